@@ -1,0 +1,17 @@
+# tarvo_add_test(NAME SOURCES src... LIBS lib...): one GoogleTest executable per
+# subsystem, registered with CTest test by test.
+function(tarvo_add_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT TARGET GTest::gtest_main)
+    find_package(GTest REQUIRED)
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main GTest::gmock tarvo::compile)
+  target_compile_definitions(${name} PRIVATE
+    TARVO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    TARVO_SAMPLES_DIR="${PROJECT_SOURCE_DIR}/../shared/samples"
+    TARVO_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  include(GoogleTest)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "TARVO_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
+endfunction()

@@ -1,0 +1,26 @@
+#pragma once
+// The in-memory drawing that one plotted document becomes.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "jww/Header.h"
+#include "jww/Records.h"
+
+namespace tarvo::jww {
+
+struct JwwDocument {
+  std::string name;  // always empty; never written
+  JwwHeader header;  // the defaults; never changed
+  EntitySet entities;
+  std::vector<CDataList> blockDefinitions;
+  std::vector<uint32_t> blockNumbers;
+
+  /// Append entity: the record at the end of its kind's list and of drawOrder.
+  template <class Record>
+  void Append(const Record& record) {
+    entities.Append(record);
+  }
+};
+
+}  // namespace tarvo::jww

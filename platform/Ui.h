@@ -1,0 +1,47 @@
+#pragma once
+// Message boxes, the save dialog and the desktop window. In the native build
+// all of them go through one replaceable sink: tests install a scripted one,
+// the host program a terminal one.
+#include <cstdint>
+#include <string>
+
+#include "host/Types.h"
+#include "platform/Export.h"
+
+namespace tarvo::platform {
+
+/// OFN_HIDEREADONLY, the only flag the driver's save dialog sets.
+inline constexpr uint32_t kSaveHideReadOnly = 0x00000004;
+/// IDOK, the answer of a message box with an OK button.
+inline constexpr int kMessageBoxOk = 1;
+
+struct SaveFileRequest {
+  WindowHandle owner = nullptr;
+  std::string defaultExtension;  // as the caller gives it, e.g. "*.jww"
+  std::string proposedName;      // e.g. "Drawing1.jww"
+  std::string filter;            // in the framework's "text|pattern||" form
+  uint32_t flags = 0;
+};
+
+class UiSink {
+ public:
+  virtual ~UiSink() = default;
+  /// A modal message box with an OK button; returns the button pressed.
+  virtual int MessageBox(WindowHandle owner, const std::string& text,
+                         const std::string& caption) = 0;
+  /// A modal save dialog; true and the full path when the user confirms.
+  virtual bool SaveFileName(const SaveFileRequest& request, std::string& path) = 0;
+};
+
+/// Installs a sink (null restores the default, which writes messages to
+/// standard error and accepts the proposed name in the current folder).
+TARVO_PLATFORM_API void SetUiSink(UiSink* sink);
+TARVO_PLATFORM_API UiSink& CurrentUiSink();
+
+TARVO_PLATFORM_API int ShowMessageBox(WindowHandle owner, const std::string& text,
+                                      const std::string& caption);
+TARVO_PLATFORM_API bool AskSaveFileName(const SaveFileRequest& request, std::string& path);
+/// The desktop window, the owner of last resort.
+TARVO_PLATFORM_API WindowHandle DesktopWindow();
+
+}  // namespace tarvo::platform

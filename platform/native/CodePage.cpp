@@ -1,0 +1,73 @@
+#include "platform/CodePage.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+
+namespace tarvo::platform {
+
+std::string AnsiCodePageName() {
+  const char* name = std::getenv("TARVO_CODEPAGE");
+  return (name != nullptr && *name != '\0') ? name : "CP932";
+}
+
+bool WideToAnsi(const char16_t* text, std::string& out) {
+  out.clear();
+  if (text == nullptr) return true;
+  size_t units = 0;
+  while (text[units] != 0) ++units;
+  if (units == 0) return true;
+
+  iconv_t cd = iconv_open(AnsiCodePageName().c_str(), "UTF-16LE");
+  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+
+  // iconv reads bytes: lay the units out little-endian whatever the host order.
+  std::string input(units * 2, '\0');
+  for (size_t i = 0; i < units; ++i) {
+    input[2 * i] = static_cast<char>(text[i] & 0xFF);
+    input[2 * i + 1] = static_cast<char>(text[i] >> 8);
+  }
+  char* in = input.data();
+  size_t inLeft = input.size();
+  std::string result;
+  char buffer[256];
+  bool ok = true;
+  while (inLeft > 0) {
+    char* outPtr = buffer;
+    size_t outLeft = sizeof buffer;
+    size_t rc = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+    result.append(buffer, outPtr - buffer);
+    if (rc != static_cast<size_t>(-1)) continue;
+    if (errno == E2BIG) continue;
+    if (errno == EILSEQ || errno == EINVAL) {
+      // Unmappable character or lone surrogate: one '?' for the whole
+      // character, as WideCharToMultiByte's default character does.
+      unsigned unit = static_cast<unsigned char>(in[0]) | (static_cast<unsigned char>(in[1]) << 8);
+      size_t skip = 2;
+      if (unit >= 0xD800 && unit < 0xDC00 && inLeft >= 4) {
+        unsigned next = static_cast<unsigned char>(in[2]) | (static_cast<unsigned char>(in[3]) << 8);
+        if (next >= 0xDC00 && next < 0xE000) skip = 4;
+      }
+      result.push_back('?');
+      in += skip;
+      inLeft -= skip < inLeft ? skip : inLeft;
+      continue;
+    }
+    ok = false;
+    break;
+  }
+  if (ok) {
+    char* outPtr = buffer;
+    size_t outLeft = sizeof buffer;
+    iconv(cd, nullptr, nullptr, &outPtr, &outLeft);  // flush shift state
+    result.append(buffer, outPtr - buffer);
+  }
+  iconv_close(cd);
+  if (!ok) return false;
+  out = std::move(result);
+  return true;
+}
+
+}  // namespace tarvo::platform
