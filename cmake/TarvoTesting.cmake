@@ -9,7 +9,7 @@ function(tarvo_add_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main GTest::gmock tarvo::compile)
   target_compile_definitions(${name} PRIVATE
     TARVO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-    TARVO_SAMPLES_DIR="${PROJECT_SOURCE_DIR}/../shared/samples"
+    TARVO_SAMPLES_DIR="${PROJECT_SOURCE_DIR}/tests/samples"
     TARVO_BINARY_DIR="${CMAKE_BINARY_DIR}")
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
