@@ -2,6 +2,9 @@
 # subsystem, registered with CTest test by test.
 function(tarvo_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT ARG_SOURCES)
+    return()  # a folder whose tests have not been written yet
+  endif()
   if(NOT TARGET GTest::gtest_main)
     find_package(GTest REQUIRED)
   endif()

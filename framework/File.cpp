@@ -1,0 +1,100 @@
+#include "framework/File.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <new>
+
+#if defined(_WIN32)
+#  include <io.h>
+#  define TARVO_O_BINARY O_BINARY
+#else
+#  define TARVO_O_BINARY 0
+#endif
+
+namespace tarvo::framework {
+
+File::~File() {
+  if (IsOpen()) Close();
+  delete[] buffer_;
+}
+
+bool File::Open(const std::string& path) {
+  if (IsOpen()) Close();
+  error_ = 0;
+  buffered_ = 0;
+  path_ = path;
+  if (buffer_ == nullptr) {
+    buffer_ = new (std::nothrow) unsigned char[kBufferBytes];
+    if (buffer_ == nullptr) {
+      error_ = ENOMEM;
+      return false;
+    }
+  }
+  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | TARVO_O_BINARY, 0666);
+  if (fd_ < 0) {
+    error_ = errno;
+    return false;
+  }
+  return true;
+}
+
+bool File::IsOpen() const { return fd_ >= 0; }
+
+void File::Flush() {
+  size_t done = 0;
+  while (done < buffered_ && error_ == 0) {
+    ssize_t n = ::write(fd_, buffer_ + done, buffered_ - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error_ = errno;
+    } else if (n == 0) {
+      error_ = EIO;
+    } else {
+      done += static_cast<size_t>(n);
+    }
+  }
+  buffered_ = 0;
+}
+
+void File::Seek(uint64_t offset) {
+  if (!IsOpen()) {
+    if (error_ == 0) error_ = EBADF;
+    return;
+  }
+  Flush();
+  if (error_ == 0 && ::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) error_ = errno;
+}
+
+void File::Write(const void* data, size_t count) {
+  if (!IsOpen()) {
+    if (error_ == 0) error_ = EBADF;
+    return;
+  }
+  if (error_ != 0) return;  // the first error stands; later bytes are lost anyway
+  const auto* bytes = static_cast<const unsigned char*>(data);
+  while (count > 0) {
+    size_t room = kBufferBytes - buffered_;
+    size_t take = count < room ? count : room;
+    std::memcpy(buffer_ + buffered_, bytes, take);
+    buffered_ += take;
+    bytes += take;
+    count -= take;
+    if (buffered_ == kBufferBytes) {
+      Flush();
+      if (error_ != 0) return;
+    }
+  }
+}
+
+bool File::Close() {
+  if (!IsOpen()) return false;
+  Flush();
+  if (::close(fd_) != 0 && error_ == 0) error_ = errno;
+  fd_ = -1;
+  return error_ == 0;
+}
+
+}  // namespace tarvo::framework
