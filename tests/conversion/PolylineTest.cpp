@@ -11,11 +11,13 @@ DrawingPoint Mm(int32_t x, int32_t y) {
   return {x * (-25.4) / 2540, (29700.0 - y) * (-25.4) / 2540};
 }
 
-std::vector<DevicePoint> FigurePoints(const conversion::PathFigure& figure) {
-  return {figure.points, figure.points + figure.count};
-}
+using Points = std::vector<std::pair<int32_t, int32_t>>;
 
-bool operator==(const DevicePoint& a, const DevicePoint& b) { return a.x == b.x && a.y == b.y; }
+Points FigurePoints(const conversion::PathFigure& figure) {
+  Points points;
+  for (int32_t i = 0; i < figure.count; ++i) points.emplace_back(figure.points[i].x, figure.points[i].y);
+  return points;
+}
 
 class PolylineTest : public ::testing::Test {
  protected:
@@ -68,6 +70,7 @@ TEST_F(PolylineTest, InAPathEachPolylineIsOneClosedFigure) {
   EXPECT_EQ(session.BeginPath(), 1);
   EXPECT_TRUE(session.job().pathMode);
   const DevicePoint a{0, 0}, b{100, 0}, c{50, 80};
+  const std::pair<int32_t, int32_t> pa{0, 0}, pb{100, 0}, pc{50, 80};
   session.Polyline({a, b});
   session.Polyline({b, c});
   session.Polyline({c, a});
@@ -78,11 +81,11 @@ TEST_F(PolylineTest, InAPathEachPolylineIsOneClosedFigure) {
   EXPECT_TRUE(session.document().entities.drawOrder.empty());
   const auto& figures = session.job().path.figures;
   ASSERT_EQ(figures.size(), 5u);
-  EXPECT_EQ(FigurePoints(*figures[0]), (std::vector<DevicePoint>{a, b}));
-  EXPECT_EQ(FigurePoints(*figures[1]), (std::vector<DevicePoint>{b, c}));
-  EXPECT_EQ(FigurePoints(*figures[2]), (std::vector<DevicePoint>{c, a}));
-  EXPECT_EQ(FigurePoints(*figures[3]), (std::vector<DevicePoint>{a, b, c, a}));
-  EXPECT_EQ(FigurePoints(*figures[4]), (std::vector<DevicePoint>{a, b, c}));
+  EXPECT_EQ(FigurePoints(*figures[0]), (Points{pa, pb}));
+  EXPECT_EQ(FigurePoints(*figures[1]), (Points{pb, pc}));
+  EXPECT_EQ(FigurePoints(*figures[2]), (Points{pc, pa}));
+  EXPECT_EQ(FigurePoints(*figures[3]), (Points{pa, pb, pc, pa}));
+  EXPECT_EQ(FigurePoints(*figures[4]), (Points{pa, pb, pc}));
   for (const auto* figure : figures) EXPECT_EQ(figure->closed, 1);
 }
 
@@ -91,7 +94,7 @@ TEST_F(PolylineTest, TheFigureIsACopyOfTheHostsPoints) {
   std::vector<DevicePoint> points = {{1, 2}, {3, 4}, {5, 6}};
   session.Polyline(points);
   points[0] = {99, 99};
-  EXPECT_EQ(session.job().path.figures[0]->points[0], (DevicePoint{1, 2}));
+  EXPECT_EQ(FigurePoints(*session.job().path.figures[0]), (Points{{1, 2}, {3, 4}, {5, 6}}));
 }
 
 TEST_F(PolylineTest, BeginPathStartsFromAnEmptyPathAndEndPathKeepsIt) {

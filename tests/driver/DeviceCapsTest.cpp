@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
         CapsCase{25400, 8, 198400}, CapsCase{25400, 111, 297000},
         CapsCase{0, 8, 19840}, CapsCase{-5, 88, 2540},
         // 1984 × 2^24 wraps in 32 bits to -1073741824 before the division.
-        CapsCase{16777216, 8, -4227329}));
+        CapsCase{16777216, 8, -4227330}));
 
 TEST(DeviceCaps, MarginsWiderThanThePaperGiveNegativeSizesTruncatedTowardZero) {
   PlotSession session;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/Coordinates.h"
 #include "driver/PlotDriver.h"
 #include "driver/PlotJob.h"
 #include "host/HostLibrary.h"
