@@ -4,6 +4,7 @@
 // kit forwards them to a loaded driver (or a test records them).
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "host/PlotContext.h"
@@ -54,9 +55,22 @@ constexpr uint32_t Rgb(uint32_t red, uint32_t green, uint32_t blue) {
   return (red & 0xFF) | ((green & 0xFF) << 8) | ((blue & 0xFF) << 16);
 }
 
+/// A change of the driver's settings as the settings dialog's OK writes it:
+/// fields left empty keep their current value.
+struct SettingsChange {
+  std::optional<int32_t> paper;        // paper code
+  std::optional<int32_t> orientation;  // 1 portrait, 2 landscape
+  std::optional<int32_t> resolution;   // dots per inch
+};
+
 class PlotCalls {
  public:
   virtual ~PlotCalls() = default;
+
+  /// Not a table entry: the host hands the driver a changed settings block
+  /// (interface slot 4). 0 and the reason when the change cannot be made
+  /// (a paper code that the paper list lacks).
+  virtual int32_t ApplySettings(const SettingsChange& change, std::string& error) = 0;
 
   virtual int32_t ParentWindow(WindowHandle window) = 0;                 // entry 49
   virtual int32_t DeviceCaps(int32_t index) = 0;                         // entry 18
