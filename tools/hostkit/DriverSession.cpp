@@ -8,8 +8,7 @@ namespace tarvo::hostkit {
 
 std::unique_ptr<DriverSession> DriverSession::Create(const DriverModule& module,
                                                      std::string& error) {
-  std::unique_ptr<DriverSession> session(
-      new DriverSession(module, std::make_unique<Registrar>()));
+  std::unique_ptr<DriverSession> session(new DriverSession(module, std::make_unique<Registrar>()));
   int32_t created = module.entry()(kActionCreate, session->registrar_.get());
   if (created == 0 || session->registrar_->driver() == nullptr) {
     error = "the driver module " + module.path() + " created no driver";

@@ -29,8 +29,7 @@ class InputReader {
   virtual bool Load(const std::string& path, const PlayEnvironment& environment,
                     std::string& error) = 0;
   /// Plays the loaded input. False and an error stop the input.
-  virtual bool Play(PlotCalls& calls, const PlayEnvironment& environment,
-                    std::string& error) = 0;
+  virtual bool Play(PlotCalls& calls, const PlayEnvironment& environment, std::string& error) = 0;
 };
 
 struct InputFormat {

@@ -44,8 +44,7 @@ struct FontDescription {
     std::memcpy(font.bytes + kLogFontEscapementOffset, &escapement, 4);
     std::memcpy(font.bytes + kLogFontOrientationOffset, &orientation, 4);
     std::memcpy(font.bytes + kLogFontFaceNameOffset, faceName.data(),
-                faceName.size() < kLogFontFaceNameBytes ? faceName.size()
-                                                        : kLogFontFaceNameBytes);
+                faceName.size() < kLogFontFaceNameBytes ? faceName.size() : kLogFontFaceNameBytes);
     return font;
   }
 };
@@ -72,24 +71,24 @@ class PlotCalls {
   /// (a paper code that the paper list lacks).
   virtual int32_t ApplySettings(const SettingsChange& change, std::string& error) = 0;
 
-  virtual int32_t ParentWindow(WindowHandle window) = 0;                 // entry 49
-  virtual int32_t DeviceCaps(int32_t index) = 0;                         // entry 18
+  virtual int32_t ParentWindow(WindowHandle window) = 0;  // entry 49
+  virtual int32_t DeviceCaps(int32_t index) = 0;          // entry 18
   /// An empty outputName is passed as a null pointer.
   virtual int32_t StartDocument(const std::string& documentName,
-                                const std::string& outputName) = 0;      // entry 19
-  virtual int32_t EndDocument() = 0;                                     // entry 20
-  virtual int32_t FillMode(int32_t mode) = 0;                            // entry 31
-  virtual int32_t SelectionBracket(int32_t open) = 0;                    // entry 38
-  virtual int32_t SelectPen(const PenDescription& pen) = 0;              // entry 33
-  virtual int32_t SelectBrush(const BrushDescription& brush) = 0;        // entry 34
+                                const std::string& outputName) = 0;        // entry 19
+  virtual int32_t EndDocument() = 0;                                       // entry 20
+  virtual int32_t FillMode(int32_t mode) = 0;                              // entry 31
+  virtual int32_t SelectionBracket(int32_t open) = 0;                      // entry 38
+  virtual int32_t SelectPen(const PenDescription& pen) = 0;                // entry 33
+  virtual int32_t SelectBrush(const BrushDescription& brush) = 0;          // entry 34
   virtual int32_t Polyline(const DevicePoint* points, int32_t count) = 0;  // entry 24
   virtual int32_t Polygon(const DevicePoint* points, int32_t count) = 0;   // entry 25
   virtual int32_t Curve(const DevicePoint* points, int32_t count) = 0;     // entry 26
-  virtual int32_t BeginPath() = 0;                                       // entry 27
-  virtual int32_t EndPath() = 0;                                         // entry 28
-  virtual int32_t FillPath() = 0;                                        // entry 29
+  virtual int32_t BeginPath() = 0;                                         // entry 27
+  virtual int32_t EndPath() = 0;                                           // entry 28
+  virtual int32_t FillPath() = 0;                                          // entry 29
   virtual int32_t Text(const FontDescription& font, int32_t x, int32_t y,
-                       const std::u16string& text) = 0;                  // entry 47
+                       const std::u16string& text) = 0;  // entry 47
 };
 
 }  // namespace tarvo::hostkit

@@ -14,8 +14,7 @@ namespace {
 class NotingSink final : public platform::UiSink {
  public:
   explicit NotingSink(platform::UiSink& next) : next_(next) {}
-  int MessageBox(WindowHandle owner, const std::string& text,
-                 const std::string& caption) override {
+  int MessageBox(WindowHandle owner, const std::string& text, const std::string& caption) override {
     return next_.MessageBox(owner, text, caption);
   }
   bool SaveFileName(const platform::SaveFileRequest& request, std::string& path) override {
@@ -82,8 +81,7 @@ int32_t PlotSession::ParentWindow(WindowHandle window) {
 
 int32_t PlotSession::DeviceCaps(int32_t index) { return Call<entry::kDeviceCaps>(index); }
 
-int32_t PlotSession::StartDocument(const std::string& documentName,
-                                   const std::string& outputName) {
+int32_t PlotSession::StartDocument(const std::string& documentName, const std::string& outputName) {
   // A new document of ours: the driver never clears the flag itself.
   context_.documentOpen = 0;
   DocumentInfo info = {};
@@ -119,9 +117,7 @@ int32_t PlotSession::EndDocument() {
 
 int32_t PlotSession::FillMode(int32_t mode) { return Call<entry::kFillMode>(mode); }
 
-int32_t PlotSession::SelectionBracket(int32_t open) {
-  return Call<entry::kSelectionBracket>(open);
-}
+int32_t PlotSession::SelectionBracket(int32_t open) { return Call<entry::kSelectionBracket>(open); }
 
 int32_t PlotSession::SelectPen(const PenDescription& pen) {
   return Call<entry::kSelectPen>(static_cast<const void*>(pen.bytes));

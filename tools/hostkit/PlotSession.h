@@ -13,13 +13,13 @@ namespace tarvo::hostkit {
 
 /// What the device-capability entry answers about the page, in device units.
 struct PageInfo {
-  int32_t physicalWidth;   // 110
-  int32_t physicalHeight;  // 111
-  int32_t printableWidth;  // 8
-  int32_t printableHeight; // 10
-  int32_t offsetX;         // 112
-  int32_t offsetY;         // 113
-  int32_t resolution;      // 88
+  int32_t physicalWidth;    // 110
+  int32_t physicalHeight;   // 111
+  int32_t printableWidth;   // 8
+  int32_t printableHeight;  // 10
+  int32_t offsetX;          // 112
+  int32_t offsetY;          // 113
+  int32_t resolution;       // 88
 };
 
 /// A document that a start-document call asked for.

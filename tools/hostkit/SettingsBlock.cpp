@@ -52,9 +52,9 @@ bool ApplyChange(SettingsBytes& block, const SettingsChange& change,
   SettingsChoice current = ReadChoice(block);
   int32_t paper = change.paper.value_or(current.paper);
   // The dialog knows only landscape or not; it writes 2 or 1.
-  int32_t orientation =
-      change.orientation ? *change.orientation
-                         : (current.orientation != kPortrait ? kLandscape : kPortrait);
+  int32_t orientation = change.orientation
+                            ? *change.orientation
+                            : (current.orientation != kPortrait ? kLandscape : kPortrait);
   int32_t resolution = change.resolution.value_or(current.resolution);
 
   const PaperSize* record = FindPaper(papers, paper);

@@ -12,14 +12,12 @@ class TerminalUi final : public platform::UiSink {
   /// `folder` is where a proposed file name goes when nobody is asked (and
   /// the suggestion when somebody is); empty means the current folder.
   /// `interactive` says whether a person answers on the terminal.
-  TerminalUi(std::string folder, bool interactive, std::FILE* in = stdin,
-             std::FILE* out = stderr);
+  TerminalUi(std::string folder, bool interactive, std::FILE* in = stdin, std::FILE* out = stderr);
 
   /// True when standard input and standard error are both terminals.
   static bool TerminalAttached();
 
-  int MessageBox(WindowHandle owner, const std::string& text,
-                 const std::string& caption) override;
+  int MessageBox(WindowHandle owner, const std::string& text, const std::string& caption) override;
   /// On a terminal: asks, showing the proposed path; an empty answer takes
   /// it, end of input cancels. Otherwise takes the proposed name in the
   /// folder.

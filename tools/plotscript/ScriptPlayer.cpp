@@ -20,7 +20,7 @@ struct LineError {
 
 bool IsSpace(char c) { return c == ' ' || c == '\t'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsLetter(char c) { return c >= 'a' && c <= 'z'; }
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -49,9 +49,9 @@ class Cursor {
     return std::string(line_.substr(start, pos_ - start));
   }
 
-  void Expect(char c) {
-    if (pos_ >= line_.size() || line_[pos_] != c)
-      Fail(std::string("expected '") + c + "' after the name, found " + Found());
+  // The '=' right after a key.
+  void ExpectEquals(const std::string& key) {
+    if (pos_ >= line_.size() || line_[pos_] != '=') Fail("expected '=' after '" + key + "'");
     ++pos_;
   }
 
@@ -75,14 +75,13 @@ class Cursor {
     int64_t value = negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
     if (tooLarge || value < lowest || value > highest)
       Fail(std::string(what) + " " + std::string(line_.substr(start, pos_ - start)) +
-           " is out of range (" + std::to_string(lowest) + " to " + std::to_string(highest) +
-           ")");
+           " is out of range (" + std::to_string(lowest) + " to " + std::to_string(highest) + ")");
     return value;
   }
 
   int32_t Int32(const char* what) {
-    return static_cast<int32_t>(Integer(what, std::numeric_limits<int32_t>::min(),
-                                        std::numeric_limits<int32_t>::max()));
+    return static_cast<int32_t>(
+        Integer(what, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
   }
 
   uint32_t Uint32(const char* what) {
@@ -106,9 +105,8 @@ class Cursor {
       EndOfToken(start, "a window handle");
       return value;
     }
-    return static_cast<uint64_t>(
-        Integer("a window handle", 0,
-                static_cast<int64_t>(std::numeric_limits<uintptr_t>::max() >> 1)));
+    return static_cast<uint64_t>(Integer(
+        "a window handle", 0, static_cast<int64_t>(std::numeric_limits<uintptr_t>::max() >> 1)));
   }
 
   // RRGGBB, or AARRGGBB with the top byte of the COLORREF first.
@@ -134,7 +132,7 @@ class Cursor {
     SkipSpace();
     if (pos_ >= line_.size() || line_[pos_] != '"')
       Fail(std::string("expected ") + what + " in double quotes, found " + Found());
-    ++pos_;
+    size_t begin = pos_++;
     std::u16string units;
     size_t run = pos_;  // start of the plain bytes not yet converted
     auto flush = [&](size_t end) {
@@ -173,7 +171,7 @@ class Cursor {
       }
       run = pos_;
     }
-    EndOfToken(pos_ - 1, what);
+    EndOfToken(begin, what);
     return units;
   }
 
@@ -208,8 +206,7 @@ std::string NameBytes(const std::u16string& units, const char* what, Cursor& cur
   std::string bytes;
   if (units.find(u'\0') != std::u16string::npos)
     cursor.Fail(std::string(what) + " cannot hold a zero character");
-  if (!AppendUtf16AsUtf8(units, bytes))
-    cursor.Fail(std::string(what) + " holds a lone surrogate");
+  if (!AppendUtf16AsUtf8(units, bytes)) cursor.Fail(std::string(what) + " holds a lone surrogate");
   return bytes;
 }
 
@@ -301,7 +298,7 @@ class Player {
     hostkit::SettingsChange change;
     while (!cursor.AtEnd()) {
       std::string key = cursor.Word();
-      cursor.Expect('=');
+      cursor.ExpectEquals(key);
       std::optional<int32_t>* field = key == "paper"         ? &change.paper
                                       : key == "orientation" ? &change.orientation
                                       : key == "resolution"  ? &change.resolution
@@ -321,7 +318,7 @@ class Player {
     std::optional<std::string> document, output;
     while (!cursor.AtEnd()) {
       std::string key = cursor.Word();
-      cursor.Expect('=');
+      cursor.ExpectEquals(key);
       std::optional<std::string>* field = key == "doc"      ? &document
                                           : key == "output" ? &output
                                                             : nullptr;

@@ -110,8 +110,7 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
       options.resolution.reset();
       for (const Precision& known : kPrecisions)
         if (precision == known.text) options.resolution = known.resolution;
-      if (!options.resolution)
-        return "unknown precision '" + precision + "' (0.1, 0.01 or 0.001)";
+      if (!options.resolution) return "unknown precision '" + precision + "' (0.1, 0.01 or 0.001)";
     } else if (arg == "--verbose" || arg == "-v") {
       if (inlineValue) return arg + " takes no value";
       options.verbose = true;
