@@ -92,21 +92,26 @@ class Cursor {
   uint64_t Handle() {
     SkipSpace();
     size_t start = pos_;
-    if (line_.substr(pos_, 2) == "0x" || line_.substr(pos_, 2) == "0X") {
-      pos_ += 2;
-      uint64_t value = 0;
-      size_t digits = 0;
-      for (; pos_ < line_.size() && HexValue(line_[pos_]) >= 0; ++pos_, ++digits)
-        value = (value << 4) | static_cast<uint64_t>(HexValue(line_[pos_]));
-      if (digits == 0 || digits > sizeof(void*) * 2) {
-        pos_ = start;
-        Fail("expected a window handle, found " + Found());
-      }
-      EndOfToken(start, "a window handle");
-      return value;
+    bool hex = line_.substr(pos_, 2) == "0x" || line_.substr(pos_, 2) == "0X";
+    if (hex) pos_ += 2;
+    const uint64_t highest = std::numeric_limits<uintptr_t>::max();
+    uint64_t value = 0;
+    size_t digits = 0;
+    bool tooLarge = false;
+    for (; pos_ < line_.size(); ++pos_, ++digits) {
+      int digit = hex ? HexValue(line_[pos_]) : IsDigit(line_[pos_]) ? line_[pos_] - '0' : -1;
+      if (digit < 0) break;
+      uint64_t base = hex ? 16 : 10;
+      if (value > (highest - static_cast<uint64_t>(digit)) / base) tooLarge = true;
+      value = value * base + static_cast<uint64_t>(digit);
     }
-    return static_cast<uint64_t>(Integer(
-        "a window handle", 0, static_cast<int64_t>(std::numeric_limits<uintptr_t>::max() >> 1)));
+    if (digits == 0) {
+      pos_ = start;
+      Fail("expected a window handle, found " + Found());
+    }
+    EndOfToken(start, "a window handle");
+    if (tooLarge) Fail("the window handle does not fit a pointer");
+    return value;
   }
 
   // RRGGBB, or AARRGGBB with the top byte of the COLORREF first.
