@@ -149,23 +149,12 @@ TEST(ScriptPlayerTest, RefusedSettingsStopWithTheReason) {
 }
 
 TEST(ScriptPlayerTest, FailedStartDocumentStops) {
-  struct Case {
-    const char* script;
-    const char* error;
-  } cases[] = {
-      {"# first\nstart doc=\"a\"\nend\n",
-       "f.plot:2: start-document failed: the output file cannot be created"},
-      {"start output=\"file:\"\nend\n",
-       "f.plot:1: start-document failed: no file was chosen, or it cannot be created"},
-  };
-  for (const Case& c : cases) {
-    RecordingCalls calls;
-    calls.startResult = 0;
-    std::string error;
-    EXPECT_FALSE(PlayScript(c.script, "f.plot", calls, error));
-    EXPECT_EQ(error, c.error);
-    EXPECT_EQ(calls.log.size(), 1u) << "nothing after the failed start is played";
-  }
+  RecordingCalls calls;
+  calls.startResult = 0;
+  std::string error;
+  EXPECT_FALSE(PlayScript("# first\nstart doc=\"a\"\nend\n", "f.plot", calls, error));
+  EXPECT_EQ(error, "f.plot:2: start-document failed");
+  EXPECT_EQ(calls.log.size(), 1u) << "nothing after the failed start is played";
 }
 
 }  // namespace

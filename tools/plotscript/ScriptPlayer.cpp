@@ -333,12 +333,10 @@ class Player {
                          key == "doc" ? "the document name" : "the output name", cursor);
     }
     std::string outputName = output.value_or("");
-    if (calls_.StartDocument(document.value_or(""), outputName) != 0) return;
-    bool asked = outputName.size() == 5 && (outputName[0] | 0x20) == 'f' &&
-                 (outputName[1] | 0x20) == 'i' && (outputName[2] | 0x20) == 'l' &&
-                 (outputName[3] | 0x20) == 'e' && outputName[4] == ':';
-    cursor.Fail(asked ? "start-document failed: no file was chosen, or it cannot be created"
-                      : "start-document failed: the output file cannot be created");
+    // Why it failed (a cancelled dialog, a file that cannot be made) is the
+    // caller's to tell; it knows where the file was to go.
+    if (calls_.StartDocument(document.value_or(""), outputName) == 0)
+      cursor.Fail("start-document failed");
   }
 
   void Text(Cursor& cursor) {
