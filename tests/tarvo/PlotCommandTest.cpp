@@ -29,7 +29,7 @@ double Y(double y, double page = kPageHeight, double resolution = kResolution) {
 
 class PlotCommandTest : public ::testing::Test {
  protected:
-  Run Plot(std::vector<std::string> args, RunOptions options = {}) {
+  RunResult Plot(std::vector<std::string> args, RunOptions options = {}) {
     args.insert(args.begin(), "plot");
     options.folder = folder_.path().string();
     options.environment.emplace("TARVO_HOME", home_.path().string());
@@ -69,7 +69,7 @@ fillpath
 text 1000 2000 300 0 900 "Arial" "AB"
 end
 )");
-  Run run = Plot({"plan.plot"});
+  RunResult run = Plot({"plan.plot"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "wrote plan.jww\n");
   jww::JwwDocument drawing = Decode("plan.jww");
@@ -149,15 +149,15 @@ TEST_F(PlotCommandTest, TraceReplayGivesTheSameBytes) {
   std::string sample = std::string(TARVO_SOURCE_DIR) + "/examples/sample.plot";
   RunOptions traced;
   traced.environment["TARVO_TRACE"] = Path("trace.txt");
-  Run first = Plot({sample, "-o", "first.jww"}, traced);
+  RunResult first = Plot({sample, "-o", "first.jww"}, traced);
   ASSERT_EQ(first.status, 0) << first.err;
-  Run replay = Plot({"trace.txt", "-o", "replay.jww"});
+  RunResult replay = Plot({"trace.txt", "-o", "replay.jww"});
   ASSERT_EQ(replay.status, 0) << replay.err;
   std::string original = ReadFile(Path("first.jww"));
   ASSERT_GT(original.size(), 14368u) << "a header and entities";
   EXPECT_TRUE(ReadFile(Path("replay.jww")) == original);
   // The same again under other settings: the trace carries its own.
-  Run landscape = Plot({"trace.txt", "-o", "again.jww", "--landscape", "--precision", "0.1"});
+  RunResult landscape = Plot({"trace.txt", "-o", "again.jww", "--landscape", "--precision", "0.1"});
   ASSERT_EQ(landscape.status, 0) << landscape.err;
   EXPECT_TRUE(ReadFile(Path("again.jww")) == original);
 }
@@ -179,7 +179,7 @@ TEST_F(PlotCommandTest, SettingsOptionsAreKeptBetweenRuns) {
   for (const Step& step : steps) {
     std::vector<std::string> args = {"dot.plot"};
     args.insert(args.end(), step.options.begin(), step.options.end());
-    Run run = Plot(args);
+    RunResult run = Plot(args);
     ASSERT_EQ(run.status, 0) << run.err;
     jww::JwwDocument drawing = Decode("dot.jww");
     ASSERT_EQ(drawing.entities.lines.size(), 1u);
@@ -192,12 +192,12 @@ TEST_F(PlotCommandTest, SettingsOptionsAreKeptBetweenRuns) {
 TEST_F(PlotCommandTest, ScriptSettingsHoldForThatScriptOnly) {
   Script("a.plot", "settings resolution=254\nstart\npolyline 254 0 0 0\nend\n");
   Script("b.plot", "start\npolyline 254 0 0 0\nend\n");
-  Run run = Plot({"a.plot", "b.plot"});
+  RunResult run = Plot({"a.plot", "b.plot"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "wrote a.jww\nwrote b.jww\n");
   EXPECT_EQ(Decode("a.jww").entities.lines.at(0).startX, X(254, 254));
   EXPECT_EQ(Decode("b.jww").entities.lines.at(0).startX, X(254));
-  Run again = Plot({"a.plot"});
+  RunResult again = Plot({"a.plot"});
   ASSERT_EQ(again.status, 0) << again.err;
   EXPECT_EQ(Decode("b.jww").entities.lines.at(0).startX, X(254)) << "b.jww untouched";
 }
@@ -215,7 +215,7 @@ TEST_F(PlotCommandTest, BadLinesStopWithFileAndLineAndLeaveNoFile) {
   };
   for (const Case& c : cases) {
     Script("bad.plot", c.script);
-    Run run = Plot({"bad.plot"});
+    RunResult run = Plot({"bad.plot"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, std::string(c.message) + "\n");
     EXPECT_FALSE(fs::exists(Path("bad.jww"))) << c.message;
@@ -225,7 +225,7 @@ TEST_F(PlotCommandTest, BadLinesStopWithFileAndLineAndLeaveNoFile) {
 TEST_F(PlotCommandTest, FailedStartDocumentLeavesNoFile) {
   Script("plan.plot", "start doc=\"plan\" output=\"\"\npolyline 0 0 1 1\nend\n");
   WriteFile(Path("file"), "a plain file");
-  Run run = Plot({"plan.plot", "-o", "file/plan.jww"});
+  RunResult run = Plot({"plan.plot", "-o", "file/plan.jww"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "plan.plot:1: start-document failed: cannot create file/plan.jww\n");
   EXPECT_EQ(run.out, "");
@@ -233,7 +233,7 @@ TEST_F(PlotCommandTest, FailedStartDocumentLeavesNoFile) {
 
 TEST_F(PlotCommandTest, FileOutputWithoutATerminalTakesTheProposedName) {
   Script("ask.plot", "start doc=\"C:\\\\plans\\\\site.plan.dwg\" output=\"file:\"\nend\n");
-  Run run = Plot({"ask.plot", "-o", "plots/"});
+  RunResult run = Plot({"ask.plot", "-o", "plots/"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "wrote plots/site.plan.jww\n");
   EXPECT_TRUE(fs::exists(Path("plots/site.plan.jww")));
@@ -244,7 +244,7 @@ TEST_F(PlotCommandTest, FileOutputOnATerminalAsks) {
   RunOptions answer;
   answer.terminal = true;
   answer.typed = "chosen.jww\n";
-  Run chosen = Plot({"ask.plot"}, answer);
+  RunResult chosen = Plot({"ask.plot"}, answer);
   ASSERT_EQ(chosen.status, 0) << chosen.err;
   EXPECT_THAT(chosen.err, HasSubstr("Save the drawing as [site.jww]: "));
   EXPECT_EQ(chosen.out, "wrote chosen.jww\n");
@@ -252,7 +252,7 @@ TEST_F(PlotCommandTest, FileOutputOnATerminalAsks) {
 
   RunOptions cancel;
   cancel.terminal = true;  // end of input at once
-  Run cancelled = Plot({"ask.plot"}, cancel);
+  RunResult cancelled = Plot({"ask.plot"}, cancel);
   EXPECT_EQ(cancelled.status, 1);
   EXPECT_THAT(cancelled.err, HasSubstr("ask.plot:1: start-document failed: no file was chosen"));
   EXPECT_FALSE(fs::exists(Path("site.jww")));
@@ -262,7 +262,7 @@ TEST_F(PlotCommandTest, ScriptOutputNamesStayInTheOutputFolder) {
   Script("named.plot",
          "start output=\"/tmp/../elsewhere/x.jww\"\nend\n"
          "start output=\"C:\\\\out\\\\y.jww\"\nend\n");
-  Run run = Plot({"named.plot", "-o", "out/"});
+  RunResult run = Plot({"named.plot", "-o", "out/"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "wrote out/x.jww\nwrote out/y.jww\n");
 }
@@ -271,10 +271,10 @@ TEST_F(PlotCommandTest, TheProgressLinesNeedVerbose) {
   // A polygon of more than four corners goes through the triangulator,
   // which reports on standard output.
   Script("big.plot", "start\npolygon 0 0 1000 0 1500 800 500 1500 -500 800\nend\n");
-  Run quiet = Plot({"big.plot"});
+  RunResult quiet = Plot({"big.plot"});
   ASSERT_EQ(quiet.status, 0) << quiet.err;
   EXPECT_EQ(quiet.out, "wrote big.jww\n");
-  Run verbose = Plot({"big.plot", "--verbose"});
+  RunResult verbose = Plot({"big.plot", "--verbose"});
   ASSERT_EQ(verbose.status, 0) << verbose.err;
   EXPECT_NE(verbose.out, "wrote big.jww\n");
   EXPECT_THAT(verbose.out, ::testing::EndsWith("wrote big.jww\n"));
@@ -283,7 +283,7 @@ TEST_F(PlotCommandTest, TheProgressLinesNeedVerbose) {
 
 TEST_F(PlotCommandTest, EndIsAddedWhenTheScriptForgetsIt) {
   Script("open.plot", "start\npolyline 0 0 10 10\n");
-  Run run = Plot({"open.plot"});
+  RunResult run = Plot({"open.plot"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_THAT(run.err, HasSubstr("open.plot: the input ends inside a document"));
   EXPECT_EQ(Decode("open.jww").entities.lines.size(), 1u);
@@ -308,13 +308,13 @@ TEST_F(PlotCommandTest, UsageErrors) {
       {{"a.plot", "--landscape", "--portrait"}, "exclude each other"},
   };
   for (const Case& c : cases) {
-    Run run = Plot(c.args);
+    RunResult run = Plot(c.args);
     EXPECT_EQ(run.status, 2) << c.message;
     EXPECT_THAT(run.err, StartsWith("tarvo plot: "));
     EXPECT_THAT(run.err, HasSubstr(c.message));
   }
   EXPECT_FALSE(fs::exists(Path("a.jww")));
-  Run help = Plot({"--help"});
+  RunResult help = Plot({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_THAT(help.out, StartsWith("usage: tarvo plot INPUT..."));
 }
@@ -323,7 +323,7 @@ TEST_F(PlotCommandTest, AMissingDriverModuleIsNamed) {
   Script("a.plot", "start\nend\n");
   RunOptions options;
   options.environment["TARVO_DRIVER"] = Path("none/Tarvo.hdi");
-  Run run = Plot({"a.plot"}, options);
+  RunResult run = Plot({"a.plot"}, options);
   EXPECT_EQ(run.status, 1);
   EXPECT_THAT(run.err, HasSubstr("cannot load the driver module " + Path("none/Tarvo.hdi")));
 }

@@ -75,8 +75,8 @@ void WriteFile(const std::string& path, const std::string& text) {
   out << text;
 }
 
-Run RunTarvo(const std::vector<std::string>& args, const RunOptions& options) {
-  Run run;
+RunResult RunTarvo(const std::vector<std::string>& args, const RunOptions& options) {
+  RunResult run;
   int outPipe[2];
   if (pipe(outPipe) != 0) return run;
   if (options.terminal) {

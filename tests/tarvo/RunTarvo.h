@@ -7,7 +7,7 @@
 
 namespace tarvo::testing {
 
-struct Run {
+struct RunResult {
   int status = -1;  // exit status, or -1 when it did not exit normally
   std::string out;  // standard output
   std::string err;  // standard error (on a terminal: everything it showed)
@@ -21,7 +21,7 @@ struct RunOptions {
 };
 
 /// tarvo ARGS... from the build's bin folder ($TARVO_BIN_DIR).
-Run RunTarvo(const std::vector<std::string>& args, const RunOptions& options);
+RunResult RunTarvo(const std::vector<std::string>& args, const RunOptions& options);
 
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& text);
