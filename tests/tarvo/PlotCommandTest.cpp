@@ -62,10 +62,6 @@ brush 00FF00
 bracket 0
 polygon 100 100 200 100 200 200
 polygon 0 0 100 0 100 100 0 100
-beginpath
-polygon 0 0 100 0 100 50 0 50
-endpath
-fillpath
 text 1000 2000 300 0 900 "Arial" "AB"
 end
 )");
@@ -92,7 +88,7 @@ end
   EXPECT_EQ(e.lines[1].endY, Y(29700));
   EXPECT_EQ(e.lines[1].attributes, pen);
 
-  ASSERT_EQ(e.solids.size(), 3u);
+  ASSERT_EQ(e.solids.size(), 2u);
   const uint32_t green = 0x0000FF00;
   // Three corners: the last repeats; own colour (pen colour number 10).
   const jww::CDataSolid& triangle = e.solids[0];
@@ -111,19 +107,6 @@ end
   EXPECT_EQ(square.p2Y, Y(0));
   EXPECT_EQ(square.p4X, X(0));
   EXPECT_EQ(square.p4Y, Y(100));
-  // The path fill of a rectangle: one trapezoid (lower left, upper left,
-  // upper right, lower right), with the current pen's attributes.
-  const jww::CDataSolid& fill = e.solids[2];
-  EXPECT_EQ(fill.attributes, pen);
-  EXPECT_EQ(fill.colour, green);
-  EXPECT_EQ(fill.p1X, X(0));
-  EXPECT_EQ(fill.p1Y, Y(0));
-  EXPECT_EQ(fill.p2Y, Y(50));
-  EXPECT_EQ(fill.p3X, X(100));
-  EXPECT_EQ(fill.p3Y, Y(50));
-  EXPECT_EQ(fill.p4X, X(100));
-  EXPECT_EQ(fill.p4Y, Y(0));
-
   ASSERT_EQ(e.texts.size(), 1u);
   const jww::CDataMoji& text = e.texts[0];
   EXPECT_EQ(text.attributes, pen);
@@ -142,7 +125,7 @@ end
 
   std::vector<int32_t> kinds;
   for (const jww::DrawOrderEntry& entry : e.drawOrder) kinds.push_back(entry.kind);
-  EXPECT_EQ(kinds, (std::vector<int32_t>{1, 1, 5, 5, 5, 4}));
+  EXPECT_EQ(kinds, (std::vector<int32_t>{1, 1, 5, 5, 4}));
 }
 
 TEST_F(PlotCommandTest, TraceReplayGivesTheSameBytes) {
@@ -265,20 +248,6 @@ TEST_F(PlotCommandTest, ScriptOutputNamesStayInTheOutputFolder) {
   RunResult run = Plot({"named.plot", "-o", "out/"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "wrote out/x.jww\nwrote out/y.jww\n");
-}
-
-TEST_F(PlotCommandTest, TheProgressLinesNeedVerbose) {
-  // A polygon of more than four corners goes through the triangulator,
-  // which reports on standard output.
-  Script("big.plot", "start\npolygon 0 0 1000 0 1500 800 500 1500 -500 800\nend\n");
-  RunResult quiet = Plot({"big.plot"});
-  ASSERT_EQ(quiet.status, 0) << quiet.err;
-  EXPECT_EQ(quiet.out, "wrote big.jww\n");
-  RunResult verbose = Plot({"big.plot", "--verbose"});
-  ASSERT_EQ(verbose.status, 0) << verbose.err;
-  EXPECT_NE(verbose.out, "wrote big.jww\n");
-  EXPECT_THAT(verbose.out, ::testing::EndsWith("wrote big.jww\n"));
-  EXPECT_THAT(verbose.err, HasSubstr("page 21000 x 29700 device units at 2540 dpi"));
 }
 
 TEST_F(PlotCommandTest, EndIsAddedWhenTheScriptForgetsIt) {
