@@ -131,7 +131,7 @@ class RatioReporter final : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration && !run.skipped && run.iterations > 0)
+      if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0)
         seconds[run.benchmark_name()] = run.real_accumulated_time / run.iterations;
   }
   std::map<std::string, double> seconds;
