@@ -29,8 +29,8 @@ uint16_t NearestPaletteIndex(uint32_t colour) {
   uint16_t bestIndex = 6;
   for (uint16_t i = 0; i < 255; ++i) {
     const auto& entry = jww::kPenPalette[i];
-    const int d = Distance(entry.red, red) + Distance(entry.green, green) +
-                  Distance(entry.blue, blue);
+    const int d =
+        Distance(entry.red, red) + Distance(entry.green, green) + Distance(entry.blue, blue);
     if (d == 0) return i;
     if (d <= bestDistance) {
       bestDistance = d;

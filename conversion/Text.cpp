@@ -24,9 +24,7 @@ int32_t ReadInt32(const unsigned char* bytes, int offset) {
 
 }  // namespace
 
-double TextAngle(int32_t orientation) {
-  return orientation * static_cast<double>(0.1f);
-}
+double TextAngle(int32_t orientation) { return orientation * static_cast<double>(0.1f); }
 
 double TextLength(int32_t height, int32_t width, int32_t count) {
   if (width != 0) return static_cast<double>(WrapMul(width, count));
@@ -57,10 +55,10 @@ void DrawText(const PlotDriver& driver, PlotJob& job, const void* font, int32_t 
   const double endX = start.x + length * std::cos(radians);
   const double endY = start.y + length * std::sin(radians);
 
-  AppendRecord(job, jww::CDataMoji(job.attributes, start.x, start.y, endX, endY, 0, 0.0,
-                                   map.Length(height), 0.0, angle,
-                                   std::string(face, strnlen(face, kLogFontFaceNameBytes - 1)),
-                                   std::move(converted)));
+  AppendRecord(
+      job, jww::CDataMoji(job.attributes, start.x, start.y, endX, endY, 0, 0.0, map.Length(height),
+                          0.0, angle, std::string(face, strnlen(face, kLogFontFaceNameBytes - 1)),
+                          std::move(converted)));
 }
 
 }  // namespace tarvo::conversion

@@ -30,8 +30,7 @@ const DrawingCallbackTable& TableOf(const PlotContext* context, const PlotDriver
 bool IsRegularFile(const std::string& path) {
   std::error_code error;
   // Not following a link: what is removed later is the name itself.
-  return std::filesystem::symlink_status(path, error).type() ==
-         std::filesystem::file_type::regular;
+  return std::filesystem::symlink_status(path, error).type() == std::filesystem::file_type::regular;
 }
 
 }  // namespace
@@ -134,8 +133,7 @@ int32_t StartDocument(PlotContext* context, const DocumentInfo* info) {
     job->outputPath = outputName;
     if (IsFilePort(outputName)) {
       platform::SaveFileRequest request;
-      request.owner =
-          job->parentWindow != nullptr ? job->parentWindow : platform::DesktopWindow();
+      request.owner = job->parentWindow != nullptr ? job->parentWindow : platform::DesktopWindow();
       request.defaultExtension = "*.jww";
       request.proposedName = ProposedFileName(documentName);
       request.filter = "*.jww|*.jww||";

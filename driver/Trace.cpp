@@ -31,8 +31,7 @@ std::unique_ptr<Trace> Trace::FromEnvironment() {
   if (path == nullptr || *path == '\0') return nullptr;
   auto trace = Open(path);
   if (trace == nullptr) {
-    std::fprintf(stderr, "Tarvo: cannot open the trace file %s: %s\n", path,
-                 std::strerror(errno));
+    std::fprintf(stderr, "Tarvo: cannot open the trace file %s: %s\n", path, std::strerror(errno));
   }
   return trace;
 }
@@ -131,8 +130,8 @@ void Trace::Units(const char16_t* text, size_t count) {
       line_.push_back(static_cast<char>(0xC0 | (unit >> 6)));
       line_.push_back(static_cast<char>(0x80 | (unit & 0x3F)));
     } else if (unit >= 0xD800 && unit < 0xE000) {
-      const bool pair = unit < 0xDC00 && i + 1 < count && text[i + 1] >= 0xDC00 &&
-                        text[i + 1] < 0xE000;
+      const bool pair =
+          unit < 0xDC00 && i + 1 < count && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000;
       if (!pair) {
         escape(unit);
         continue;
@@ -208,8 +207,8 @@ void Trace::Brush(const DriverSettings& settings, const void* brush) {
   Finish();
 }
 
-void Trace::Points(const DriverSettings& settings, const char* keyword,
-                   const DevicePoint* points, int32_t count) {
+void Trace::Points(const DriverSettings& settings, const char* keyword, const DevicePoint* points,
+                   int32_t count) {
   Begin(settings);
   line_.append(keyword);
   if (points != nullptr) {

@@ -67,14 +67,14 @@ TEST_P(FilePort, AsksWithTheProposedName) {
   ExpectDrawingFile(session.Path("chosen.jww"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, FilePort,
-    ::testing::Values(ProposedNameCase{"C:\\plans\\site.plan.dwg", "site.plan.jww"},
-                      ProposedNameCase{"Untitled", "Untitled.jww"},
-                      ProposedNameCase{"", "Drawing1.jww"},
-                      ProposedNameCase{nullptr, "Drawing1.jww"},
-                      ProposedNameCase{"C:\\a.b\\plan", "plan.jww"},
-                      ProposedNameCase{"archive.tar.gz", "archive.tar.jww"}));
+INSTANTIATE_TEST_SUITE_P(Names, FilePort,
+                         ::testing::Values(ProposedNameCase{"C:\\plans\\site.plan.dwg",
+                                                            "site.plan.jww"},
+                                           ProposedNameCase{"Untitled", "Untitled.jww"},
+                                           ProposedNameCase{"", "Drawing1.jww"},
+                                           ProposedNameCase{nullptr, "Drawing1.jww"},
+                                           ProposedNameCase{"C:\\a.b\\plan", "plan.jww"},
+                                           ProposedNameCase{"archive.tar.gz", "archive.tar.jww"}));
 
 TEST(StartDocument, PortNameIgnoresCaseAndTheParentWindowOwnsTheDialog) {
   PlotSession session;
@@ -153,10 +153,10 @@ TEST(EndDocument, TheFileHoldsTheDrawingInDrawingOrder) {
   session.Text(0, 0, 100, 0, 900, "Arial", u"Plan");
   session.Polygon({{0, 0}, {100, 0}, {100, 100}, {0, 100}});
   const jww::EntitySet drawn = session.document().entities;
-  ASSERT_EQ(drawn.drawOrder,
-            (std::vector<jww::DrawOrderEntry>{
-                {jww::kLine, 0}, {jww::kLine, 1}, {jww::kSolid, 0}, {jww::kText, 0},
-                {jww::kSolid, 1}}));
+  ASSERT_EQ(
+      drawn.drawOrder,
+      (std::vector<jww::DrawOrderEntry>{
+          {jww::kLine, 0}, {jww::kLine, 1}, {jww::kSolid, 0}, {jww::kText, 0}, {jww::kSolid, 1}}));
   ASSERT_EQ(session.End(), 1);
   const jww::EntitySet decoded = DecodedEntities(session.Path("a.jww"));
   EXPECT_EQ(decoded, drawn);
