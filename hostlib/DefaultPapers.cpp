@@ -1,22 +1,17 @@
 #include "hostlib/DefaultPapers.h"
 
-#include <cstring>
+#include <iterator>
 
 namespace tarvo::hostlib {
 namespace {
-
-struct DefaultPaper {
-  int32_t code;
-  const char* name;
-  int32_t width, height, top, bottom, left, right;
-};
 
 // Codes are the platform's paper codes (DMPAPER_*). A0 and A1 have none; they
 // take the first codes above DMPAPER_USER (256), where driver-defined papers
 // live, and stay below 650, from where the paper dialog numbers new papers.
 // A4 carries the margins of the default settings; a file has no unprintable
 // border, so the others have none.
-constexpr DefaultPaper kDefaults[] = {
+// code, name, width, height, top, bottom, left, right
+constexpr PaperSize kDefaults[] = {
     {257, "A0", 8410, 11890, 0, 0, 0, 0},     {258, "A1", 5940, 8410, 0, 0, 0, 0},
     {66, "A2", 4200, 5940, 0, 0, 0, 0},       {8, "A3", 2970, 4200, 0, 0, 0, 0},
     {9, "A4", 2100, 2970, 178, 178, 58, 58},  {11, "A5", 1480, 2100, 0, 0, 0, 0},
@@ -27,21 +22,7 @@ constexpr DefaultPaper kDefaults[] = {
 }  // namespace
 
 std::vector<PaperSize> DefaultPapers() {
-  std::vector<PaperSize> papers;
-  papers.reserve(std::size(kDefaults));
-  for (const DefaultPaper& d : kDefaults) {
-    PaperSize paper{};
-    paper.code = d.code;
-    std::strncpy(paper.name, d.name, sizeof paper.name - 1);
-    paper.width = d.width;
-    paper.height = d.height;
-    paper.top = d.top;
-    paper.bottom = d.bottom;
-    paper.left = d.left;
-    paper.right = d.right;
-    papers.push_back(paper);
-  }
-  return papers;
+  return std::vector<PaperSize>(std::begin(kDefaults), std::end(kDefaults));
 }
 
 }  // namespace tarvo::hostlib

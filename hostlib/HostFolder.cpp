@@ -30,17 +30,18 @@ std::string WithoutTrailingSeparators(std::string path) {
   return path;
 }
 
+#if !defined(_WIN32)
 std::string UserHome() {
   std::string home = Environment("HOME");
-#if !defined(_WIN32)
   if (home.empty()) {
     if (const passwd* entry = getpwuid(getuid()); entry != nullptr && entry->pw_dir != nullptr) {
       home = entry->pw_dir;
     }
   }
-#endif
   return home;
 }
+
+#endif
 
 }  // namespace
 
@@ -58,10 +59,10 @@ std::string ResolveHostFolder() {
   if (std::string data = Environment("XDG_DATA_HOME"); !data.empty() && data.front() == '/') {
     return WithoutTrailingSeparators(data) + "/tarvo";
   }
-  std::string home = WithoutTrailingSeparators(UserHome());
+  std::string home = UserHome();
   // Without any home the current folder is the only place left.
-  if (home.empty() && UserHome().empty()) return "tarvo";
-  return home + "/.local/share/tarvo";
+  if (home.empty()) return "tarvo";
+  return WithoutTrailingSeparators(home) + "/.local/share/tarvo";
 #endif
 }
 

@@ -60,7 +60,7 @@ HDI_API const char* VemuGetAppFullPath() {
     std::lock_guard lock(mutex);
     return answered->insert(std::move(folder)).first->c_str();
   } catch (...) {
-    return "";
+    return ".";  // the current folder rather than the root of the disk
   }
 }
 

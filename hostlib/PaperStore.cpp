@@ -41,15 +41,9 @@ std::map<std::string, std::vector<PaperSize>> snapshots;
 
 // A record as the file keeps it: the name cut to 63 bytes, the rest zero.
 PaperSize Normalised(const PaperSize& paper) {
-  PaperSize out{};
-  out.code = paper.code;
-  std::memcpy(out.name, paper.name, strnlen(paper.name, sizeof out.name - 1));
-  out.width = paper.width;
-  out.height = paper.height;
-  out.top = paper.top;
-  out.bottom = paper.bottom;
-  out.left = paper.left;
-  out.right = paper.right;
+  PaperSize out = paper;
+  size_t length = strnlen(out.name, sizeof out.name - 1);
+  std::memset(out.name + length, 0, sizeof out.name - length);
   return out;
 }
 

@@ -12,8 +12,9 @@
 // return, so that every name a record can hold survives a write and a read.
 // Any other backslash is an ordinary character. Names longer than 63 bytes
 // are cut to 63. Blank lines and lines whose first non-blank character is
-// '#' are comments. Lines ending in CR LF and a leading UTF-8 byte order mark
-// are accepted.
+// '#' are comments; the list is always written whole, so comments of a
+// hand-edited file do not survive the next write. Lines ending in CR LF and a
+// leading UTF-8 byte order mark are accepted.
 //
 // A line that does not have this form (wrong field count, a number that is
 // not one or does not fit 32 bits, a NUL byte, more than kMaxLineBytes bytes)

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <new>
 
 #include "driver/PlotDriver.h"
@@ -12,11 +11,15 @@ namespace {
 bool refuseNothrowAllocation = false;
 }  // namespace
 
+// Pairs with the ordinary operator delete, as the standard nothrow form does.
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
   if (refuseNothrowAllocation) return nullptr;
-  return std::malloc(size == 0 ? 1 : size);
+  try {
+    return ::operator new(size);
+  } catch (...) {
+    return nullptr;
+  }
 }
-void operator delete(void* block, const std::nothrow_t&) noexcept { std::free(block); }
 
 namespace tarvo {
 namespace {

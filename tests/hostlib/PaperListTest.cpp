@@ -40,7 +40,11 @@ TEST_F(HostHomeTest, FirstUseSeedsTheDefaultPapers) {
   };
   EXPECT_TRUE(SameRecords(ReadList(), expected));
   EXPECT_TRUE(std::filesystem::is_regular_file(PaperFile())) << "the seed is written out";
-  EXPECT_EQ(FileText(PaperFile()).find('\0'), std::string::npos) << "a text file";
+  // A text a user can edit: tab-separated fields in the documented order.
+  std::string text = FileText(PaperFile());
+  EXPECT_EQ(text.find('\0'), std::string::npos);
+  EXPECT_NE(text.find("\n9\tA4\t2100\t2970\t178\t178\t58\t58\n"), std::string::npos);
+  EXPECT_NE(text.find("\n12\tB4 (JIS)\t2570\t3640\t0\t0\t0\t0\n"), std::string::npos);
 }
 
 TEST_F(HostHomeTest, ExistingListIsNeverReseededButADeletedOneIs) {
