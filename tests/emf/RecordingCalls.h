@@ -28,6 +28,7 @@ class RecordingCalls : public hostkit::PlotCalls {
                                   {111, 29700}, {112, 580},   {113, 1780}};
   bool startResult = true;
 
+  int32_t ApplySettings(const hostkit::SettingsChange&, std::string&) override { return 1; }
   int32_t ParentWindow(WindowHandle) override { return 1; }
   int32_t DeviceCaps(int32_t index) override {
     auto it = caps.find(index);

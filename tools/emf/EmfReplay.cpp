@@ -6,6 +6,7 @@
 
 #include "tools/emf/Bytes.h"
 #include "tools/emf/Flatten.h"
+#include "tools/hostkit/PageFrame.h"
 
 namespace tarvo::emf {
 namespace {
@@ -40,14 +41,15 @@ DevicePage QueryDevicePage(hostkit::PlotCalls& calls) {
 }
 
 void PlayEmf(const EmfFile& file, hostkit::PlotCalls& calls, const ReplayOptions& options) {
-  PageFrame frame(file.Header(), QueryDevicePage(calls), options.fit);
-  if (!calls.StartDocument(options.documentName, options.outputName))
+  FramePlacement frame(file.Header(), QueryDevicePage(calls), options.fit);
+  hostkit::PageFrameCalls upright(calls, hostkit::PageFrame::Query(calls));
+  if (!upright.StartDocument(options.documentName, options.outputName))
     throw EmfError(file.Name() + ": the driver refused to start the document");
-  EmfReplay(file, calls, frame).PlayRecords();
-  if (!calls.EndDocument()) throw EmfError(file.Name() + ": the driver could not write the drawing");
+  EmfReplay(file, upright, frame).PlayRecords();
+  if (!upright.EndDocument()) throw EmfError(file.Name() + ": the driver could not write the drawing");
 }
 
-EmfReplay::EmfReplay(const EmfFile& file, hostkit::PlotCalls& calls, const PageFrame& frame)
+EmfReplay::EmfReplay(const EmfFile& file, hostkit::PlotCalls& calls, const FramePlacement& frame)
     : file_(file),
       out_(calls),
       dc_(file.Header().handleCount,
@@ -58,7 +60,7 @@ EmfReplay::EmfReplay(const EmfFile& file, hostkit::PlotCalls& calls, const PageF
   UpdateTransform();
 }
 
-void EmfReplay::UpdateTransform() { toDriver_ = Then(dc_.LogicalToDevice(), frame_.DeviceToDriver()); }
+void EmfReplay::UpdateTransform() { toDriver_ = Then(dc_.LogicalToDevice(), frame_.DeviceToPage()); }
 
 double EmfReplay::Handedness() const { return dc_.LogicalToDevice().Determinant() >= 0 ? 1 : -1; }
 

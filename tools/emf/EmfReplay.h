@@ -8,7 +8,7 @@
 
 #include "tools/emf/DeviceContext.h"
 #include "tools/emf/EmfFile.h"
-#include "tools/emf/PageFrame.h"
+#include "tools/emf/FramePlacement.h"
 #include "tools/emf/PlotOutput.h"
 #include "tools/hostkit/PlotCalls.h"
 
@@ -32,7 +32,7 @@ void PlayEmf(const EmfFile& file, hostkit::PlotCalls& calls, const ReplayOptions
 /// The records alone, between start- and end-document.
 class EmfReplay {
  public:
-  EmfReplay(const EmfFile& file, hostkit::PlotCalls& calls, const PageFrame& frame);
+  EmfReplay(const EmfFile& file, hostkit::PlotCalls& calls, const FramePlacement& frame);
   void PlayRecords();
 
  private:
@@ -73,7 +73,7 @@ class EmfReplay {
   const EmfFile& file_;
   PlotOutput out_;
   DeviceContext dc_;
-  const PageFrame& frame_;
+  const FramePlacement& frame_;
   Affine toDriver_;
   double tolerance_;
   bool inPath_ = false;

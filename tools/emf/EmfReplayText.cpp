@@ -105,7 +105,7 @@ void EmfReplay::Text(const char* record, uint32_t type) {
     }
   }
 
-  const Affine& toDriver = frame_.DeviceToDriver();
+  const Affine& toDriver = frame_.DeviceToPage();
   double scaleX = Length(toDriver.ApplyLinear({1, 0}));
   double scaleY = Length(toDriver.ApplyLinear({0, 1}));
   int32_t tenths = static_cast<int32_t>(std::lround(std::fmod(angle * 10, 3600.0)));

@@ -1,10 +1,10 @@
-#include "tools/emf/PageFrame.h"
+#include "tools/emf/FramePlacement.h"
 
 #include <algorithm>
 
 namespace tarvo::emf {
 
-PageFrame::PageFrame(const EmfHeader& header, const DevicePage& page, bool fit) {
+FramePlacement::FramePlacement(const EmfHeader& header, const DevicePage& page, bool fit) {
   int32_t resolution = page.resolution > 0 ? page.resolution : 2540;
   unitsPerMm_ = resolution / 25.4;
   double frameLeftMm = header.frameLeft / 100.0;
@@ -20,12 +20,11 @@ PageFrame::PageFrame(const EmfHeader& header, const DevicePage& page, bool fit) 
   double mmPerPixelY = header.deviceHeightUm / 1000.0 / header.deviceHeight;
   double sx = mmPerPixelX * unitsPerMm_ * fitScale_;
   double sy = mmPerPixelY * unitsPerMm_ * fitScale_;
-  // Page point from a reference pixel p: offset + (p * mmPerPixel - frame) * k;
-  // then (W - x, P - y).
-  toDriver_.m11 = -sx;
-  toDriver_.m22 = -sy;
-  toDriver_.dx = page.physicalWidth - (page.offsetX - frameLeftMm * unitsPerMm_ * fitScale_);
-  toDriver_.dy = page.physicalHeight - (page.offsetY - frameTopMm * unitsPerMm_ * fitScale_);
+  // Page point from a reference pixel p: offset + (p * mmPerPixel - frame) * k.
+  toPage_.m11 = sx;
+  toPage_.m22 = sy;
+  toPage_.dx = page.offsetX - frameLeftMm * unitsPerMm_ * fitScale_;
+  toPage_.dy = page.offsetY - frameTopMm * unitsPerMm_ * fitScale_;
 }
 
 }  // namespace tarvo::emf

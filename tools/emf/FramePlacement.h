@@ -1,9 +1,9 @@
 #pragma once
 // Where the metafile's picture lands on the driver's page: its frame at true
 // size with the frame's top left at the printable area's origin (or, fitted,
-// scaled into the printable area), upright. The driver turns device y into
-// drawing y as (y - P) and x into -x, so a page point (x, y) with y downward
-// is handed over as the device point (W - x, P - y).
+// scaled into the printable area). Page units are device units with x to the
+// right and y downward from the paper's top left; the host kit's page frame
+// turns them into upright device points.
 #include <cstdint>
 
 #include "tools/emf/Affine.h"
@@ -21,12 +21,12 @@ struct DevicePage {
   int32_t printableHeight = 0;      // 10
 };
 
-class PageFrame {
+class FramePlacement {
  public:
-  PageFrame(const EmfHeader& header, const DevicePage& page, bool fit);
+  FramePlacement(const EmfHeader& header, const DevicePage& page, bool fit);
 
-  /// Reference-device pixels of the metafile to driver device units.
-  const Affine& DeviceToDriver() const { return toDriver_; }
+  /// Reference-device pixels of the metafile to page units.
+  const Affine& DeviceToPage() const { return toPage_; }
   /// Driver device units per millimetre of the drawing (0.01 mm of the
   /// drawing is the flattening tolerance).
   double UnitsPerMm() const { return unitsPerMm_; }
@@ -34,7 +34,7 @@ class PageFrame {
   double FitScale() const { return fitScale_; }
 
  private:
-  Affine toDriver_;
+  Affine toPage_;
   double unitsPerMm_;
   double fitScale_ = 1;
 };
