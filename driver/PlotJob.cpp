@@ -1,6 +1,7 @@
 #include "driver/PlotJob.h"
 
 #include <filesystem>
+#include <new>
 #include <system_error>
 
 #include "driver/DeviceCaps.h"
@@ -122,7 +123,12 @@ int32_t StartDocument(PlotContext* context, const DocumentInfo* info) {
   if (driver == nullptr || job == nullptr) return 0;
 
   job->document.reset();
-  job->document = std::make_unique<jww::JwwDocument>();
+  try {
+    job->document = std::make_unique<jww::JwwDocument>();
+  } catch (const std::bad_alloc&) {
+    // Without memory for a drawing the document still starts; its end then
+    // writes an empty drawing.
+  }
   job->pageHeight = DeviceCapability(*driver, kCapPhysicalHeight);
 
   const char* documentName = info != nullptr ? info->documentName : nullptr;
