@@ -265,6 +265,11 @@ bool PlayInput(const Job& job, DriverSession& session, const SettingsBytes& base
       if (!played && plot.documentPending()) plot.EndDocument();  // lets the driver let go
     }
     if (!played) {
+      const std::vector<DocumentRecord>& documents = plot.documents();
+      if (!documents.empty() && !documents.back().started)
+        error += documents.back().path.empty()
+                     ? ": no file was chosen"
+                     : ": cannot create " + documents.back().path;
       std::fprintf(stderr, "%s\n", error.c_str());
       RemoveOutputs(plot);
       return false;
