@@ -2,6 +2,7 @@
 // Small metafiles written with libuemf's own record writers, for what the
 // sample files do not contain. The reference device is 10 pixels per mm.
 #include <uemf.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -77,9 +78,11 @@ class SynthEmf {
   EMFHANDLES* handles_ = nullptr;
 };
 
-/// A fresh file name in the test's temporary folder.
+/// A fresh file name in a temporary folder of this process (CTest runs the
+/// cases of the target side by side).
 inline std::string TempPath(const std::string& name) {
-  auto dir = std::filesystem::temp_directory_path() / "tarvo_emf_tests";
+  auto dir = std::filesystem::temp_directory_path() /
+             ("tarvo_emf_tests_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   return (dir / name).string();
 }
