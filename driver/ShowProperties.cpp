@@ -1,9 +1,25 @@
+#include "dialogs/DlgTarvoCustom.h"
+#include "dialogs/ModuleResources.h"
 #include "driver/PlotDriver.h"
+#include "framework/ModuleState.h"
+#include "framework/Window.h"
 
 namespace tarvo {
 
-// The settings dialog is wired in with the dialogs; until then the slot
-// answers as specified for a dialog that was closed.
-int32_t PlotDriver::ShowProperties(WindowHandle) { return 1; }
+int32_t PlotDriver::ShowProperties(WindowHandle parent) {
+  try {
+    // The dialog's template comes from this module's resources, not from the
+    // host program's.
+    framework::ModuleStateScope moduleState(dialogs::DriverModuleState());
+    framework::TemporaryWindow owner(parent);
+    dialogs::CDlgTarvoCustom dialog(owner.get());
+    dialog.driver = this;
+    dialog.settings = &settings;
+    dialog.DoModal();
+  } catch (...) {
+    // Nothing crosses into the host; the settings hold whatever OK wrote.
+  }
+  return 1;
+}
 
 }  // namespace tarvo

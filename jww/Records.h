@@ -10,8 +10,8 @@ namespace tarvo::jww {
 /// The attribute group every entity carries.
 struct EntityAttributes {
   uint32_t group = 0;
-  uint8_t lineType = 1;     // 100 marks a point with a code (CDataTen)
-  uint16_t penColour = 2;   // 0-9 standard, 100-356 extended; 10 on a solid: own colour
+  uint8_t lineType = 1;    // 100 marks a point with a code (CDataTen)
+  uint16_t penColour = 2;  // 0-9 standard, 100-356 extended; 10 on a solid: own colour
   uint16_t penWidth = 0;
   uint16_t layer = 0;
   uint16_t layerGroup = 0;
@@ -64,8 +64,14 @@ struct CDataEnko {
   CDataEnko(const EntityAttributes& attributes, double centreX, double centreY, double radius,
             double startAngle, double arcAngle, double tiltAngle, double flatness,
             uint32_t fullCircle)
-      : attributes(attributes), centreX(centreX), centreY(centreY), radius(radius),
-        startAngle(startAngle), arcAngle(arcAngle), tiltAngle(tiltAngle), flatness(flatness),
+      : attributes(attributes),
+        centreX(centreX),
+        centreY(centreY),
+        radius(radius),
+        startAngle(startAngle),
+        arcAngle(arcAngle),
+        tiltAngle(tiltAngle),
+        flatness(flatness),
         fullCircle(fullCircle) {}
   friend bool operator==(const CDataEnko&, const CDataEnko&) = default;
 };
@@ -82,7 +88,12 @@ struct CDataTen {
   CDataTen() = default;
   CDataTen(const EntityAttributes& attributes, double x, double y, uint32_t temporary,
            uint32_t code, double angle, double scale)
-      : attributes(attributes), x(x), y(y), temporary(temporary), code(code), angle(angle),
+      : attributes(attributes),
+        x(x),
+        y(y),
+        temporary(temporary),
+        code(code),
+        angle(angle),
         scale(scale) {}
   friend bool operator==(const CDataTen&, const CDataTen&) = default;
 };
@@ -104,9 +115,18 @@ struct CDataMoji {
   CDataMoji(const EntityAttributes& attributes, double startX, double startY, double endX,
             double endY, uint32_t textType, double width, double height, double spacing,
             double angle, std::string fontName, std::string text)
-      : attributes(attributes), startX(startX), startY(startY), endX(endX), endY(endY),
-        textType(textType), width(width), height(height), spacing(spacing), angle(angle),
-        fontName(std::move(fontName)), text(std::move(text)) {}
+      : attributes(attributes),
+        startX(startX),
+        startY(startY),
+        endX(endX),
+        endY(endY),
+        textType(textType),
+        width(width),
+        height(height),
+        spacing(spacing),
+        angle(angle),
+        fontName(std::move(fontName)),
+        text(std::move(text)) {}
   friend bool operator==(const CDataMoji&, const CDataMoji&) = default;
 };
 
@@ -121,8 +141,16 @@ struct CDataSolid {
   CDataSolid() = default;
   CDataSolid(const EntityAttributes& attributes, double p1X, double p1Y, double p2X, double p2Y,
              double p3X, double p3Y, double p4X, double p4Y, uint32_t colour)
-      : attributes(attributes), p1X(p1X), p1Y(p1Y), p2X(p2X), p2Y(p2Y), p3X(p3X), p3Y(p3Y),
-        p4X(p4X), p4Y(p4Y), colour(colour) {}
+      : attributes(attributes),
+        p1X(p1X),
+        p1Y(p1Y),
+        p2X(p2X),
+        p2Y(p2Y),
+        p3X(p3X),
+        p3Y(p3Y),
+        p4X(p4X),
+        p4Y(p4Y),
+        colour(colour) {}
   friend bool operator==(const CDataSolid&, const CDataSolid&) = default;
 };
 
@@ -147,9 +175,14 @@ struct CDataBlock {
   uint32_t blockNumber = 0;
 
   CDataBlock() = default;
-  CDataBlock(const EntityAttributes& attributes, double x, double y, double scaleX,
-             double scaleY, double angle, uint32_t blockNumber)
-      : attributes(attributes), x(x), y(y), scaleX(scaleX), scaleY(scaleY), angle(angle),
+  CDataBlock(const EntityAttributes& attributes, double x, double y, double scaleX, double scaleY,
+             double angle, uint32_t blockNumber)
+      : attributes(attributes),
+        x(x),
+        y(y),
+        scaleX(scaleX),
+        scaleY(scaleY),
+        angle(angle),
         blockNumber(blockNumber) {}
   friend bool operator==(const CDataBlock&, const CDataBlock&) = default;
 };

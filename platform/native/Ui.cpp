@@ -37,6 +37,8 @@ bool AskSaveFileName(const SaveFileRequest& request, std::string& path) {
   return currentSink->SaveFileName(request, path);
 }
 
+void RunModalDialog(DialogSurface& dialog) { currentSink->RunModalDialog(dialog); }
+
 WindowHandle DesktopWindow() { return &desktopWindow; }
 
 }  // namespace tarvo::platform

@@ -1,0 +1,269 @@
+// The entity section: the archive object stream of entity lists and block
+// definitions. Classes are learnt from their class records and found again
+// through class references; both share the running index with the objects.
+#include <algorithm>
+#include <string>
+#include <unordered_map>
+
+#include "jww/ReaderSections.h"
+
+namespace tarvo::jww::detail {
+namespace {
+
+enum class ClassKind { kSen, kEnko, kTen, kMoji, kSolid, kSunpou, kBlock, kList };
+
+struct KnownClass {
+  std::string_view name;
+  ClassKind kind;
+};
+
+constexpr KnownClass kKnownClasses[] = {
+    {"CDataSen", ClassKind::kSen},     {"CDataEnko", ClassKind::kEnko},
+    {"CDataTen", ClassKind::kTen},     {"CDataMoji", ClassKind::kMoji},
+    {"CDataSolid", ClassKind::kSolid}, {"CDataSunpou", ClassKind::kSunpou},
+    {"CDataBlock", ClassKind::kBlock}, {"CDataList", ClassKind::kList},
+};
+
+// The smallest object in a list: a class reference and the attributes.
+constexpr size_t kSmallestObjectBytes = 2 + kAttributesBytes;
+
+void ReadAttributes(ByteCursor& in, EntityAttributes& a) {
+  in.Get(a.group, "the group attribute");
+  in.Get(a.lineType, "the line type attribute");
+  in.Get(a.penColour, "the pen colour attribute");
+  in.Get(a.penWidth, "the pen width attribute");
+  in.Get(a.layer, "the layer attribute");
+  in.Get(a.layerGroup, "the layer group attribute");
+  in.Get(a.flags, "the flags attribute");
+}
+
+void ReadBody(ByteCursor& in, CDataSen& r) {
+  ReadAttributes(in, r.attributes);
+  in.Get(r.startX, "a line");
+  in.Get(r.startY, "a line");
+  in.Get(r.endX, "a line");
+  in.Get(r.endY, "a line");
+}
+
+void ReadBody(ByteCursor& in, CDataEnko& r) {
+  ReadAttributes(in, r.attributes);
+  in.Get(r.centreX, "an arc");
+  in.Get(r.centreY, "an arc");
+  in.Get(r.radius, "an arc");
+  in.Get(r.startAngle, "an arc");
+  in.Get(r.arcAngle, "an arc");
+  in.Get(r.tiltAngle, "an arc");
+  in.Get(r.flatness, "an arc");
+  in.Get(r.fullCircle, "an arc");
+}
+
+void ReadBody(ByteCursor& in, CDataTen& r) {
+  ReadAttributes(in, r.attributes);
+  in.Get(r.x, "a point");
+  in.Get(r.y, "a point");
+  in.Get(r.temporary, "a point");
+  if (r.attributes.lineType == kPointWithCode) {
+    in.Get(r.code, "a point's code");
+    in.Get(r.angle, "a point's angle");
+    in.Get(r.scale, "a point's scale");
+  } else {
+    r.code = 0;
+    r.angle = 0.0;
+    r.scale = 0.0;
+  }
+}
+
+void ReadBody(ByteCursor& in, CDataMoji& r) {
+  ReadAttributes(in, r.attributes);
+  in.Get(r.startX, "a text");
+  in.Get(r.startY, "a text");
+  in.Get(r.endX, "a text");
+  in.Get(r.endY, "a text");
+  in.Get(r.textType, "a text");
+  in.Get(r.width, "a text");
+  in.Get(r.height, "a text");
+  in.Get(r.spacing, "a text");
+  in.Get(r.angle, "a text");
+  r.fontName = in.CountedString("a text's font name");
+  r.text = in.CountedString("a text's string");
+}
+
+void ReadBody(ByteCursor& in, CDataSolid& r) {
+  ReadAttributes(in, r.attributes);
+  in.Get(r.p1X, "a solid");
+  in.Get(r.p1Y, "a solid");
+  in.Get(r.p2X, "a solid");
+  in.Get(r.p2Y, "a solid");
+  in.Get(r.p3X, "a solid");
+  in.Get(r.p3Y, "a solid");
+  in.Get(r.p4X, "a solid");
+  in.Get(r.p4Y, "a solid");
+  if (r.attributes.penColour == kSolidOwnColour)
+    in.Get(r.colour, "a solid's colour");
+  else
+    r.colour = 0;
+}
+
+void ReadBody(ByteCursor& in, CDataBlock& r) {
+  ReadAttributes(in, r.attributes);
+  in.Get(r.x, "a block insertion");
+  in.Get(r.y, "a block insertion");
+  in.Get(r.scaleX, "a block insertion");
+  in.Get(r.scaleY, "a block insertion");
+  in.Get(r.angle, "a block insertion");
+  in.Get(r.blockNumber, "a block insertion");
+}
+
+class EntityStreamReader {
+ public:
+  EntityStreamReader(ByteCursor& in, uint32_t version) : in_(in), version_(version) {}
+
+  void ReadSection(JwwDocument& document) {
+    ReadList(document.entities);
+    const size_t countAt = in_.Offset();
+    const uint32_t definitions = ReadCount("the block definition count");
+    if (definitions > in_.Remaining() / kSmallestObjectBytes)
+      in_.Fail(countAt, std::to_string(definitions) + " block definitions cannot fit in the " +
+                            std::to_string(in_.Remaining()) + " bytes that follow");
+    document.blockDefinitions.reserve(definitions);
+    for (uint32_t k = 0; k < definitions; ++k) {
+      const size_t at = in_.Offset();
+      if (ReadClassTag() != ClassKind::kList)
+        in_.Fail(at, "a block definition is not of class CDataList");
+      CDataList block;
+      ReadAttributes(in_, block.attributes);
+      const uint32_t number = in_.Get<uint32_t>("a block definition's number");
+      in_.Get(block.referenced, "a block definition");
+      in_.Get(block.timeStamp, "a block definition");
+      block.name = in_.CountedString("a block definition's name");
+      block.numberSlot = static_cast<uint32_t>(document.blockNumbers.size());
+      document.blockNumbers.push_back(number);
+      ReadList(block.entities);
+      document.blockDefinitions.push_back(std::move(block));
+    }
+    if (!in_.AtEnd())
+      in_.Fail(in_.Offset(),
+               std::to_string(in_.Remaining()) + " unexpected bytes after the block definitions");
+  }
+
+ private:
+  uint32_t ReadCount(std::string_view what) {
+    uint32_t count = in_.Get<uint16_t>(what);
+    if (count == kShortCountLimit) count = in_.Get<uint32_t>(what);
+    return count;
+  }
+
+  void ReadList(EntitySet& set) {
+    const size_t countAt = in_.Offset();
+    const uint32_t count = ReadCount("an entity count");
+    if (count > in_.Remaining() / kSmallestObjectBytes)
+      in_.Fail(countAt, "entity count " + std::to_string(count) + " cannot fit in the " +
+                            std::to_string(in_.Remaining()) + " bytes that follow");
+    ++runningIndex_;  // the list (or its block definition)
+    set.drawOrder.reserve(set.drawOrder.size() + count);
+    for (uint32_t k = 0; k < count; ++k) {
+      const size_t at = in_.Offset();
+      switch (ReadClassTag()) {
+        case ClassKind::kSen:
+          ReadInto<CDataSen>(set);
+          break;
+        case ClassKind::kEnko:
+          ReadInto<CDataEnko>(set);
+          break;
+        case ClassKind::kTen:
+          ReadInto<CDataTen>(set);
+          break;
+        case ClassKind::kMoji:
+          ReadInto<CDataMoji>(set);
+          break;
+        case ClassKind::kSolid:
+          ReadInto<CDataSolid>(set);
+          break;
+        case ClassKind::kSunpou:
+          ReadInto<CDataSunpou>(set);
+          break;
+        case ClassKind::kBlock:
+          ReadInto<CDataBlock>(set);
+          break;
+        case ClassKind::kList:
+          in_.Fail(at, "a block definition inside an entity list");
+      }
+      ++runningIndex_;
+    }
+  }
+
+  template <class Record>
+  void ReadInto(EntitySet& set) {
+    Record record;
+    ReadRecordBody(record);
+    set.Append(record);
+  }
+
+  template <class Record>
+  void ReadRecordBody(Record& record) {
+    ReadBody(in_, record);
+  }
+  void ReadRecordBody(CDataSunpou& r) {
+    ReadAttributes(in_, r.attributes);
+    ReadBody(in_, r.line);
+    ReadBody(in_, r.text);
+    if (version_ >= kExtendedTablesVersion) {
+      in_.Get(r.sxfMode, "a dimension's SXF mode");
+      ReadBody(in_, r.extensionLine1);
+      ReadBody(in_, r.extensionLine2);
+      ReadBody(in_, r.point1);
+      ReadBody(in_, r.point2);
+      ReadBody(in_, r.point3);
+      ReadBody(in_, r.point4);
+    }
+  }
+
+  /// A class record (learnt now) or a class reference (learnt before).
+  ClassKind ReadClassTag() {
+    const size_t at = in_.Offset();
+    const uint16_t tag = in_.Get<uint16_t>("an object tag");
+    if (tag == kNewClassTag) {
+      in_.Get<uint16_t>("a class schema");
+      const uint16_t length = in_.Get<uint16_t>("a class name length");
+      const std::string name = in_.Bytes(length, "a class name");
+      auto known = std::find_if(std::begin(kKnownClasses), std::end(kKnownClasses),
+                                [&](const KnownClass& c) { return c.name == name; });
+      if (known == std::end(kKnownClasses)) in_.Fail(at, "unknown class \"" + name + "\"");
+      classes_[runningIndex_++] = known->kind;
+      return known->kind;
+    }
+    uint32_t index;
+    if (tag == kBigObjectTag) {
+      const uint32_t big = in_.Get<uint32_t>("a long object tag");
+      if ((big & kBigClassTag) == 0)
+        in_.Fail(at, "reference to object " + std::to_string(big) +
+                         ": object references are not part of an entity list");
+      index = big & ~kBigClassTag;
+    } else if ((tag & kClassTag) != 0) {
+      index = tag & ~kClassTag;
+    } else if (tag == 0) {
+      in_.Fail(at, "null object in an entity list");
+    } else {
+      in_.Fail(at, "reference to object " + std::to_string(tag) +
+                       ": object references are not part of an entity list");
+    }
+    auto found = classes_.find(index);
+    if (found == classes_.end())
+      in_.Fail(at, "reference to class index " + std::to_string(index) +
+                       ", which no class record received");
+    return found->second;
+  }
+
+  ByteCursor& in_;
+  uint32_t version_;
+  uint32_t runningIndex_ = 0;
+  std::unordered_map<uint32_t, ClassKind> classes_;
+};
+
+}  // namespace
+
+void ReadEntitySection(ByteCursor& in, uint32_t version, JwwDocument& document) {
+  EntityStreamReader(in, version).ReadSection(document);
+}
+
+}  // namespace tarvo::jww::detail

@@ -1,0 +1,137 @@
+#pragma once
+// Shared pieces of the dialog tests: a temporary host folder holding a known
+// paper list, a driver, the headless front end, and readers of the settings
+// block by its byte offsets.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "dialogs/ModuleResources.h"
+#include "dialogs/ResourceIds.h"
+#include "driver/PlotDriver.h"
+#include "framework/Dialog.h"
+#include "framework/HeadlessFrontEnd.h"
+#include "hostlib/WriteFaults.h"
+#include "host/HostLibrary.h"
+
+namespace tarvo::testing {
+
+inline PaperSize Paper(int32_t code, const std::string& name, int32_t width, int32_t height,
+                       int32_t top, int32_t bottom, int32_t left, int32_t right) {
+  PaperSize paper = {};
+  paper.code = code;
+  std::memcpy(paper.name, name.data(), std::min(name.size(), sizeof paper.name - 1));
+  paper.width = width;
+  paper.height = height;
+  paper.top = top;
+  paper.bottom = bottom;
+  paper.left = left;
+  paper.right = right;
+  return paper;
+}
+
+inline std::string NameOf(const PaperSize& paper) {
+  return std::string(paper.name, strnlen(paper.name, sizeof paper.name));
+}
+
+/// The list most tests start from.
+inline std::vector<PaperSize> StandardPapers() {
+  return {Paper(8, "A3", 2970, 4200, 10, 20, 30, 40), Paper(9, "A4", 2100, 2970, 178, 178, 58, 58),
+          Paper(11, "A5", 1480, 2100, 0, 0, 0, 0)};
+}
+
+/// Counts the paper file writes that reach the rename (or fails them).
+struct PaperWrites {
+  static inline int completed = 0;
+  static inline bool fail = false;
+  static int Hook(int stage, const char*) {
+    if (stage != kTarvoPaperWriteBeforeRename) return 1;
+    if (fail) return 0;
+    ++completed;
+    return 1;
+  }
+};
+
+class DialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tarvo-dlg-XXXXXX").string();
+    home_ = mkdtemp(pattern.data());
+    setenv("TARVO_HOME", home_.c_str(), 1);
+    driver = new PlotDriver;
+    WritePapers(StandardPapers());
+    PaperWrites::completed = 0;
+    PaperWrites::fail = false;
+    TarvoSetPaperWriteHook(&PaperWrites::Hook);
+  }
+  void TearDown() override {
+    TarvoSetPaperWriteHook(nullptr);
+    driver->Destroy(1);
+    std::error_code ignored;
+    std::filesystem::remove_all(home_, ignored);
+    unsetenv("TARVO_HOME");
+  }
+
+  const std::string& PaperFile() const { return driver->paperFilePath; }
+  void WritePapers(const std::vector<PaperSize>& papers) {
+    ASSERT_NE(HT_WritePaperFile(PaperFile().c_str(), papers.data(),
+                                static_cast<int>(papers.size())),
+              0);
+  }
+  /// The paper file as the host library reads it back.
+  std::vector<PaperSize> ReadPapers() const {
+    int count = HT_DefaultDeviceCapabilities(kCapabilityPapers, nullptr, nullptr,
+                                             PaperFile().c_str());
+    std::vector<PaperSize> papers(count > 0 ? static_cast<size_t>(count) : 0);
+    if (count > 0)
+      HT_DefaultDeviceCapabilities(kCapabilityPapers, papers.data(), nullptr,
+                                   PaperFile().c_str());
+    return papers;
+  }
+
+  // Settings fields by their offsets in the block.
+  const unsigned char* SettingsBytes() const {
+    return reinterpret_cast<const unsigned char*>(&driver->settings);
+  }
+  int32_t Int32At(size_t offset) const {
+    int32_t value;
+    std::memcpy(&value, SettingsBytes() + offset, 4);
+    return value;
+  }
+  int16_t Int16At(size_t offset) const {
+    int16_t value;
+    std::memcpy(&value, SettingsBytes() + offset, 2);
+    return value;
+  }
+  void SetInt32At(size_t offset, int32_t value) {
+    std::memcpy(reinterpret_cast<unsigned char*>(&driver->settings) + offset, &value, 4);
+  }
+  void SetInt16At(size_t offset, int16_t value) {
+    std::memcpy(reinterpret_cast<unsigned char*>(&driver->settings) + offset, &value, 2);
+  }
+  std::vector<unsigned char> SettingsCopy() const {
+    return std::vector<unsigned char>(SettingsBytes(), SettingsBytes() + sizeof(DriverSettings));
+  }
+
+  std::string Message(int id) const { return dialogs::LoadDriverString(id); }
+
+  PlotDriver* driver = nullptr;
+  framework::HeadlessFrontEnd frontEnd;
+
+ private:
+  std::string home_;
+};
+
+// Offsets of the settings block.
+inline constexpr size_t kOrientation = 44, kPaperCode = 46, kPrintQuality = 58,
+                        kYResolution = 64, kAppliedPaperSize = 202, kAppliedCode = 348,
+                        kWidth = 352, kHeight = 356, kLeft = 360, kTop = 364, kRight = 368,
+                        kBottom = 372, kColour = 388, kResolution = 396, kFirstFlag = 432,
+                        kSecondFlag = 436;
+
+}  // namespace tarvo::testing
