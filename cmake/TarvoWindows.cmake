@@ -36,6 +36,8 @@ function(tarvo_windows_finish)
   if(TARGET tarvo_module)
     # Exactly one export, undecorated on both architectures.
     target_sources(tarvo_module PRIVATE ${PROJECT_SOURCE_DIR}/driver/Tarvo.def)
+    # Its dialog templates and strings, found by the module's file name.
+    target_sources(tarvo_module PRIVATE ${PROJECT_SOURCE_DIR}/dialogs/win32/Tarvo.rc)
   endif()
 endfunction()
 cmake_language(DEFER CALL tarvo_windows_finish)

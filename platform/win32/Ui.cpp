@@ -1,5 +1,5 @@
-// Message boxes, the save dialog and the desktop window through the real
-// user interface. The sink stays replaceable, so that a test or a program
+// Message boxes, the save dialog, modal dialogs and the desktop window
+// through the real user interface. The sink stays replaceable, so that a test or a program
 // can still answer for the user; by default the system's own windows appear.
 #include "platform/Ui.h"
 
@@ -9,6 +9,8 @@
 
 #include <string>
 #include <vector>
+
+#include "platform/win32/ModalDialog.h"
 
 namespace tarvo::platform {
 namespace {
@@ -37,7 +39,7 @@ std::string BareExtension(const std::string& extension) {
 class SystemSink final : public UiSink {
  public:
   int MessageBox(WindowHandle owner, const std::string& text, const std::string& caption) override {
-    return ::MessageBoxA(static_cast<HWND>(owner), text.c_str(),
+    return ::MessageBoxA(win32::RealWindow(owner), text.c_str(),
                        caption.empty() ? nullptr : caption.c_str(), MB_OK);
   }
 
@@ -50,7 +52,7 @@ class SystemSink final : public UiSink {
 
     OPENFILENAMEA dialog = {};
     dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = static_cast<HWND>(request.owner);
+    dialog.hwndOwner = win32::RealWindow(request.owner);
     dialog.lpstrFilter = filter[0] != '\0' ? filter.c_str() : nullptr;
     dialog.nFilterIndex = 1;
     dialog.lpstrFile = file.data();
@@ -61,6 +63,8 @@ class SystemSink final : public UiSink {
     path = file.data();
     return !path.empty();
   }
+
+  void RunModalDialog(DialogSurface& dialog) override { win32::RunDialogWindow(dialog); }
 };
 
 SystemSink systemSink;
@@ -79,6 +83,8 @@ int ShowMessageBox(WindowHandle owner, const std::string& text, const std::strin
 bool AskSaveFileName(const SaveFileRequest& request, std::string& path) {
   return currentSink->SaveFileName(request, path);
 }
+
+void RunModalDialog(DialogSurface& dialog) { currentSink->RunModalDialog(dialog); }
 
 WindowHandle DesktopWindow() { return ::GetDesktopWindow(); }
 

@@ -159,7 +159,9 @@ TEST_F(RawHost, EverySlotAnswersThroughARawPointer) {
   EXPECT_EQ((CallSlot<int32_t, PlotContext*>(driver, 8, &context)), 1);
   ASSERT_NE(context.callbackTable, nullptr);
   // Once the table holds the create-job entry, installing has called it.
-  if (context.callbackTable->entry[entry::kCreateJob] != nullptr) EXPECT_NE(context.job, nullptr);
+  if (context.callbackTable->entry[entry::kCreateJob] != nullptr) {
+    EXPECT_NE(context.job, nullptr);
+  }
   EXPECT_EQ((CallSlot<int32_t, PlotContext*>(driver, 9, &context)), 1);
   EXPECT_EQ(context.job, nullptr);
   for (CallbackSlot slot : context.callbackTable->entry) EXPECT_EQ(slot, nullptr);
