@@ -118,8 +118,6 @@ class DialogTest : public ::testing::Test {
     return std::vector<unsigned char>(SettingsBytes(), SettingsBytes() + sizeof(DriverSettings));
   }
 
-  std::string Message(int id) const { return dialogs::LoadDriverString(id); }
-
   PlotDriver* driver = nullptr;
   framework::HeadlessFrontEnd frontEnd;
 

@@ -50,6 +50,7 @@ TEST_F(SettingsDialog, OpensOnTheSettingsPaperAndShowsItsSizeAndMargins) {
 // Resolution in the settings -> precision shown, and what OK stores at 396,
 // 58 and 64.
 struct ResolutionCase {
+  const char* name;
   int32_t stored;
   const char* shown;
   int32_t written;
@@ -75,13 +76,14 @@ TEST_P(SettingsResolution, OpensOnThePrecisionAndOkWritesTheResolution) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stored, SettingsResolution,
-                         ::testing::Values(ResolutionCase{0, "0.01", 2540, 2540},
-                                           ResolutionCase{-7, "0.01", 2540, 2540},
-                                           ResolutionCase{254, "0.1", 254, 254},
-                                           ResolutionCase{25400, "0.001", 25400, 25400},
-                                           ResolutionCase{32766, "0.1", 32766, 32766},
-                                           ResolutionCase{32767, "0.1", 32767, 0},
-                                           ResolutionCase{100000, "0.1", 100000, 0}));
+                         ::testing::Values(ResolutionCase{"Zero", 0, "0.01", 2540, 2540},
+                                           ResolutionCase{"Negative", -7, "0.01", 2540, 2540},
+                                           ResolutionCase{"R254", 254, "0.1", 254, 254},
+                                           ResolutionCase{"R25400", 25400, "0.001", 25400, 25400},
+                                           ResolutionCase{"R32766", 32766, "0.1", 32766, 32766},
+                                           ResolutionCase{"R32767", 32767, "0.1", 32767, 0},
+                                           ResolutionCase{"R100000", 100000, "0.1", 100000, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsDialog, ChoosingAPrecisionWritesItsResolution) {
   Open([](HeadlessDialog& d) {

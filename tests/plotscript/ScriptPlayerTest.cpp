@@ -1,0 +1,169 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "tests/plotscript/RecordingCalls.h"
+#include "tools/plotscript/ScriptPlayer.h"
+
+namespace tarvo::plotscript {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using testing::RecordingCalls;
+
+struct GoodLine {
+  const char* line;
+  std::vector<std::string> calls;
+};
+
+class ScriptLineTest : public ::testing::TestWithParam<GoodLine> {};
+
+TEST_P(ScriptLineTest, MapsToOneCall) {
+  RecordingCalls calls;
+  std::string error;
+  ASSERT_TRUE(PlayScript(GetParam().line, "f.plot", calls, error)) << error;
+  EXPECT_THAT(calls.log, ElementsAreArray(GetParam().calls));
+}
+
+const std::string kFace32(32, 'F');
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, ScriptLineTest,
+    ::testing::Values(
+        // Colours are written red first; the COLORREF holds red in its low byte.
+        GoodLine{"pen FF0000 250", {"pen colour=000000FF width=250"}},
+        GoodLine{"pen 0000ff 4294967295", {"pen colour=00FF0000 width=4294967295"}},
+        GoodLine{"pen 01FF8000 1", {"pen colour=010080FF width=1"}},
+        GoodLine{"brush 00FF00", {"brush colour=0000FF00"}},
+        GoodLine{"polyline 0 0 -5 7 2147483647 -2147483648",
+                 {"polyline 0,0 -5,7 2147483647,-2147483648"}},
+        GoodLine{"polyline", {"polyline"}},
+        GoodLine{"polygon 1 2 3 4 5 6", {"polygon 1,2 3,4 5,6"}},
+        GoodLine{"curve 1 2", {"curve 1,2"}},
+        GoodLine{"settings resolution=254", {"settings resolution=254"}},
+        GoodLine{"settings orientation=2 paper=8", {"settings paper=8 orientation=2"}},
+        GoodLine{"settings paper=9 orientation=1 resolution=25400",
+                 {"settings paper=9 orientation=1 resolution=25400"}},
+        GoodLine{"start", {"start [] []"}},
+        GoodLine{R"(start output="FILE:" doc="plan \"A\"")", {R"(start [plan "A"] [FILE:])"}},
+        GoodLine{R"(start doc="C:\\plans\\site.dwg")", {R"(start [C:\plans\site.dwg] [])"}},
+        GoodLine{"start doc=\"\xC3\xA9\\u00e9\"", {"start [\xC3\xA9\xC3\xA9] []"}},
+        GoodLine{R"(text 10 20 -300 0 900 "Arial" "AB")",
+                 {"text 10,20 h=-300 w=0 o=900 face=[Arial] units=2 00000041 00000042"}},
+        GoodLine{"text 0 0 1 2 3 \"\" \"\xC3\xA9\xF0\x9F\x98\x80\"",
+                 {"text 0,0 h=1 w=2 o=3 face=[] units=3 000000E9 0000D83D 0000DE00"}},
+        GoodLine{R"(text 0 0 1 0 0 "A" "a\u0000b\ud800")",
+                 {"text 0,0 h=1 w=0 o=0 face=[A] units=4 00000061 00000000 00000062 0000D800"}},
+        GoodLine{R"(text 0 0 1 0 0 "A" "")", {"text 0,0 h=1 w=0 o=0 face=[A] units=0"}},
+        GoodLine{"parent 0x10", {"parent 16"}}, GoodLine{"parent 42", {"parent 42"}},
+        GoodLine{"caps 111", {"caps 111"}}, GoodLine{"fillmode 2", {"fillmode 2"}},
+        GoodLine{"bracket 1", {"bracket 1"}},
+        GoodLine{"beginpath\nendpath\nfillpath\nend", {"beginpath", "endpath", "fillpath", "end"}},
+        GoodLine{"  # a comment\n\n\tpen FF0000 1 # red\r\nend\r\n",
+                 {"pen colour=000000FF width=1", "end"}},
+        GoodLine{"\xEF\xBB\xBF"
+                 "end",
+                 {"end"}}));
+
+TEST(ScriptPlayerTest, FaceOfThirtyTwoBytesIsPassedWhole) {
+  RecordingCalls calls;
+  std::string error;
+  ASSERT_TRUE(PlayScript("text 0 0 1 0 0 \"" + kFace32 + "\" \"x\"", "f.plot", calls, error))
+      << error;
+  ASSERT_EQ(calls.log.size(), 1u);
+  EXPECT_NE(calls.log[0].find("face=[" + kFace32 + "]"), std::string::npos);
+}
+
+struct BadLine {
+  const char* script;
+  const char* error;
+};
+
+class BadScriptTest : public ::testing::TestWithParam<BadLine> {};
+
+TEST_P(BadScriptTest, StopsWithFileAndLine) {
+  RecordingCalls calls;
+  std::string error;
+  EXPECT_FALSE(PlayScript(GetParam().script, "dir/f.plot", calls, error));
+  EXPECT_EQ(error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, BadScriptTest,
+    ::testing::Values(
+        BadLine{"pen FF00 1", "dir/f.plot:1: expected a colour RRGGBB, found 'FF00'"},
+        BadLine{"pen FF0000", "dir/f.plot:1: expected a pen width, found the end of the line"},
+        BadLine{"pen FF0000 -1", "dir/f.plot:1: a pen width -1 is out of range (0 to 4294967295)"},
+        BadLine{"brush GG0000", "dir/f.plot:1: expected a colour RRGGBB, found 'GG0000'"},
+        BadLine{"\n\npolyline 1 2 3", "dir/f.plot:3: x without y: points come in pairs x y"},
+        BadLine{"polyline 1 2147483648",
+                "dir/f.plot:1: a coordinate y 2147483648 is out of range (-2147483648 to "
+                "2147483647)"},
+        BadLine{"polyline 1 2x", "dir/f.plot:1: expected a coordinate y, found '2x'"},
+        BadLine{"frobnicate 1", "dir/f.plot:1: unknown call 'frobnicate'"},
+        BadLine{"Pen FF0000 1", "dir/f.plot:1: unknown call 'Pen'"},
+        BadLine{"42", "dir/f.plot:1: expected a name, found '42'"},
+        BadLine{"end now", "dir/f.plot:1: unexpected 'now' after the call"},
+        BadLine{"caps", "dir/f.plot:1: expected a capability index, found the end of the line"},
+        BadLine{"settings", "dir/f.plot:1: settings needs paper=N, orientation=N or resolution=N"},
+        BadLine{"settings paper=9 paper=8", "dir/f.plot:1: 'paper' is given twice"},
+        BadLine{"settings colour=1",
+                "dir/f.plot:1: unknown setting 'colour' (paper, orientation or resolution)"},
+        BadLine{"settings paper 9", "dir/f.plot:1: expected '=' after 'paper'"},
+        BadLine{"start doc=\"abc", "dir/f.plot:1: the document name has no closing quote"},
+        BadLine{R"(start doc="a\qb")",
+                R"(dir/f.plot:1: unknown escape \q (only \", \\ and \uXXXX))"},
+        BadLine{R"(start doc="a\u00")", R"(dir/f.plot:1: \u needs four hexadecimal digits)"},
+        BadLine{R"(start doc="a\u0000")",
+                "dir/f.plot:1: the document name cannot hold a zero character"},
+        BadLine{R"(start output="\udc00")", "dir/f.plot:1: the output name holds a lone surrogate"},
+        BadLine{R"(start file="x")", "dir/f.plot:1: unknown start field 'file' (doc or output)"},
+        BadLine{R"(text 1 2 3 4 5 "Arial")",
+                "dir/f.plot:1: expected the text in double quotes, found the end of the line"},
+        BadLine{"text 1 2 3 4 5 \"Arial\" \"\xFF\"", "dir/f.plot:1: the text is not valid UTF-8"},
+        BadLine{"text 1 2 3 4 5 \"Arial\" \"\xC0\xAF\"",
+                "dir/f.plot:1: the text is not valid UTF-8"},
+        BadLine{"text 1 2 3 4 5 \"FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF\" \"x\"",
+                "dir/f.plot:1: the face name is longer than 32 bytes"},
+        BadLine{R"(text 1 2 3 4 5 "A"x "y")",
+                "dir/f.plot:1: expected the face name, found '\"A\"x'"}));
+
+TEST(ScriptPlayerTest, StopsAtTheBadLineAfterPlayingTheLinesBefore) {
+  RecordingCalls calls;
+  std::string error;
+  EXPECT_FALSE(PlayScript("start\npolyline 0 0 1 1\nbogus\nend\n", "f.plot", calls, error));
+  EXPECT_EQ(error, "f.plot:3: unknown call 'bogus'");
+  EXPECT_THAT(calls.log, ElementsAre("start [] []", "polyline 0,0 1,1"));
+}
+
+TEST(ScriptPlayerTest, RefusedSettingsStopWithTheReason) {
+  RecordingCalls calls;
+  calls.settingsResult = 0;
+  std::string error;
+  EXPECT_FALSE(PlayScript("settings paper=77\nend\n", "f.plot", calls, error));
+  EXPECT_EQ(error, "f.plot:1: settings refused: no such paper");
+  EXPECT_EQ(calls.log.size(), 1u);
+}
+
+TEST(ScriptPlayerTest, FailedStartDocumentStops) {
+  struct Case {
+    const char* script;
+    const char* error;
+  } cases[] = {
+      {"# first\nstart doc=\"a\"\nend\n",
+       "f.plot:2: start-document failed: the output file cannot be created"},
+      {"start output=\"file:\"\nend\n",
+       "f.plot:1: start-document failed: no file was chosen, or it cannot be created"},
+  };
+  for (const Case& c : cases) {
+    RecordingCalls calls;
+    calls.startResult = 0;
+    std::string error;
+    EXPECT_FALSE(PlayScript(c.script, "f.plot", calls, error));
+    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(calls.log.size(), 1u) << "nothing after the failed start is played";
+  }
+}
+
+}  // namespace
+}  // namespace tarvo::plotscript

@@ -1,0 +1,50 @@
+#include "tools/hostkit/InputFormats.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+namespace tarvo::hostkit {
+namespace {
+
+std::vector<InputFormat>& Registry() {
+  static std::vector<InputFormat> formats;
+  return formats;
+}
+
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+}  // namespace
+
+const std::vector<InputFormat>& InputFormats() { return Registry(); }
+
+const InputFormat* FindInputFormat(const std::string& path) {
+  std::string extension = Lower(std::filesystem::path(path).extension().string());
+  for (const InputFormat& format : Registry())
+    for (const std::string& known : format.extensions)
+      if (known == extension) return &format;
+  return nullptr;
+}
+
+std::string KnownExtensions() {
+  std::vector<std::string> all;
+  for (const InputFormat& format : Registry())
+    all.insert(all.end(), format.extensions.begin(), format.extensions.end());
+  std::sort(all.begin(), all.end());
+  std::string text;
+  for (size_t i = 0; i < all.size(); ++i) {
+    if (i > 0) text += i + 1 == all.size() ? " and " : ", ";
+    text += all[i];
+  }
+  return text;
+}
+
+InputFormatRegistration::InputFormatRegistration(InputFormat format) {
+  Registry().push_back(std::move(format));
+}
+
+}  // namespace tarvo::hostkit

@@ -1,0 +1,164 @@
+#include "tools/hostkit/PlotSession.h"
+
+#include <cctype>
+#include <type_traits>
+
+#include "platform/Ui.h"
+#include "tools/hostkit/SettingsBlock.h"
+
+namespace tarvo::hostkit {
+namespace {
+
+// Forwards to the sink in place and remembers the path the user confirmed,
+// so that the host knows where a "FILE:" document went.
+class NotingSink final : public platform::UiSink {
+ public:
+  explicit NotingSink(platform::UiSink& next) : next_(next) {}
+  int MessageBox(WindowHandle owner, const std::string& text, const std::string& caption) override {
+    return next_.MessageBox(owner, text, caption);
+  }
+  bool SaveFileName(const platform::SaveFileRequest& request, std::string& path) override {
+    bool confirmed = next_.SaveFileName(request, path);
+    if (confirmed) chosen = path;
+    return confirmed;
+  }
+  std::string chosen;
+
+ private:
+  platform::UiSink& next_;
+};
+
+bool IsFilePort(const std::string& name) {
+  static const char kPort[] = "FILE:";
+  if (name.size() != sizeof kPort - 1) return false;
+  for (size_t i = 0; i < name.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(name[i])) != kPort[i]) return false;
+  return true;
+}
+
+}  // namespace
+
+PlotSession::PlotSession(DriverSession& session, std::string outputName)
+    : session_(session), outputName_(std::move(outputName)) {
+  context_.driver = &session_.driver();
+  context_.outputName = outputName_.c_str();
+  session_.driver().InstallCallbacks(&context_);
+}
+
+PlotSession::~PlotSession() {
+  if (pending_) EndDocument();
+  session_.driver().RemoveCallbacks(&context_);
+}
+
+template <int N, typename... Args>
+int32_t PlotSession::Call(Args... args) {
+  if (context_.callbackTable == nullptr) return 0;
+  EntryFunction<N> function = GetEntry<N>(*context_.callbackTable);
+  if (function == nullptr) return 0;
+  if constexpr (std::is_void_v<decltype(function(&context_, args...))>) {
+    function(&context_, args...);
+    return 1;
+  } else {
+    return function(&context_, args...);
+  }
+}
+
+int32_t PlotSession::ApplySettings(const SettingsChange& change, std::string& error) {
+  SettingsBytes block = session_.ReadSettings();
+  if (block.empty()) {
+    error = "the driver did not hand out its settings";
+    return 0;
+  }
+  if (!ApplyChange(block, change, session_.Papers(), error)) return 0;
+  if (session_.LoadSettings(block)) return 1;
+  error = "the driver refused the settings block";
+  return 0;
+}
+
+int32_t PlotSession::ParentWindow(WindowHandle window) {
+  return Call<entry::kParentWindow>(window);
+}
+
+int32_t PlotSession::DeviceCaps(int32_t index) { return Call<entry::kDeviceCaps>(index); }
+
+int32_t PlotSession::StartDocument(const std::string& documentName, const std::string& outputName) {
+  // A new document of ours: the driver never clears the flag itself.
+  context_.documentOpen = 0;
+  DocumentInfo info = {};
+  info.size = sizeof info;
+  info.documentName = documentName.c_str();
+  info.outputName = outputName.empty() ? nullptr : outputName.c_str();
+
+  NotingSink noting(platform::CurrentUiSink());
+  platform::UiSink* previous = &platform::CurrentUiSink();
+  platform::SetUiSink(&noting);
+  int32_t result = Call<entry::kStartDocument>(static_cast<const DocumentInfo*>(&info), 0);
+  platform::SetUiSink(previous);
+
+  DocumentRecord record;
+  record.started = result != 0;
+  if (outputName.empty())
+    record.path = outputName_;
+  else if (IsFilePort(outputName))
+    record.path = noting.chosen;
+  else
+    record.path = outputName;
+  documents_.push_back(record);
+  pending_ = true;
+  return result;
+}
+
+int32_t PlotSession::EndDocument() {
+  int32_t result = Call<entry::kEndDocument>();
+  if (pending_ && !documents_.empty()) documents_.back().ended = true;
+  pending_ = false;
+  return result;
+}
+
+int32_t PlotSession::FillMode(int32_t mode) { return Call<entry::kFillMode>(mode); }
+
+int32_t PlotSession::SelectionBracket(int32_t open) { return Call<entry::kSelectionBracket>(open); }
+
+int32_t PlotSession::SelectPen(const PenDescription& pen) {
+  return Call<entry::kSelectPen>(static_cast<const void*>(pen.bytes));
+}
+
+int32_t PlotSession::SelectBrush(const BrushDescription& brush) {
+  return Call<entry::kSelectBrush>(static_cast<const void*>(brush.bytes));
+}
+
+int32_t PlotSession::Polyline(const DevicePoint* points, int32_t count) {
+  return Call<entry::kPolyline>(points, count);
+}
+
+int32_t PlotSession::Polygon(const DevicePoint* points, int32_t count) {
+  return Call<entry::kPolygon>(points, count);
+}
+
+int32_t PlotSession::Curve(const DevicePoint* points, int32_t count) {
+  return Call<entry::kCurve>(points, count);
+}
+
+int32_t PlotSession::BeginPath() { return Call<entry::kBeginPath>(); }
+int32_t PlotSession::EndPath() { return Call<entry::kEndPath>(); }
+int32_t PlotSession::FillPath() { return Call<entry::kFillPath>(); }
+
+int32_t PlotSession::Text(const FontDescription& font, int32_t x, int32_t y,
+                          const std::u16string& text) {
+  return Call<entry::kText>(static_cast<const void*>(font.bytes), x, y, text.data(),
+                            static_cast<int32_t>(text.size()));
+}
+
+PageInfo PlotSession::QueryPage() {
+  PageInfo page;
+  page.physicalWidth = DeviceCaps(110);
+  page.physicalHeight = DeviceCaps(111);
+  page.printableWidth = DeviceCaps(8);
+  page.printableHeight = DeviceCaps(10);
+  page.offsetX = DeviceCaps(112);
+  page.offsetY = DeviceCaps(113);
+  page.resolution = DeviceCaps(88);
+  return page;
+}
+
+}  // namespace tarvo::hostkit

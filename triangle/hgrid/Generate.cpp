@@ -1,0 +1,115 @@
+// Reading the rings and running the phases.
+#include <ctime>
+#include <map>
+#include <memory>
+
+#include "triangle/Except.h"
+#include "triangle/Predicates.h"
+#include "triangle/hgrid/HGrid.h"
+
+namespace tarvo::triangle {
+
+namespace {
+
+struct ByPointLess {
+  bool operator()(const Vect2D& a, const Vect2D& b) const { return PointLess(a, b); }
+};
+
+// The process clock in milliseconds.
+long ClockMs() { return static_cast<long>(std::clock() * 1000.0 / CLOCKS_PER_SEC); }
+
+double SecondsSince(long startMs) { return static_cast<double>(ClockMs() - startMs) * 0.001; }
+
+}  // namespace
+
+void HGrid::ReadRings(const std::vector<Vect2D>& points, const std::vector<int32_t>& ringSizes) {
+  std::map<Vect2D, NodeHandle, ByPointLess> byPosition;
+  auto nodeFor = [&](size_t i) {
+    const auto [it, added] = byPosition.emplace(points[i], static_cast<NodeHandle>(nodes.size()));
+    if (added) nodes.push_back(HGrdPnt{points[i], static_cast<int32_t>(i)});
+    return it->second;
+  };
+
+  size_t start = 0;
+  for (int32_t size : ringSizes) {
+    // Sizes that leave the points are not a ring; nothing after them is.
+    if (size < 1 || static_cast<size_t>(size) > points.size() - start) break;
+    const size_t n = static_cast<size_t>(size);
+    if (Distance(points[start], points[start + n - 1]) >= kPointTolerance) {
+      start += n;
+      continue;
+    }
+    loops.emplace_back();
+    std::vector<HFroSeg>& segs = loops.back().segments;
+    const NodeHandle first = nodeFor(start);
+    NodeHandle previous = first;
+    for (size_t i = 1; i < n; ++i) {
+      const Vect2D& p = points[start + i];
+      if (Distance(p, Position(previous)) <= kPointTolerance) continue;
+      if (i == n - 1 && Distance(p, Position(first)) <= kPointTolerance) continue;
+      const NodeHandle node = nodeFor(start + i);
+      segs.push_back(HFroSeg{previous, node, kNullHandle, kNullHandle});
+      previous = node;
+    }
+    if (Distance(Position(first), Position(previous)) > kPointTolerance) {
+      segs.push_back(HFroSeg{previous, first, kNullHandle, kNullHandle});
+    }
+    start += n;
+  }
+}
+
+bool HGrid::Generate() {
+  const long totalStart = ClockMs();
+  long phaseStart = ClockMs();
+  try {
+    InitTriangles();
+    std::printf("InitTriangles() - %2.1f seconds\n\n", SecondsSince(phaseStart));
+    std::printf("CheckBoundIntegr()\n");
+    phaseStart = ClockMs();
+    CheckBoundIntegr();
+    std::printf("CheckBoundIntegr() - %2.1f seconds\n\n", SecondsSince(phaseStart));
+    std::printf("FlagOuterTris()\n");
+    FlagOuterTris();
+    std::printf("RemoveOuterTris()\n");
+    RemoveOuterTris();
+    std::printf("Generation total - %2.1f seconds\n\n", SecondsSince(totalStart));
+  } catch (Except* e) {
+    const std::unique_ptr<Except> owned(e);
+    std::fflush(stdout);
+    owned->Report(stderr);
+    return false;
+  }
+  return true;
+}
+
+bool Triangulate(PolygonRings& rings, Strategy strategy) {
+  std::printf("Triangulation started\n");
+  HGrid grid(strategy);
+  grid.ReadRings(rings.points, rings.ringSizes);
+  if (!grid.Generate()) {
+    std::fflush(stdout);
+    return false;
+  }
+  rings.triangles.reserve(rings.triangles.size() + static_cast<size_t>(grid.TriangleCount()));
+  for (CellHandle t = grid.First(); t != kNullHandle; t = grid.Next(t)) {
+    const HGrdTri& tri = grid.Tri(t);
+    rings.triangles.push_back(IndexTriple{grid.nodes[tri.node[0]].index,
+                                          grid.nodes[tri.node[1]].index,
+                                          grid.nodes[tri.node[2]].index});
+  }
+  std::fflush(stdout);
+  return true;
+}
+
+bool PolygonRings::Triangulate() { return triangle::Triangulate(*this, Strategy::kFast); }
+
+bool PolygonRings::GetTriangle(size_t i, Vect2D out[3]) const {
+  if (i >= triangles.size()) return false;
+  const IndexTriple& t = triangles[i];
+  out[0] = points[t.a];
+  out[1] = points[t.b];
+  out[2] = points[t.c];
+  return true;
+}
+
+}  // namespace tarvo::triangle

@@ -1,0 +1,102 @@
+// The generator: owns the nodes, triangles and boundary loops of one
+// triangulation and runs its phases.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "triangle/Triangulate.h"
+#include "triangle/Vect2D.h"
+#include "triangle/hgrid/HFroSeg.h"
+#include "triangle/hgrid/HGrdPnt.h"
+#include "triangle/hgrid/HGrdTri.h"
+#include "triangle/hgrid/Handles.h"
+
+namespace tarvo::triangle {
+
+class HGrid {
+ public:
+  explicit HGrid(Strategy strategy = Strategy::kFast) : strategy_(strategy) {}
+
+  // --- nodes: appended at the back; handles are positions.
+  std::vector<HGrdPnt> nodes;
+  const Vect2D& Position(NodeHandle n) const { return nodes[n].position; }
+
+  // --- triangles: a list in creation order over a store with a free list.
+  // A new triangle is not in the list until Append; Erase takes it out and
+  // frees its slot.
+  CellHandle NewTriangle();
+  void Append(CellHandle t);
+  void Erase(CellHandle t);
+  void Discard(CellHandle t);  // a new triangle that never joined the list
+  HGrdTri& Tri(CellHandle t) { return store_[t]; }
+  const HGrdTri& Tri(CellHandle t) const { return store_[t]; }
+  CellHandle First() const { return head_; }
+  CellHandle Last() const { return tail_; }
+  CellHandle Next(CellHandle t) const { return links_[t].next; }
+  int64_t TriangleCount() const { return count_; }
+  // Slots ever used; handles are below this.
+  int32_t StoreSize() const { return static_cast<int32_t>(store_.size()); }
+
+  // --- boundary loops, one per used input ring.
+  std::vector<CollFSeg> loops;
+
+  NodeHandle corner[4] = {kNullHandle, kNullHandle, kNullHandle, kNullHandle};
+  Vect2D vmin;
+  Vect2D vmax;
+
+  Strategy strategy() const { return strategy_; }
+
+  // Phases, in the order Generate runs them.
+  void ReadRings(const std::vector<Vect2D>& points, const std::vector<int32_t>& ringSizes);
+  // Runs the four phases with progress lines; a triangulator failure is
+  // reported on standard error and makes the result false.
+  bool Generate();
+  void InitTriangles();
+  void InsertNode(NodeHandle n);
+  // Removes t and every triangle joined to it whose circumcircle holds p;
+  // true when t was removed. Iterative, visiting in depth-first order.
+  bool Cavity(CellHandle t, CollFSeg& front, const Vect2D& p, CellHandle from);
+  void CheckBoundIntegr();
+  void FlagOuterTris();
+  void RemoveOuterTris();
+
+  // Whole mesh as one Tecplot zone.
+  void WriteMesh(std::FILE* stream) const;
+
+ private:
+  struct Link {
+    CellHandle prev = kNullHandle;
+    CellHandle next = kNullHandle;
+  };
+
+  CellHandle Locate(const Vect2D& p) const;
+  CellHandle LocateFromFirst(const Vect2D& p) const;
+  CellHandle LocateNear(const Vect2D& p) const;
+  void ChainFront(CollFSeg& front) const;
+  void FlagOuterTrisLiteral();
+  bool FlagOuterTrisByMesh();
+
+  Strategy strategy_;
+  std::vector<HGrdTri> store_;
+  std::vector<Link> links_;
+  std::vector<CellHandle> free_;
+  CellHandle head_ = kNullHandle;
+  CellHandle tail_ = kNullHandle;
+  int64_t count_ = 0;
+  // Cavity bookkeeping: the insertion in which a triangle was last entered.
+  std::vector<uint32_t> visit_;
+  uint32_t visitStamp_ = 0;
+};
+
+// Diagnostic file in the current directory; skipped when it cannot be made.
+template <typename Writer>
+void WriteDiagnosticFile(const char* name, Writer&& write) {
+  if (std::FILE* f = std::fopen(name, "w")) {
+    write(f);
+    std::fclose(f);
+  }
+}
+
+}  // namespace tarvo::triangle
