@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "driver/DriverSettings.h"
+#include "driver/HostRecords.h"
 #include "driver/PlotDriver.h"
 #include "driver/PlotJob.h"
 #include "host/PlotContext.h"
@@ -10,12 +11,6 @@
 
 namespace tarvo::conversion {
 namespace {
-
-uint32_t ReadUint32(const unsigned char* bytes, int offset) {
-  uint32_t value;
-  std::memcpy(&value, bytes + offset, sizeof value);
-  return value;
-}
 
 int Distance(int a, int b) { return a > b ? a - b : b - a; }
 
@@ -29,8 +24,8 @@ uint16_t NearestPaletteIndex(uint32_t colour) {
   uint16_t bestIndex = 6;
   for (uint16_t i = 0; i < 255; ++i) {
     const auto& entry = jww::kPenPalette[i];
-    const int d = Distance(entry.red, red) + Distance(entry.green, green) +
-                  Distance(entry.blue, blue);
+    const int d =
+        Distance(entry.red, red) + Distance(entry.green, green) + Distance(entry.blue, blue);
     if (d == 0) return i;
     if (d <= bestDistance) {
       bestDistance = d;
@@ -62,11 +57,11 @@ void SelectPen(PlotDriver& driver, PlotJob& job, const void* pen) {
     std::memcpy(driver.savedPen, bytes, sizeof bytes);
     job.penSaved = true;
   }
-  const uint32_t colour = ReadUint32(bytes, kPenColourOffset);
+  const uint32_t colour = ReadUint32At(bytes, kPenColourOffset);
   job.currentColour = colour;
   job.attributes.penColour = PenColourNumber(colour);
   job.attributes.penWidth =
-      PenWidthFromHost(ReadUint32(bytes, kPenWidthOffset), driver.settings.resolution);
+      PenWidthFromHost(ReadUint32At(bytes, kPenWidthOffset), driver.settings.resolution);
 }
 
 void SelectBrush(PlotDriver& driver, PlotJob& job, const void* brush) {
@@ -75,7 +70,7 @@ void SelectBrush(PlotDriver& driver, PlotJob& job, const void* brush) {
   std::memcpy(bytes, brush, sizeof bytes);
   std::memcpy(driver.savedBrush, bytes, sizeof bytes);
   job.brushSaved = true;
-  job.currentColour = ReadUint32(bytes, kBrushColourOffset);
+  job.currentColour = ReadUint32At(bytes, kBrushColourOffset);
 }
 
 void SelectionBracket(PlotDriver& driver, PlotJob& job, int32_t open) {

@@ -8,8 +8,7 @@
 
 namespace tarvo::conversion {
 
-void DrawPolygon(const PlotDriver& driver, PlotJob& job, const DevicePoint* points,
-                 int32_t count) {
+void DrawPolygon(const PlotDriver& driver, PlotJob& job, const DevicePoint* points, int32_t count) {
   if (job.pathMode) {
     RecordFigure(job.path, points, count);
     return;
@@ -22,8 +21,7 @@ void DrawPolygon(const PlotDriver& driver, PlotJob& job, const DevicePoint* poin
   }
 }
 
-void DirectSolid(const PlotDriver& driver, PlotJob& job, const DevicePoint* points,
-                 int32_t count) {
+void DirectSolid(const PlotDriver& driver, PlotJob& job, const DevicePoint* points, int32_t count) {
   if (!HasDocument(job)) return;
   const DeviceMapping map = DeviceMapping::Of(driver);
   const DrawingPoint p0 = map(points[0].x, points[0].y);

@@ -13,13 +13,11 @@ struct PlotJob;
 namespace tarvo::conversion {
 
 /// The polygon callback.
-void DrawPolygon(const PlotDriver& driver, PlotJob& job, const DevicePoint* points,
-                 int32_t count);
+void DrawPolygon(const PlotDriver& driver, PlotJob& job, const DevicePoint* points, int32_t count);
 
 /// One solid with pen colour 10 and the current colour: corners P0 P1 P2 P2
 /// for three points, P0 P1 P2 P3 for four.
-void DirectSolid(const PlotDriver& driver, PlotJob& job, const DevicePoint* points,
-                 int32_t count);
+void DirectSolid(const PlotDriver& driver, PlotJob& job, const DevicePoint* points, int32_t count);
 
 /// A polygon of more than four points, one solid per triangle.
 void TriangulatedSolids(const PlotDriver& driver, PlotJob& job, const DevicePoint* points,

@@ -13,11 +13,9 @@ struct PlotJob;
 namespace tarvo::conversion {
 
 /// Outside a path: one line record per segment. Inside: one recorded figure.
-void DrawPolyline(const PlotDriver& driver, PlotJob& job, const DevicePoint* points,
-                  int32_t count);
+void DrawPolyline(const PlotDriver& driver, PlotJob& job, const DevicePoint* points, int32_t count);
 /// Curves produce nothing, in or out of a path.
-void DrawCurve(const PlotDriver& driver, PlotJob& job, const DevicePoint* points,
-               int32_t count);
+void DrawCurve(const PlotDriver& driver, PlotJob& job, const DevicePoint* points, int32_t count);
 /// Empties the path and starts recording.
 void BeginPath(PlotJob& job);
 /// Stops recording; the figures stay for the fill.

@@ -7,6 +7,7 @@
 
 #include "conversion/Append.h"
 #include "driver/Coordinates.h"
+#include "driver/HostRecords.h"
 #include "driver/PlotJob.h"
 #include "driver/Saturate.h"
 #include "host/PlotContext.h"
@@ -14,19 +15,7 @@
 #include "platform/CodePage.h"
 
 namespace tarvo::conversion {
-namespace {
-
-int32_t ReadInt32(const unsigned char* bytes, int offset) {
-  int32_t value;
-  std::memcpy(&value, bytes + offset, sizeof value);
-  return value;
-}
-
-}  // namespace
-
-double TextAngle(int32_t orientation) {
-  return orientation * static_cast<double>(0.1f);
-}
+double TextAngle(int32_t orientation) { return orientation * static_cast<double>(0.1f); }
 
 double TextLength(int32_t height, int32_t width, int32_t count) {
   if (width != 0) return static_cast<double>(WrapMul(width, count));
@@ -44,9 +33,9 @@ void DrawText(const PlotDriver& driver, PlotJob& job, const void* font, int32_t 
   if (!platform::WideToAnsi(job.textScratch.c_str(), converted)) return;
 
   const auto* bytes = static_cast<const unsigned char*>(font);
-  const int32_t height = ReadInt32(bytes, kLogFontHeightOffset);
-  const int32_t width = ReadInt32(bytes, kLogFontWidthOffset);
-  const int32_t orientation = ReadInt32(bytes, kLogFontOrientationOffset);
+  const int32_t height = ReadInt32At(bytes, kLogFontHeightOffset);
+  const int32_t width = ReadInt32At(bytes, kLogFontWidthOffset);
+  const int32_t orientation = ReadInt32At(bytes, kLogFontOrientationOffset);
   const char* face = reinterpret_cast<const char*>(bytes + kLogFontFaceNameOffset);
 
   const DeviceMapping map = DeviceMapping::Of(driver);
@@ -57,10 +46,10 @@ void DrawText(const PlotDriver& driver, PlotJob& job, const void* font, int32_t 
   const double endX = start.x + length * std::cos(radians);
   const double endY = start.y + length * std::sin(radians);
 
-  AppendRecord(job, jww::CDataMoji(job.attributes, start.x, start.y, endX, endY, 0, 0.0,
-                                   map.Length(height), 0.0, angle,
-                                   std::string(face, strnlen(face, kLogFontFaceNameBytes - 1)),
-                                   std::move(converted)));
+  AppendRecord(
+      job, jww::CDataMoji(job.attributes, start.x, start.y, endX, endY, 0, 0.0, map.Length(height),
+                          0.0, angle, std::string(face, strnlen(face, kLogFontFaceNameBytes - 1)),
+                          std::move(converted)));
 }
 
 }  // namespace tarvo::conversion

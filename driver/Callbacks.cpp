@@ -89,7 +89,8 @@ int32_t StartDocumentEntry(PlotContext* context, const DocumentInfo* info, int32
 int32_t EndDocumentEntry(PlotContext* context) {
   return Guarded(0, [&] {
     auto [driver, job] = Reach(context);
-    if (driver != nullptr && job != nullptr && job->trace) job->trace->Word(driver->settings, "end");
+    if (driver != nullptr && job != nullptr && job->trace)
+      job->trace->Word(driver->settings, "end");
     return EndDocument(context);
   });
 }

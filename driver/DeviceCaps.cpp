@@ -43,6 +43,8 @@ int32_t CapabilityValue(const DriverSettings& settings, uint32_t index) {
   const int32_t resolution = EffectiveResolution(settings);
   const int32_t printableWidth = WrapSub(WrapSub(page.width, page.right), page.left);
   const int32_t printableHeight = WrapSub(WrapSub(page.height, page.bottom), page.top);
+  // One line per index, as the capability table reads.
+  // clang-format off
   switch (index) {
     case 0: return 1;     // driver version
     case 2: return 511;   // technology
@@ -65,6 +67,7 @@ int32_t CapabilityValue(const DriverSettings& settings, uint32_t index) {
     case 113: return ToDeviceUnits(page.top, resolution);
     default: return 0;
   }
+  // clang-format on
 }
 
 int32_t DeviceCapability(PlotDriver& driver, int32_t index) {

@@ -1,6 +1,7 @@
 #include "driver/PlotJob.h"
 
 #include <filesystem>
+#include <new>
 #include <system_error>
 
 #include "driver/DeviceCaps.h"
@@ -30,8 +31,7 @@ const DrawingCallbackTable& TableOf(const PlotContext* context, const PlotDriver
 bool IsRegularFile(const std::string& path) {
   std::error_code error;
   // Not following a link: what is removed later is the name itself.
-  return std::filesystem::symlink_status(path, error).type() ==
-         std::filesystem::file_type::regular;
+  return std::filesystem::symlink_status(path, error).type() == std::filesystem::file_type::regular;
 }
 
 }  // namespace
@@ -123,7 +123,12 @@ int32_t StartDocument(PlotContext* context, const DocumentInfo* info) {
   if (driver == nullptr || job == nullptr) return 0;
 
   job->document.reset();
-  job->document = std::make_unique<jww::JwwDocument>();
+  try {
+    job->document = std::make_unique<jww::JwwDocument>();
+  } catch (const std::bad_alloc&) {
+    // Without memory for a drawing the document still starts; its end then
+    // writes an empty drawing.
+  }
   job->pageHeight = DeviceCapability(*driver, kCapPhysicalHeight);
 
   const char* documentName = info != nullptr ? info->documentName : nullptr;
@@ -134,8 +139,7 @@ int32_t StartDocument(PlotContext* context, const DocumentInfo* info) {
     job->outputPath = outputName;
     if (IsFilePort(outputName)) {
       platform::SaveFileRequest request;
-      request.owner =
-          job->parentWindow != nullptr ? job->parentWindow : platform::DesktopWindow();
+      request.owner = job->parentWindow != nullptr ? job->parentWindow : platform::DesktopWindow();
       request.defaultExtension = "*.jww";
       request.proposedName = ProposedFileName(documentName);
       request.filter = "*.jww|*.jww||";

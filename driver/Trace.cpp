@@ -5,22 +5,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "driver/HostRecords.h"
 #include "host/PlotContext.h"
 
 namespace tarvo {
 namespace {
-
-int32_t ReadInt32(const void* record, int offset) {
-  int32_t value;
-  std::memcpy(&value, static_cast<const unsigned char*>(record) + offset, sizeof value);
-  return value;
-}
-
-uint32_t ReadUint32(const void* record, int offset) {
-  uint32_t value;
-  std::memcpy(&value, static_cast<const unsigned char*>(record) + offset, sizeof value);
-  return value;
-}
 
 constexpr char kHex[] = "0123456789ABCDEF";
 
@@ -31,8 +20,7 @@ std::unique_ptr<Trace> Trace::FromEnvironment() {
   if (path == nullptr || *path == '\0') return nullptr;
   auto trace = Open(path);
   if (trace == nullptr) {
-    std::fprintf(stderr, "Tarvo: cannot open the trace file %s: %s\n", path,
-                 std::strerror(errno));
+    std::fprintf(stderr, "Tarvo: cannot open the trace file %s: %s\n", path, std::strerror(errno));
   }
   return trace;
 }
@@ -131,8 +119,8 @@ void Trace::Units(const char16_t* text, size_t count) {
       line_.push_back(static_cast<char>(0xC0 | (unit >> 6)));
       line_.push_back(static_cast<char>(0x80 | (unit & 0x3F)));
     } else if (unit >= 0xD800 && unit < 0xE000) {
-      const bool pair = unit < 0xDC00 && i + 1 < count && text[i + 1] >= 0xDC00 &&
-                        text[i + 1] < 0xE000;
+      const bool pair =
+          unit < 0xDC00 && i + 1 < count && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000;
       if (!pair) {
         escape(unit);
         continue;
@@ -195,21 +183,21 @@ void Trace::Bracket(const DriverSettings& settings, int32_t open) {
 void Trace::Pen(const DriverSettings& settings, const void* pen) {
   Begin(settings);
   line_.append("pen ");
-  Colour(ReadUint32(pen, kPenColourOffset));
+  Colour(ReadUint32At(pen, kPenColourOffset));
   line_.push_back(' ');
-  Number(ReadUint32(pen, kPenWidthOffset));
+  Number(ReadUint32At(pen, kPenWidthOffset));
   Finish();
 }
 
 void Trace::Brush(const DriverSettings& settings, const void* brush) {
   Begin(settings);
   line_.append("brush ");
-  Colour(ReadUint32(brush, kBrushColourOffset));
+  Colour(ReadUint32At(brush, kBrushColourOffset));
   Finish();
 }
 
-void Trace::Points(const DriverSettings& settings, const char* keyword,
-                   const DevicePoint* points, int32_t count) {
+void Trace::Points(const DriverSettings& settings, const char* keyword, const DevicePoint* points,
+                   int32_t count) {
   Begin(settings);
   line_.append(keyword);
   if (points != nullptr) {
@@ -237,11 +225,11 @@ void Trace::Text(const DriverSettings& settings, const void* font, int32_t x, in
   line_.push_back(' ');
   Number(y);
   line_.push_back(' ');
-  Number(ReadInt32(font, kLogFontHeightOffset));
+  Number(ReadInt32At(font, kLogFontHeightOffset));
   line_.push_back(' ');
-  Number(ReadInt32(font, kLogFontWidthOffset));
+  Number(ReadInt32At(font, kLogFontWidthOffset));
   line_.push_back(' ');
-  Number(ReadInt32(font, kLogFontOrientationOffset));
+  Number(ReadInt32At(font, kLogFontOrientationOffset));
   line_.push_back(' ');
   // The face as the driver reads it: up to its first zero, at most 31 bytes.
   const char* face = static_cast<const char*>(font) + kLogFontFaceNameOffset;

@@ -57,8 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(WidthCase{250, 2540, 2}, WidthCase{99, 2540, 0}, WidthCase{0, 2540, 0},
                       WidthCase{250, 0, 2}, WidthCase{250, -1, 2}, WidthCase{25, 254, 2},
                       // The top bit set is a large unsigned width, not a negative one.
-                      WidthCase{0x80000000u, 2540, 44564},
-                      WidthCase{0xFFFFFFFFu, 2540, 23592},
+                      WidthCase{0x80000000u, 2540, 44564}, WidthCase{0xFFFFFFFFu, 2540, 23592},
                       // A tiny resolution: beyond 32 bits before the low 16 are kept.
                       WidthCase{0xFFFFFFFFu, 1, 26189}));
 

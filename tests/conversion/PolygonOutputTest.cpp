@@ -39,8 +39,7 @@ TEST_F(PolygonTest, FourPointsKeepTheHostsOrder) {
   const jww::CDataSolid& solid = session.document().entities.solids.at(0);
   const DrawingPoint p[] = {Mm(0, 0), Mm(0, 200), Mm(100, 0), Mm(100, 200)};
   EXPECT_EQ(solid, jww::CDataSolid(jww::EntityAttributes{0, 1, 10, 5, 0, 0, 0}, p[0].x, p[0].y,
-                                   p[1].x, p[1].y, p[2].x, p[2].y, p[3].x, p[3].y,
-                                   Rgb(1, 2, 3)));
+                                   p[1].x, p[1].y, p[2].x, p[2].y, p[3].x, p[3].y, Rgb(1, 2, 3)));
 }
 
 TEST_F(PolygonTest, TwoOrFewerPointsMakeNothing) {

@@ -15,7 +15,8 @@ using Points = std::vector<std::pair<int32_t, int32_t>>;
 
 Points FigurePoints(const conversion::PathFigure& figure) {
   Points points;
-  for (int32_t i = 0; i < figure.count; ++i) points.emplace_back(figure.points[i].x, figure.points[i].y);
+  for (int32_t i = 0; i < figure.count; ++i)
+    points.emplace_back(figure.points[i].x, figure.points[i].y);
   return points;
 }
 
@@ -36,8 +37,8 @@ TEST_F(PolylineTest, OneLinePerSegmentInPointOrder) {
     const jww::CDataSen& line = entities.lines[i];
     const DrawingPoint start = Mm(points[i].x, points[i].y);
     const DrawingPoint end = Mm(points[i + 1].x, points[i + 1].y);
-    EXPECT_EQ(line, jww::CDataSen(jww::EntityAttributes{0, 1, 102, 2, 0, 0, 0}, start.x,
-                                  start.y, end.x, end.y))
+    EXPECT_EQ(line, jww::CDataSen(jww::EntityAttributes{0, 1, 102, 2, 0, 0, 0}, start.x, start.y,
+                                  end.x, end.y))
         << "segment " << i;
     EXPECT_EQ(entities.drawOrder[i], (jww::DrawOrderEntry{jww::kLine, static_cast<int32_t>(i)}));
   }

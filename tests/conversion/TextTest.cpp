@@ -33,8 +33,7 @@ class TextGeometry : public TextTest, public ::testing::WithParamInterface<Geome
 
 TEST_P(TextGeometry, EndPointLiesTheLengthAlongTheAngle) {
   const GeometryCase c = GetParam();
-  EXPECT_EQ(session.Text(2540, 29700 - 2540, c.height, c.width, c.orientation, "Arial", c.text),
-            1);
+  EXPECT_EQ(session.Text(2540, 29700 - 2540, c.height, c.width, c.orientation, "Arial", c.text), 1);
   const jww::CDataMoji& text = OnlyText();
   EXPECT_EQ(text.startX, -25.4);
   EXPECT_EQ(text.startY, -25.4);
@@ -100,19 +99,20 @@ TEST_P(TextFace, UpToTheFirstZeroAtMost31Bytes) {
   EXPECT_EQ(OnlyText().fontName, GetParam().stored);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faces, TextFace,
-    ::testing::Values(FaceCase{"Arial", "Arial"}, FaceCase{"", ""},
-                      FaceCase{std::string(32, 'F'), std::string(31, 'F')},
-                      FaceCase{std::string(31, 'G'), std::string(31, 'G')},
-                      FaceCase{std::string("MS\0Mincho", 9), "MS"}));
+INSTANTIATE_TEST_SUITE_P(Faces, TextFace,
+                         ::testing::Values(FaceCase{"Arial", "Arial"}, FaceCase{"", ""},
+                                           FaceCase{std::string(32, 'F'), std::string(31, 'F')},
+                                           FaceCase{std::string(31, 'G'), std::string(31, 'G')},
+                                           FaceCase{std::string("MS\0Mincho", 9), "MS"}));
 
 TEST_F(TextTest, TextIsConvertedToTheCodePageAndCutAtAZeroUnit) {
   ScopedEnvironment codePage("TARVO_CODEPAGE", "CP932");
   const char16_t units[] = {0x65E5, 0x672C, u'A', 0, u'B', u'C'};
   session.Text(0, 0, 10, 0, 0, "MS Gothic", units, 6);
   const jww::CDataMoji& text = OnlyText();
-  EXPECT_EQ(text.text, "\x93\xFA\x96\x7B" "A");
+  EXPECT_EQ(text.text,
+            "\x93\xFA\x96\x7B"
+            "A");
   // The count still gives the length: 10 × 6 × 0.8 device units.
   EXPECT_NEAR(text.endX - text.startX, 48 * 25.4 / 2540, 1e-12);
 }

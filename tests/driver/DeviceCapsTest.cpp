@@ -31,23 +31,22 @@ TEST_P(DefaultCaps, AnswersFromTheSettings) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DefaultCaps,
-    ::testing::Values(
-        CapsCase{2540, 0, 1}, CapsCase{2540, 2, 511}, CapsCase{2540, 4, 198},
-        CapsCase{2540, 6, 261}, CapsCase{2540, 8, 19840}, CapsCase{2540, 10, 26140},
-        CapsCase{2540, 12, 32}, CapsCase{2540, 14, 3}, CapsCase{2540, 16, 255},
-        CapsCase{2540, 18, 255}, CapsCase{2540, 22, 255}, CapsCase{2540, 24, 255},
-        CapsCase{2540, 36, 1}, CapsCase{2540, 88, 2540}, CapsCase{2540, 90, 2540},
-        CapsCase{2540, 110, 21000}, CapsCase{2540, 111, 29700}, CapsCase{2540, 112, 580},
-        CapsCase{2540, 113, 1780},
-        // Unlisted and out-of-range indexes.
-        CapsCase{2540, 20, 0}, CapsCase{2540, 175, 0}, CapsCase{2540, 176, 0},
-        CapsCase{2540, -1, 0}, CapsCase{2540, 1, 0},
-        // Other resolutions; zero and negative count as 2540.
-        CapsCase{254, 8, 1984}, CapsCase{254, 110, 2100}, CapsCase{254, 88, 254},
-        CapsCase{25400, 8, 198400}, CapsCase{25400, 111, 297000},
-        CapsCase{0, 8, 19840}, CapsCase{-5, 88, 2540},
-        // 1984 × 2^24 wraps in 32 bits to -1073741824 before the division.
-        CapsCase{16777216, 8, -4227330}));
+    ::testing::Values(CapsCase{2540, 0, 1}, CapsCase{2540, 2, 511}, CapsCase{2540, 4, 198},
+                      CapsCase{2540, 6, 261}, CapsCase{2540, 8, 19840}, CapsCase{2540, 10, 26140},
+                      CapsCase{2540, 12, 32}, CapsCase{2540, 14, 3}, CapsCase{2540, 16, 255},
+                      CapsCase{2540, 18, 255}, CapsCase{2540, 22, 255}, CapsCase{2540, 24, 255},
+                      CapsCase{2540, 36, 1}, CapsCase{2540, 88, 2540}, CapsCase{2540, 90, 2540},
+                      CapsCase{2540, 110, 21000}, CapsCase{2540, 111, 29700},
+                      CapsCase{2540, 112, 580}, CapsCase{2540, 113, 1780},
+                      // Unlisted and out-of-range indexes.
+                      CapsCase{2540, 20, 0}, CapsCase{2540, 175, 0}, CapsCase{2540, 176, 0},
+                      CapsCase{2540, -1, 0}, CapsCase{2540, 1, 0},
+                      // Other resolutions; zero and negative count as 2540.
+                      CapsCase{254, 8, 1984}, CapsCase{254, 110, 2100}, CapsCase{254, 88, 254},
+                      CapsCase{25400, 8, 198400}, CapsCase{25400, 111, 297000},
+                      CapsCase{0, 8, 19840}, CapsCase{-5, 88, 2540},
+                      // 1984 × 2^24 wraps in 32 bits to -1073741824 before the division.
+                      CapsCase{16777216, 8, -4227330}));
 
 TEST(DeviceCaps, MarginsWiderThanThePaperGiveNegativeSizesTruncatedTowardZero) {
   PlotSession session;

@@ -73,8 +73,8 @@ class ScriptedUi final : public platform::UiSink {
   std::vector<std::string> messages;
 };
 
-inline PaperSize Paper(int32_t code, const char* name, int32_t width, int32_t height,
-                       int32_t top, int32_t bottom, int32_t left, int32_t right) {
+inline PaperSize Paper(int32_t code, const char* name, int32_t width, int32_t height, int32_t top,
+                       int32_t bottom, int32_t left, int32_t right) {
   PaperSize paper = {};
   paper.code = code;
   std::strncpy(paper.name, name, sizeof paper.name - 1);
@@ -96,8 +96,7 @@ inline std::string ReadFileBytes(const std::filesystem::path& path) {
 class TempFolder {
  public:
   TempFolder() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "tarvo-plot-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "tarvo-plot-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
   }

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "jww/Reader.h"
 #include "tests/driver/PlotHarness.h"
 
 namespace tarvo::testing {
@@ -21,13 +22,23 @@ bool FolderIsEmpty(const fs::path& folder, const char* except = "paper") {
   return true;
 }
 
-/// The fixed start of every drawing file: the signature and version 600.
-void ExpectDrawingFile(const std::string& path) {
+/// A complete drawing: the signature, version 600, and a section that decodes
+/// to its last byte; its entities are returned.
+jww::EntitySet DecodedEntities(const std::string& path) {
   const std::string bytes = ReadFileBytes(path);
-  ASSERT_GT(bytes.size(), 14368u) << path;
+  EXPECT_GT(bytes.size(), 14368u) << path;
   EXPECT_EQ(bytes.substr(0, 8), "JwwData.");
-  const std::string version("\x58\x02\x00\x00", 4);
-  EXPECT_EQ(bytes.substr(8, 4), version);
+  EXPECT_EQ(bytes.substr(8, 4), std::string("\x58\x02\x00\x00", 4));
+  jww::JwwReadResult result;
+  std::string error;
+  EXPECT_TRUE(jww::ReadJwwFile(path, result, error)) << path << ": " << error;
+  EXPECT_EQ(result.entitySectionOffset, 14368u);
+  return result.document.entities;
+}
+
+/// A drawing without entities.
+void ExpectDrawingFile(const std::string& path) {
+  EXPECT_EQ(DecodedEntities(path), jww::EntitySet());
 }
 
 struct ProposedNameCase {
@@ -56,14 +67,14 @@ TEST_P(FilePort, AsksWithTheProposedName) {
   ExpectDrawingFile(session.Path("chosen.jww"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, FilePort,
-    ::testing::Values(ProposedNameCase{"C:\\plans\\site.plan.dwg", "site.plan.jww"},
-                      ProposedNameCase{"Untitled", "Untitled.jww"},
-                      ProposedNameCase{"", "Drawing1.jww"},
-                      ProposedNameCase{nullptr, "Drawing1.jww"},
-                      ProposedNameCase{"C:\\a.b\\plan", "plan.jww"},
-                      ProposedNameCase{"archive.tar.gz", "archive.tar.jww"}));
+INSTANTIATE_TEST_SUITE_P(Names, FilePort,
+                         ::testing::Values(ProposedNameCase{"C:\\plans\\site.plan.dwg",
+                                                            "site.plan.jww"},
+                                           ProposedNameCase{"Untitled", "Untitled.jww"},
+                                           ProposedNameCase{"", "Drawing1.jww"},
+                                           ProposedNameCase{nullptr, "Drawing1.jww"},
+                                           ProposedNameCase{"C:\\a.b\\plan", "plan.jww"},
+                                           ProposedNameCase{"archive.tar.gz", "archive.tar.jww"}));
 
 TEST(StartDocument, PortNameIgnoresCaseAndTheParentWindowOwnsTheDialog) {
   PlotSession session;
@@ -131,6 +142,29 @@ TEST(StartDocument, AnUncreatableFileFails) {
   EXPECT_EQ(session.job().outputFile, nullptr);
   EXPECT_EQ(session.End(), 1);
   EXPECT_FALSE(fs::exists(session.Path("missing")));
+}
+
+TEST(EndDocument, TheFileHoldsTheDrawingInDrawingOrder) {
+  PlotSession session;
+  ASSERT_EQ(session.StartInFolder("a.jww"), 1);
+  session.Pen(Rgb(255, 0, 0), 250);
+  session.Polyline({{0, 0}, {2540, 0}, {2540, 2540}});
+  session.Polygon({{0, 0}, {100, 0}, {0, 100}});
+  session.Text(0, 0, 100, 0, 900, "Arial", u"Plan");
+  session.Polygon({{0, 0}, {100, 0}, {100, 100}, {0, 100}});
+  const jww::EntitySet drawn = session.document().entities;
+  ASSERT_EQ(
+      drawn.drawOrder,
+      (std::vector<jww::DrawOrderEntry>{
+          {jww::kLine, 0}, {jww::kLine, 1}, {jww::kSolid, 0}, {jww::kText, 0}, {jww::kSolid, 1}}));
+  ASSERT_EQ(session.End(), 1);
+  const jww::EntitySet decoded = DecodedEntities(session.Path("a.jww"));
+  EXPECT_EQ(decoded, drawn);
+  ASSERT_EQ(decoded.lines.size(), 2u);
+  EXPECT_EQ(decoded.lines[1], jww::CDataSen(jww::EntityAttributes{0, 1, 102, 2, 0, 0, 0}, -25.4,
+                                            -297.0, -25.4, -271.6));
+  ASSERT_EQ(decoded.solids.size(), 2u);
+  EXPECT_EQ(decoded.solids[0].colour, Rgb(255, 0, 0));
 }
 
 TEST(StartDocument, TheFileStaysEmptyUntilTheEnd) {

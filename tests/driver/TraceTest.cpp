@@ -215,9 +215,9 @@ TEST_F(TraceTest, AppendsToAnExistingTrace) {
   ScopedEnvironment trace("TARVO_TRACE", TracePath().c_str());
   PlotSession session;
   session.Caps(0);
-  EXPECT_EQ(Lines(Trace()), (std::vector<std::string>{
-                                "# earlier run", "settings paper=9 orientation=1 resolution=2540",
-                                "caps 0"}));
+  EXPECT_EQ(Lines(Trace()),
+            (std::vector<std::string>{"# earlier run",
+                                      "settings paper=9 orientation=1 resolution=2540", "caps 0"}));
 }
 
 TEST_F(TraceTest, AnUnopenableTraceIsReportedAndPlottingGoesOn) {
