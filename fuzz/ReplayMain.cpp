@@ -36,9 +36,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s CORPUS_FOLDER_OR_FILE...\n", argv[0]);
     return 2;
   }
+  // Absolute, as a target may change the current folder.
+  std::vector<std::filesystem::path> arguments;
+  for (int i = 1; i < argc; ++i) arguments.push_back(std::filesystem::absolute(argv[i]));
   size_t inputs = 0;
-  for (int i = 1; i < argc; ++i) {
-    std::filesystem::path argument = argv[i];
+  for (const std::filesystem::path& argument : arguments) {
     std::vector<std::filesystem::path> files;
     std::error_code error;
     if (std::filesystem::is_directory(argument, error)) {
@@ -59,6 +61,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "no input files found\n");
     return 1;
   }
-  std::printf("replayed %zu inputs\n", inputs);
+  // Standard error: a target may have sent standard output elsewhere.
+  std::fprintf(stderr, "replayed %zu inputs\n", inputs);
   return 0;
 }
