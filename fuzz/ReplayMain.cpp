@@ -1,4 +1,4 @@
-// Runs a fuzz target over files instead of fuzzing: every regular file of
+// Runs a fuzz target over files instead of fuzzing: every regular file in
 // each folder argument (in name order) and every file argument, once. CTest
 // uses it to keep the seed corpus and every input that once found a bug as
 // regression tests in the ordinary builds, without libFuzzer.
@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
     std::vector<std::filesystem::path> files;
     std::error_code error;
     if (std::filesystem::is_directory(argument, error)) {
-      for (const auto& entry : std::filesystem::directory_iterator(argument)) {
+      for (const auto& entry : std::filesystem::recursive_directory_iterator(argument)) {
         if (entry.is_regular_file()) files.push_back(entry.path());
       }
       std::sort(files.begin(), files.end());
