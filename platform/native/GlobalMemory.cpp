@@ -6,6 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/FaultInjection.h"
+
 namespace tarvo::platform {
 namespace {
 
@@ -35,6 +37,7 @@ Block* Find(HandleTable& table, GlobalHandle handle) {
 }  // namespace
 
 GlobalHandle GlobalAllocate(size_t bytes) {
+  if (AllocationRefused(bytes)) return nullptr;
   HandleTable& table = Table();
   std::lock_guard<std::mutex> lock(table.mutex);
   try {
