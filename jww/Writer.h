@@ -15,7 +15,9 @@
 namespace tarvo::jww {
 
 /// The only output primitive: the bytes as they stand, handed to the file.
-void PutBytes(framework::File& file, const void* bytes, size_t count);
+inline void PutBytes(framework::File& file, const void* bytes, size_t count) {
+  if (count > 0) file.Write(bytes, count);
+}
 
 /// One field, little-endian, as it stands in memory.
 template <class T>

@@ -103,6 +103,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"frobnicate 1", "dir/f.plot:1: unknown call 'frobnicate'"},
         BadLine{"Pen FF0000 1", "dir/f.plot:1: unknown call 'Pen'"},
         BadLine{"42", "dir/f.plot:1: expected a name, found '42'"},
+        BadLine{"parent 0x10000000000000000",
+                "dir/f.plot:1: the window handle does not fit a pointer"},
+        BadLine{"parent -1", "dir/f.plot:1: expected a window handle, found '-1'"},
         BadLine{"end now", "dir/f.plot:1: unexpected 'now' after the call"},
         BadLine{"caps", "dir/f.plot:1: expected a capability index, found the end of the line"},
         BadLine{"settings", "dir/f.plot:1: settings needs paper=N, orientation=N or resolution=N"},
@@ -146,23 +149,12 @@ TEST(ScriptPlayerTest, RefusedSettingsStopWithTheReason) {
 }
 
 TEST(ScriptPlayerTest, FailedStartDocumentStops) {
-  struct Case {
-    const char* script;
-    const char* error;
-  } cases[] = {
-      {"# first\nstart doc=\"a\"\nend\n",
-       "f.plot:2: start-document failed: the output file cannot be created"},
-      {"start output=\"file:\"\nend\n",
-       "f.plot:1: start-document failed: no file was chosen, or it cannot be created"},
-  };
-  for (const Case& c : cases) {
-    RecordingCalls calls;
-    calls.startResult = 0;
-    std::string error;
-    EXPECT_FALSE(PlayScript(c.script, "f.plot", calls, error));
-    EXPECT_EQ(error, c.error);
-    EXPECT_EQ(calls.log.size(), 1u) << "nothing after the failed start is played";
-  }
+  RecordingCalls calls;
+  calls.startResult = 0;
+  std::string error;
+  EXPECT_FALSE(PlayScript("# first\nstart doc=\"a\"\nend\n", "f.plot", calls, error));
+  EXPECT_EQ(error, "f.plot:2: start-document failed");
+  EXPECT_EQ(calls.log.size(), 1u) << "nothing after the failed start is played";
 }
 
 }  // namespace

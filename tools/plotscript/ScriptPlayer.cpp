@@ -92,21 +92,26 @@ class Cursor {
   uint64_t Handle() {
     SkipSpace();
     size_t start = pos_;
-    if (line_.substr(pos_, 2) == "0x" || line_.substr(pos_, 2) == "0X") {
-      pos_ += 2;
-      uint64_t value = 0;
-      size_t digits = 0;
-      for (; pos_ < line_.size() && HexValue(line_[pos_]) >= 0; ++pos_, ++digits)
-        value = (value << 4) | static_cast<uint64_t>(HexValue(line_[pos_]));
-      if (digits == 0 || digits > sizeof(void*) * 2) {
-        pos_ = start;
-        Fail("expected a window handle, found " + Found());
-      }
-      EndOfToken(start, "a window handle");
-      return value;
+    bool hex = line_.substr(pos_, 2) == "0x" || line_.substr(pos_, 2) == "0X";
+    if (hex) pos_ += 2;
+    const uint64_t highest = std::numeric_limits<uintptr_t>::max();
+    uint64_t value = 0;
+    size_t digits = 0;
+    bool tooLarge = false;
+    for (; pos_ < line_.size(); ++pos_, ++digits) {
+      int digit = hex ? HexValue(line_[pos_]) : IsDigit(line_[pos_]) ? line_[pos_] - '0' : -1;
+      if (digit < 0) break;
+      uint64_t base = hex ? 16 : 10;
+      if (value > (highest - static_cast<uint64_t>(digit)) / base) tooLarge = true;
+      value = value * base + static_cast<uint64_t>(digit);
     }
-    return static_cast<uint64_t>(Integer(
-        "a window handle", 0, static_cast<int64_t>(std::numeric_limits<uintptr_t>::max() >> 1)));
+    if (digits == 0) {
+      pos_ = start;
+      Fail("expected a window handle, found " + Found());
+    }
+    EndOfToken(start, "a window handle");
+    if (tooLarge) Fail("the window handle does not fit a pointer");
+    return value;
   }
 
   // RRGGBB, or AARRGGBB with the top byte of the COLORREF first.
@@ -328,12 +333,10 @@ class Player {
                          key == "doc" ? "the document name" : "the output name", cursor);
     }
     std::string outputName = output.value_or("");
-    if (calls_.StartDocument(document.value_or(""), outputName) != 0) return;
-    bool asked = outputName.size() == 5 && (outputName[0] | 0x20) == 'f' &&
-                 (outputName[1] | 0x20) == 'i' && (outputName[2] | 0x20) == 'l' &&
-                 (outputName[3] | 0x20) == 'e' && outputName[4] == ':';
-    cursor.Fail(asked ? "start-document failed: no file was chosen, or it cannot be created"
-                      : "start-document failed: the output file cannot be created");
+    // Why it failed (a cancelled dialog, a file that cannot be made) is the
+    // caller's to tell; it knows where the file was to go.
+    if (calls_.StartDocument(document.value_or(""), outputName) == 0)
+      cursor.Fail("start-document failed");
   }
 
   void Text(Cursor& cursor) {

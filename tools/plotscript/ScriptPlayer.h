@@ -21,7 +21,8 @@ namespace tarvo::plotscript {
 
 /// Plays the script line by line. It stops at the first bad line, at a
 /// settings change that the calls refuse, and at a start-document that
-/// answers 0; then false and "FILE:LINE: message" in `error`.
+/// answers 0 ("FILE:LINE: start-document failed"); then false and
+/// "FILE:LINE: message" in `error`.
 bool PlayScript(std::string_view script, const std::string& fileName, hostkit::PlotCalls& calls,
                 std::string& error);
 
