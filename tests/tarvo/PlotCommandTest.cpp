@@ -185,6 +185,31 @@ TEST_F(PlotCommandTest, ScriptSettingsHoldForThatScriptOnly) {
   EXPECT_EQ(Decode("b.jww").entities.lines.at(0).startX, X(254)) << "b.jww untouched";
 }
 
+TEST_F(PlotCommandTest, OutputsGoBesideTheInputOrWhereOSays) {
+  fs::create_directories(Path("sub"));
+  fs::create_directories(Path("existing"));
+  Script("sub/a.plot", "start\nend\n");
+  struct Case {
+    std::vector<std::string> args;
+    const char* wrote;
+  } cases[] = {
+      {{"sub/a.plot"}, "wrote sub/a.jww\n"},
+      {{"sub/a.plot", "-o", "existing"}, "wrote existing/a.jww\n"},
+      {{"sub/a.plot", "-o", "new/deeper/"}, "wrote new/deeper/a.jww\n"},
+      {{"sub/a.plot", "--output=named.jww"}, "wrote named.jww\n"},
+  };
+  for (const Case& c : cases) {
+    RunResult run = Plot(c.args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, c.wrote);
+  }
+  for (const char* name : {"sub/a.jww", "existing/a.jww", "new/deeper/a.jww", "named.jww"})
+    EXPECT_TRUE(fs::exists(Path(name))) << name;
+  RunResult missing = Plot({"none.plot"});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.err, "none.plot: no such file\n");
+}
+
 TEST_F(PlotCommandTest, BadLinesStopWithFileAndLineAndLeaveNoFile) {
   struct Case {
     const char* script;

@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <new>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -267,9 +269,8 @@ bool PlayInput(const Job& job, DriverSession& session, const SettingsBytes& base
     if (!played) {
       const std::vector<DocumentRecord>& documents = plot.documents();
       if (!documents.empty() && !documents.back().started)
-        error += documents.back().path.empty()
-                     ? ": no file was chosen"
-                     : ": cannot create " + documents.back().path;
+        error += documents.back().path.empty() ? ": no file was chosen"
+                                               : ": cannot create " + documents.back().path;
       std::fprintf(stderr, "%s\n", error.c_str());
       RemoveOutputs(plot);
       return false;
@@ -349,7 +350,7 @@ SettingsBytes PrepareSettings(DriverSession& session, const Options& options,
   return current;
 }
 
-int RunPlot(const std::vector<std::string>& args) {
+int Plot(const std::vector<std::string>& args) {
   if (WantsHelp(args)) {
     PrintHelp(stdout);
     return kExitOk;
@@ -385,6 +386,17 @@ int RunPlot(const std::vector<std::string>& args) {
   for (const Job& job : jobs)
     if (!PlayInput(job, *session, base, papers, options.verbose, options.fit)) status = kExitFailed;
   return status;
+}
+
+int RunPlot(const std::vector<std::string>& args) {
+  try {
+    return Plot(args);
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "tarvo plot: out of memory\n");
+  } catch (const std::exception& failure) {
+    std::fprintf(stderr, "tarvo plot: %s\n", failure.what());
+  }
+  return kExitFailed;
 }
 
 const CommandRegistration kPlot({"plot", "play plot scripts through the driver into JWW drawings",
