@@ -77,6 +77,7 @@ class DialogTest : public ::testing::Test {
     unsetenv("TARVO_HOME");
   }
 
+  const std::string& Home() const { return home_; }
   const std::string& PaperFile() const { return driver->paperFilePath; }
   void WritePapers(const std::vector<PaperSize>& papers) {
     ASSERT_NE(HT_WritePaperFile(PaperFile().c_str(), papers.data(),
