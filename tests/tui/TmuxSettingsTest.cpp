@@ -84,9 +84,11 @@ class TarvoInTmux : public ::testing::Test {
   void Type(const std::string& text) {
     ASSERT_EQ(Shell(Tmux("send-keys -t tarvo -l " + Quote(text))), 0);
   }
-  std::string Screen() const {
+  /// The pane's text; with `attributes`, with the escape sequences of the
+  /// character attributes.
+  std::string Screen(bool attributes = false) const {
     std::string screen;
-    Shell(Tmux("capture-pane -p -t tarvo"), &screen);
+    Shell(Tmux(std::string("capture-pane -p ") + (attributes ? "-e " : "") + "-t tarvo"), &screen);
     return screen;
   }
   /// Waits until the screen shows the text; the screen as last seen.
@@ -160,10 +162,21 @@ TEST_F(TarvoInTmux, ChoosingPaperAndPrecisionAndPressingOkStoresTheSettings) {
   EXPECT_EQ(At<int16_t>(block, 202), 8);  // the applied head is the head
 }
 
-TEST_F(TarvoInTmux, CancelStoresNothing) {
+TEST_F(TarvoInTmux, TheFocusIsShownAndEscapeStoresNothing) {
   Start("settings");
   WaitFor("KOLT Tarvo Driver");
-  Keys("Tab Tab Up Escape");
+  // The focused control is drawn in reverse video (SGR 7).
+  EXPECT_NE(Screen(true).find("7m[ OK ]"), std::string::npos) << Screen(true);
+  Keys("Tab");
+  WaitFor("KOLT Tarvo Driver");
+  std::string screen;
+  for (int n = 0; n < 100 && screen.find("7m[ Cancel ]") == std::string::npos; ++n) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    screen = Screen(true);
+  }
+  EXPECT_NE(screen.find("7m[ Cancel ]"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("7m[ OK ]"), std::string::npos) << screen;
+  Keys("Tab Up Escape");
   EXPECT_EQ(ExitStatus(), "0\n");
   EXPECT_NE(Screen().find("settings unchanged"), std::string::npos) << Screen();
   EXPECT_FALSE(fs::exists(home_ / "settings.bin"));
