@@ -21,7 +21,8 @@ text 9700 2900 500 0 0 "Arial" "Tarvo sample plan"
 text 9700 1400 300 0 0 "Arial" "Scale 1:100"
 text 4700 1400 300 0 0 "Arial" "Sheet 1/1"
 
-# Outer walls: a path of two rings, filled even-odd, dark grey
+# Outer walls: a path of two rings, filled even-odd (fill mode 1), dark grey
+fillmode 1
 bracket 1
 pen 101010 35
 brush 404040
