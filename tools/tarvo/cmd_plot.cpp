@@ -29,6 +29,18 @@ namespace {
 namespace fs = std::filesystem;
 using namespace tarvo::hostkit;
 
+// "plot script (.plot, .txt), ...": every input kind that is linked in.
+std::string FormatList() {
+  std::string list;
+  for (const InputFormat& format : InputFormats()) {
+    list += (list.empty() ? "" : ", ") + std::string(format.name) + " (";
+    for (size_t i = 0; i < format.extensions.size(); ++i)
+      list += (i > 0 ? ", " : "") + format.extensions[i];
+    list += ")";
+  }
+  return list;
+}
+
 void PrintHelp(std::FILE* out) {
   std::fprintf(out,
                "usage: tarvo plot INPUT... [-o OUT] [--paper CODE|NAME] [--landscape|--portrait]\n"
@@ -37,7 +49,7 @@ void PrintHelp(std::FILE* out) {
                "Plays each input through the driver module as a CAD host does and writes\n"
                "one JWW drawing per input: beside the input (INPUT without its extension,\n"
                "plus .jww), into the folder -o DIR/, or, for one input, into -o FILE.jww.\n"
-               "Inputs: plot scripts and EMF files (%s); see the README.\n"
+               "Inputs: %s; see the README.\n"
                "\n"
                "  -o, --output OUT   the drawing, or a folder for the drawings (ending in /)\n"
                "  --paper CODE|NAME  the paper by its code or its name in the paper list\n"
@@ -52,8 +64,8 @@ void PrintHelp(std::FILE* out) {
                "Paper, orientation and precision are the driver's settings: they are kept in\n"
                "the host folder (%s) and hold for later runs until changed.\n"
                "The driver module is %s ($%s overrides it).\n",
-               KnownExtensions().c_str(), DefaultSettingsPath().c_str(),
-               DefaultDriverPath().c_str(), kDriverPathVariable);
+               FormatList().c_str(), DefaultSettingsPath().c_str(), DefaultDriverPath().c_str(),
+               kDriverPathVariable);
 }
 
 int Usage(const std::string& message) {
@@ -399,7 +411,7 @@ int RunPlot(const std::vector<std::string>& args) {
   return kExitFailed;
 }
 
-const CommandRegistration kPlot({"plot", "play plot scripts through the driver into JWW drawings",
+const CommandRegistration kPlot({"plot", "play plot scripts and EMF pictures into JWW drawings",
                                  RunPlot});
 
 }  // namespace

@@ -43,8 +43,7 @@ std::string Slice(const std::string& text, int first, int chars) {
   return rest.substr(0, PrefixBytes(rest, chars));
 }
 
-void Put(int row, int col, const std::string& text, int maxChars, attr_t attr,
-         int mnemonic = -1) {
+void Put(int row, int col, const std::string& text, int maxChars, attr_t attr, int mnemonic = -1) {
   if (maxChars <= 0 || row < 0 || row >= LINES) return;
   std::string shown = Slice(text, 0, maxChars);
   attron(attr);
@@ -109,7 +108,8 @@ void DrawDialog(const DialogSurface& dialog, bool active) {
   const platform::DialogTemplate& source = dialog.Template();
   CellRect client = ClientCells(source);
   Origin at = DialogOrigin(dialog);
-  for (int r = -1; r <= client.height; ++r) Fill(at.row + r, at.col - 1, client.width + 2, A_NORMAL);
+  for (int r = -1; r <= client.height; ++r)
+    Fill(at.row + r, at.col - 1, client.width + 2, A_NORMAL);
   Frame(at.row - 1, at.col - 1, client.height + 2, client.width + 2, active ? A_BOLD : A_DIM);
   std::string caption = " " + std::string(source.caption) + " ";
   Put(at.row - 1, at.col + std::max(0, (client.width - DisplayWidth(caption)) / 2), caption,
@@ -256,7 +256,10 @@ bool IsPushButton(ControlKind kind) {
 // Reads the bytes of one UTF-8 character whose first byte is `first`.
 std::string ReadCharacter(int first) {
   std::string bytes(1, static_cast<char>(first));
-  int more = (first & 0xE0) == 0xC0 ? 1 : (first & 0xF0) == 0xE0 ? 2 : (first & 0xF8) == 0xF0 ? 3 : 0;
+  int more = (first & 0xE0) == 0xC0   ? 1
+             : (first & 0xF0) == 0xE0 ? 2
+             : (first & 0xF8) == 0xF0 ? 3
+                                      : 0;
   for (int n = 0; n < more; ++n) {
     int next = getch();
     if (next == ERR) break;
@@ -354,11 +357,21 @@ void TerminalFrontEnd::HandleKey(DialogSurface& dialog, int key) {
     EditState edit{dialog.ControlText(focus), start, end};
     bool changed = false;
     switch (key) {
-      case KEY_LEFT: ApplyEditKey(edit, EditKey::kLeft); break;
-      case KEY_RIGHT: ApplyEditKey(edit, EditKey::kRight); break;
-      case KEY_HOME: ApplyEditKey(edit, EditKey::kHome); break;
-      case KEY_END: ApplyEditKey(edit, EditKey::kEnd); break;
-      case KEY_BACKSPACE: case 127: case 8:
+      case KEY_LEFT:
+        ApplyEditKey(edit, EditKey::kLeft);
+        break;
+      case KEY_RIGHT:
+        ApplyEditKey(edit, EditKey::kRight);
+        break;
+      case KEY_HOME:
+        ApplyEditKey(edit, EditKey::kHome);
+        break;
+      case KEY_END:
+        ApplyEditKey(edit, EditKey::kEnd);
+        break;
+      case KEY_BACKSPACE:
+      case 127:
+      case 8:
         ApplyEditKey(edit, EditKey::kBackspace);
         changed = true;
         break;
@@ -366,7 +379,8 @@ void TerminalFrontEnd::HandleKey(DialogSurface& dialog, int key) {
         ApplyEditKey(edit, EditKey::kDelete);
         changed = true;
         break;
-      case KEY_UP: case KEY_DOWN: {
+      case KEY_UP:
+      case KEY_DOWN: {
         int buddy = ArrowKeyBuddy(dialog, focus);
         if (buddy >= 0) dialog.Spin(buddy, key == KEY_UP ? +1 : -1);
         return;
@@ -416,7 +430,8 @@ void TerminalFrontEnd::HandleKey(DialogSurface& dialog, int key) {
       for (int n = 1; n <= count; ++n) {
         int item = ((selection < 0 ? -1 : selection) + n) % count;
         std::string text = dialog.ItemText(focus, item);
-        if (!text.empty() && std::tolower(static_cast<unsigned char>(text[0])) == std::tolower(key)) {
+        if (!text.empty() &&
+            std::tolower(static_cast<unsigned char>(text[0])) == std::tolower(key)) {
           if (item != selection) dialog.SelectItem(focus, item);
           break;
         }
@@ -524,12 +539,26 @@ bool TerminalFrontEnd::RunOverlay(const std::string& title, const std::string& t
       continue;
     }
     switch (key) {
-      case KEY_LEFT: ApplyEditKey(edit, EditKey::kLeft); break;
-      case KEY_RIGHT: ApplyEditKey(edit, EditKey::kRight); break;
-      case KEY_HOME: ApplyEditKey(edit, EditKey::kHome); break;
-      case KEY_END: ApplyEditKey(edit, EditKey::kEnd); break;
-      case KEY_BACKSPACE: case 127: case 8: ApplyEditKey(edit, EditKey::kBackspace); break;
-      case KEY_DC: ApplyEditKey(edit, EditKey::kDelete); break;
+      case KEY_LEFT:
+        ApplyEditKey(edit, EditKey::kLeft);
+        break;
+      case KEY_RIGHT:
+        ApplyEditKey(edit, EditKey::kRight);
+        break;
+      case KEY_HOME:
+        ApplyEditKey(edit, EditKey::kHome);
+        break;
+      case KEY_END:
+        ApplyEditKey(edit, EditKey::kEnd);
+        break;
+      case KEY_BACKSPACE:
+      case 127:
+      case 8:
+        ApplyEditKey(edit, EditKey::kBackspace);
+        break;
+      case KEY_DC:
+        ApplyEditKey(edit, EditKey::kDelete);
+        break;
       default:
         if (key >= 32 && key < 256) TypeText(edit, ReadCharacter(key));
     }

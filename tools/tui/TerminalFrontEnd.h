@@ -26,8 +26,7 @@ class TerminalFrontEnd final : public platform::UiSink {
   /// True when standard input and output are terminals.
   static bool Available();
 
-  int MessageBox(WindowHandle owner, const std::string& text,
-                 const std::string& caption) override;
+  int MessageBox(WindowHandle owner, const std::string& text, const std::string& caption) override;
   bool SaveFileName(const platform::SaveFileRequest& request, std::string& path) override;
   void RunModalDialog(platform::DialogSurface& dialog) override;
 
