@@ -287,8 +287,9 @@ TEST_F(SettingsDialog, AnotherPaperAfterEnglishShowsMillimetresAgain) {
 TEST_F(SettingsDialog, CustomizedPaperOpensOnTheSelectedPaperAndReloadsOnOk) {
   Open([&](HeadlessDialog& d) {
     ASSERT_TRUE(d.SelectText(kIdPaperSize, "A5"));
-    frontEnd.ExpectDialog([](HeadlessDialog& paper) {
+    frontEnd.ExpectDialog([&](HeadlessDialog& paper) {
       EXPECT_EQ(paper.TemplateId(), kCustomPaperDialog);
+      EXPECT_EQ(paper.surface().Owner(), d.surface().Handle());  // owned by the settings dialog
       EXPECT_EQ(paper.Text(kIdPaperName), "A5");
       paper.Type(kIdPaperName, "Poster");
       paper.Type(kIdAreaWidthEdit, "500");

@@ -44,7 +44,9 @@ std::string Slice(const std::string& text, int first, int chars) {
 }
 
 void Put(int row, int col, const std::string& text, int maxChars, attr_t attr, int mnemonic = -1) {
-  if (maxChars <= 0 || row < 0 || row >= LINES) return;
+  // Clipped at the screen's right edge: the terminal would wrap it.
+  maxChars = std::min(maxChars, COLS - col);
+  if (maxChars <= 0 || row < 0 || row >= LINES || col < 0) return;
   std::string shown = Slice(text, 0, maxChars);
   attron(attr);
   mvaddstr(row, col, shown.c_str());
@@ -54,7 +56,8 @@ void Put(int row, int col, const std::string& text, int maxChars, attr_t attr, i
 }
 
 void Fill(int row, int col, int width, attr_t attr) {
-  if (width <= 0 || row < 0 || row >= LINES) return;
+  width = std::min(width, COLS - col);
+  if (width <= 0 || row < 0 || row >= LINES || col < 0) return;
   attron(attr);
   mvhline(row, col, ' ', width);
   attroff(attr);
