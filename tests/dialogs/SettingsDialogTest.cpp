@@ -310,6 +310,18 @@ TEST_F(SettingsDialog, CustomizedPaperOpensOnTheSelectedPaperAndReloadsOnOk) {
   EXPECT_EQ(Int32At(kHeight), 7000);
 }
 
+TEST_F(SettingsDialog, AListReloadedAfterTheCustomPaperDialogShowsTheUnitsOfTheLabels) {
+  Open([&](HeadlessDialog& d) {
+    d.Click(kIdEnglish);
+    frontEnd.ExpectDialog([](HeadlessDialog& paper) { paper.Click(framework::kIdOk); });
+    d.Click(kIdCustomizedPaper);
+    EXPECT_EQ(d.Text(kIdPaperSize), "A4");
+    EXPECT_EQ(d.Text(kIdWidthUnit), "inch");
+    EXPECT_EQ(d.Text(kIdWidth), "8.26772");
+    d.Escape();
+  });
+}
+
 TEST_F(SettingsDialog, CustomizedPaperCancelledKeepsTheList) {
   Open([&](HeadlessDialog& d) {
     frontEnd.ExpectDialog([](HeadlessDialog& paper) { paper.Escape(); });
