@@ -36,8 +36,8 @@ TEST_F(SettingsDialog, OpensOnTheSettingsPaperAndShowsItsSizeAndMargins) {
     EXPECT_EQ(d.Text(kIdPrecision), "0.01");
     EXPECT_TRUE(d.Checked(kIdMetric));
     EXPECT_FALSE(d.Checked(kIdEnglish));
-    for (int id : {kIdWidth, kIdHeight, kIdTopMargin, kIdBottomMargin, kIdLeftMargin,
-                   kIdRightMargin})
+    for (int id :
+         {kIdWidth, kIdHeight, kIdTopMargin, kIdBottomMargin, kIdLeftMargin, kIdRightMargin})
       EXPECT_FALSE(d.Enabled(id)) << id;
     EXPECT_FALSE(d.Visible(kIdResolution));
     for (int id : {kIdTopSpin, kIdBottomSpin, kIdLeftSpin, kIdRightSpin})
@@ -167,9 +167,9 @@ TEST_F(SettingsDialog, LandscapeSettingsStayLandscapeAndAreRotatedByTheRefresh) 
   EXPECT_EQ(Int16At(kOrientation), 2);
   EXPECT_EQ(Int32At(kWidth), 4200);
   EXPECT_EQ(Int32At(kHeight), 2970);
-  EXPECT_EQ(Int32At(kLeft), 10);   // the record's top
-  EXPECT_EQ(Int32At(kRight), 20);  // its bottom
-  EXPECT_EQ(Int32At(kTop), 40);    // its right
+  EXPECT_EQ(Int32At(kLeft), 10);    // the record's top
+  EXPECT_EQ(Int32At(kRight), 20);   // its bottom
+  EXPECT_EQ(Int32At(kTop), 40);     // its right
   EXPECT_EQ(Int32At(kBottom), 30);  // its left
 }
 
@@ -298,14 +298,12 @@ TEST_F(SettingsDialog, CustomizedPaperOpensOnTheSelectedPaperAndReloadsOnOk) {
     });
     d.Click(kIdCustomizedPaper);
     EXPECT_FALSE(d.Ended());
-    EXPECT_EQ(d.Items(kIdPaperSize),
-              (std::vector<std::string>{"A3", "A4", "A5", "CustomPoster"}));
+    EXPECT_EQ(d.Items(kIdPaperSize), (std::vector<std::string>{"A3", "A4", "A5", "CustomPoster"}));
     EXPECT_EQ(d.Text(kIdPaperSize), "CustomPoster");
     EXPECT_EQ(d.Text(kIdWidth), "500");
     d.Click(framework::kIdOk);
   });
-  EXPECT_EQ(frontEnd.DialogsShown(),
-            (std::vector<int>{kDriverSettingsDialog, kCustomPaperDialog}));
+  EXPECT_EQ(frontEnd.DialogsShown(), (std::vector<int>{kDriverSettingsDialog, kCustomPaperDialog}));
   EXPECT_EQ(Int16At(kPaperCode), 650);
   EXPECT_EQ(Int32At(kWidth), 5000);
   EXPECT_EQ(Int32At(kHeight), 7000);

@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <new>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -32,6 +34,18 @@ namespace {
 namespace fs = std::filesystem;
 using namespace tarvo::hostkit;
 
+// "plot script (.plot, .txt), ...": every input kind that is linked in.
+std::string FormatList() {
+  std::string list;
+  for (const InputFormat& format : InputFormats()) {
+    list += (list.empty() ? "" : ", ") + std::string(format.name) + " (";
+    for (size_t i = 0; i < format.extensions.size(); ++i)
+      list += (i > 0 ? ", " : "") + format.extensions[i];
+    list += ")";
+  }
+  return list;
+}
+
 void PrintHelp(std::FILE* out) {
   std::fprintf(out,
                "usage: tarvo plot INPUT... [-o OUT] [--paper CODE|NAME] [--landscape|--portrait]\n"
@@ -40,7 +54,7 @@ void PrintHelp(std::FILE* out) {
                "Plays each input through the driver module as a CAD host does and writes\n"
                "one JWW drawing per input: beside the input (INPUT without its extension,\n"
                "plus .jww), into the folder -o DIR/, or, for one input, into -o FILE.jww.\n"
-               "Inputs: plot scripts and EMF files (%s); see the README.\n"
+               "Inputs: %s; see the README.\n"
                "\n"
                "  -o, --output OUT   the drawing, or a folder for the drawings (ending in /)\n"
                "  --paper CODE|NAME  the paper by its code or its name in the paper list\n"
@@ -58,8 +72,8 @@ void PrintHelp(std::FILE* out) {
                "Paper, orientation and precision are the driver's settings: they are kept in\n"
                "the host folder (%s) and hold for later runs until changed.\n"
                "The driver module is %s ($%s overrides it).\n",
-               KnownExtensions().c_str(), DefaultSettingsPath().c_str(),
-               DefaultDriverPath().c_str(), kDriverPathVariable);
+               FormatList().c_str(), DefaultSettingsPath().c_str(), DefaultDriverPath().c_str(),
+               kDriverPathVariable);
 }
 
 int Usage(const std::string& message) {
@@ -284,9 +298,8 @@ bool PlayInput(const Job& job, DriverSession& session, const SettingsBytes& base
     if (!played) {
       const std::vector<DocumentRecord>& documents = plot.documents();
       if (!documents.empty() && !documents.back().started)
-        error += documents.back().path.empty()
-                     ? ": no file was chosen"
-                     : ": cannot create " + documents.back().path;
+        error += documents.back().path.empty() ? ": no file was chosen"
+                                               : ": cannot create " + documents.back().path;
       std::fprintf(stderr, "%s\n", error.c_str());
       RemoveOutputs(plot);
       return false;
@@ -366,7 +379,7 @@ SettingsBytes PrepareSettings(DriverSession& session, const Options& options,
   return current;
 }
 
-int RunPlot(const std::vector<std::string>& args) {
+int Plot(const std::vector<std::string>& args) {
   if (WantsHelp(args)) {
     PrintHelp(stdout);
     return kExitOk;
@@ -429,7 +442,18 @@ int RunPlot(const std::vector<std::string>& args) {
   return status;
 }
 
-const CommandRegistration kPlot({"plot", "play plot scripts through the driver into JWW drawings",
+int RunPlot(const std::vector<std::string>& args) {
+  try {
+    return Plot(args);
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "tarvo plot: out of memory\n");
+  } catch (const std::exception& failure) {
+    std::fprintf(stderr, "tarvo plot: %s\n", failure.what());
+  }
+  return kExitFailed;
+}
+
+const CommandRegistration kPlot({"plot", "play plot scripts and EMF pictures into JWW drawings",
                                  RunPlot});
 
 }  // namespace
