@@ -8,8 +8,11 @@ function(tarvo_add_test name)
   if(NOT TARGET GTest::gtest_main)
     find_package(GTest REQUIRED)
   endif()
+  if(NOT TARVO_GTEST_MAIN)
+    set(TARVO_GTEST_MAIN GTest::gtest_main)  # the Windows build brings its own
+  endif()
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main GTest::gmock tarvo::compile)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} ${TARVO_GTEST_MAIN} GTest::gmock tarvo::compile)
   target_compile_definitions(${name} PRIVATE
     TARVO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     TARVO_SAMPLES_DIR="${PROJECT_SOURCE_DIR}/tests/samples"

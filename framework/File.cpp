@@ -8,10 +8,10 @@
 #include <new>
 
 #if defined(_WIN32)
-#  include <io.h>
-#  define TARVO_O_BINARY O_BINARY
+#include <io.h>
+#define TARVO_O_BINARY O_BINARY
 #else
-#  define TARVO_O_BINARY 0
+#define TARVO_O_BINARY 0
 #endif
 
 namespace tarvo::framework {
@@ -21,10 +21,12 @@ File::~File() {
   delete[] buffer_;
 }
 
+void File::UpdateLimit() { limit_ = IsOpen() && error_ == 0 ? buffer_ + kBufferBytes : cursor_; }
+
 bool File::Open(const std::string& path) {
   if (IsOpen()) Close();
   error_ = 0;
-  buffered_ = 0;
+  cursor_ = limit_ = buffer_;
   path_ = path;
   if (buffer_ == nullptr) {
     buffer_ = new (std::nothrow) unsigned char[kBufferBytes];
@@ -32,21 +34,24 @@ bool File::Open(const std::string& path) {
       error_ = ENOMEM;
       return false;
     }
+    cursor_ = limit_ = buffer_;
   }
   fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | TARVO_O_BINARY, 0666);
   if (fd_ < 0) {
     error_ = errno;
     return false;
   }
+  UpdateLimit();
   return true;
 }
 
 bool File::IsOpen() const { return fd_ >= 0; }
 
 void File::Flush() {
+  const size_t buffered = Buffered();
   size_t done = 0;
-  while (done < buffered_ && error_ == 0) {
-    ssize_t n = ::write(fd_, buffer_ + done, buffered_ - done);
+  while (done < buffered && error_ == 0) {
+    ssize_t n = ::write(fd_, buffer_ + done, buffered - done);
     if (n < 0) {
       if (errno == EINTR) continue;
       error_ = errno;
@@ -56,7 +61,8 @@ void File::Flush() {
       done += static_cast<size_t>(n);
     }
   }
-  buffered_ = 0;
+  cursor_ = buffer_;
+  UpdateLimit();
 }
 
 void File::Seek(uint64_t offset) {
@@ -66,9 +72,11 @@ void File::Seek(uint64_t offset) {
   }
   Flush();
   if (error_ == 0 && ::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) error_ = errno;
+  UpdateLimit();
 }
 
-void File::Write(const void* data, size_t count) {
+// Writes that fill the buffer, and every write on a closed or failed file.
+void File::WriteThrough(const void* data, size_t count) {
   if (!IsOpen()) {
     if (error_ == 0) error_ = EBADF;
     return;
@@ -76,17 +84,18 @@ void File::Write(const void* data, size_t count) {
   if (error_ != 0) return;  // the first error stands; later bytes are lost anyway
   const auto* bytes = static_cast<const unsigned char*>(data);
   while (count > 0) {
-    size_t room = kBufferBytes - buffered_;
+    size_t room = kBufferBytes - Buffered();
     size_t take = count < room ? count : room;
-    std::memcpy(buffer_ + buffered_, bytes, take);
-    buffered_ += take;
+    std::memcpy(cursor_, bytes, take);
+    cursor_ += take;
     bytes += take;
     count -= take;
-    if (buffered_ == kBufferBytes) {
+    if (Buffered() == kBufferBytes) {
       Flush();
       if (error_ != 0) return;
     }
   }
+  UpdateLimit();
 }
 
 bool File::Close() {
@@ -94,6 +103,7 @@ bool File::Close() {
   Flush();
   if (::close(fd_) != 0 && error_ == 0) error_ = errno;
   fd_ = -1;
+  UpdateLimit();
   return error_ == 0;
 }
 

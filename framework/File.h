@@ -4,6 +4,7 @@
 // file is never taken for a drawing. No exception leaves it.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace tarvo::framework {
@@ -21,7 +22,16 @@ class File {
   /// Moves the write position (from the start of the file).
   void Seek(uint64_t offset);
   /// Appends the bytes at the current position; errors are kept, not thrown.
-  void Write(const void* data, size_t count);
+  /// Inline for the common case of a small write into an open, healthy
+  /// buffer: the drawing writer hands over one field at a time.
+  void Write(const void* data, size_t count) {
+    if (count < static_cast<size_t>(limit_ - cursor_)) [[likely]] {
+      std::memcpy(cursor_, data, count);
+      cursor_ += count;
+      return;
+    }
+    WriteThrough(data, count);
+  }
   /// Flushes and closes; true only when every write and the close succeeded.
   bool Close();
   /// True once any operation has failed.
@@ -32,13 +42,20 @@ class File {
 
  private:
   void Flush();
+  void WriteThrough(const void* data, size_t count);
+  void UpdateLimit();
+  size_t Buffered() const { return static_cast<size_t>(cursor_ - buffer_); }
 
   int fd_ = -1;
   int error_ = 0;
   std::string path_;
   static constexpr size_t kBufferBytes = 64 * 1024;
   unsigned char* buffer_ = nullptr;
-  size_t buffered_ = 0;
+  unsigned char* cursor_ = nullptr;  // end of the buffered bytes
+  // End of the room the inline path may fill: the buffer's end while the file
+  // is open and without error, else cursor_ (no room), so that every write of
+  // a closed or failed file takes the checked path.
+  unsigned char* limit_ = nullptr;
 };
 
 }  // namespace tarvo::framework

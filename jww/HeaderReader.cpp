@@ -2,6 +2,19 @@
 #include "jww/ReaderSections.h"
 
 namespace tarvo::jww::detail {
+namespace {
+
+/// Pattern, unit dots, pitch and printer pitch of the slots first to last.
+void ReadLineTypes(ByteCursor& in, JwwHeader& h, size_t first, size_t last) {
+  for (size_t s = first; s <= last; ++s) {
+    in.Get(h.lineTypePattern[s], "lineTypePattern");
+    in.Get(h.lineTypeUnitDots[s], "lineTypeUnitDots");
+    in.Get(h.lineTypePitch[s], "lineTypePitch");
+    in.Get(h.lineTypePrinterPitch[s], "lineTypePrinterPitch");
+  }
+}
+
+}  // namespace
 
 void ReadHeader(ByteCursor& in, JwwHeader& h,
                 std::array<double, kExtendedColours>& extendedPointRadius) {
@@ -78,12 +91,7 @@ void ReadHeader(ByteCursor& in, JwwHeader& h,
     in.Get(h.printerWidth[c], "printerWidth");
     in.Get(h.printerPointRadius[c], "printerPointRadius");
   }
-  for (size_t s = 0; s <= 7; ++s) {
-    in.Get(h.lineTypePattern[s], "lineTypePattern");
-    in.Get(h.lineTypeUnitDots[s], "lineTypeUnitDots");
-    in.Get(h.lineTypePitch[s], "lineTypePitch");
-    in.Get(h.lineTypePrinterPitch[s], "lineTypePrinterPitch");
-  }
+  ReadLineTypes(in, h, 0, 7);
   for (size_t s = 9; s <= 13; ++s) {
     in.Get(h.lineTypePattern[s], "lineTypePattern");
     in.Get(h.randomAmplitude[s], "randomAmplitude");
@@ -91,12 +99,7 @@ void ReadHeader(ByteCursor& in, JwwHeader& h,
     in.Get(h.randomPrinterAmplitude[s], "randomPrinterAmplitude");
     in.Get(h.lineTypePrinterPitch[s], "lineTypePrinterPitch");
   }
-  for (size_t s = 14; s <= 17; ++s) {
-    in.Get(h.lineTypePattern[s], "lineTypePattern");
-    in.Get(h.lineTypeUnitDots[s], "lineTypeUnitDots");
-    in.Get(h.lineTypePitch[s], "lineTypePitch");
-    in.Get(h.lineTypePrinterPitch[s], "lineTypePrinterPitch");
-  }
+  ReadLineTypes(in, h, 14, 17);
   for (uint32_t& flag : h.displayFlags) in.Get(flag, "displayFlags");
   for (int32_t& angle : h.eyeHorizontalAngle) in.Get(angle, "eyeHorizontalAngle");
   for (double& value : h.eyeSettings) in.Get(value, "eyeSettings");
@@ -115,13 +118,7 @@ void ReadHeader(ByteCursor& in, JwwHeader& h,
       in.Get(h.printerWidth[kFirstExtendedColour + n], "an extended printer width");
       in.Get(extendedPointRadius[n], "an extended point radius");
     }
-    for (size_t i = 0; i < kUserLineTypes; ++i) {
-      const size_t s = kUserLineTypeFirstSlot + i;
-      in.Get(h.lineTypePattern[s], "a user line type pattern");
-      in.Get(h.lineTypeUnitDots[s], "a user line type's unit dots");
-      in.Get(h.lineTypePitch[s], "a user line type pitch");
-      in.Get(h.lineTypePrinterPitch[s], "a user line type printer pitch");
-    }
+    ReadLineTypes(in, h, kUserLineTypeFirstSlot, kUserLineTypeFirstSlot + kUserLineTypes - 1);
     for (size_t i = 0; i < kUserLineTypes; ++i) {
       h.userLineTypeName[i] = in.CountedString("a user line type name");
       in.Get(h.userLineTypeSegments[i], "userLineTypeSegments");

@@ -2,6 +2,19 @@
 #include "jww/Writer.h"
 
 namespace tarvo::jww {
+namespace {
+
+/// Pattern, unit dots, pitch and printer pitch of the slots first to last.
+void PutLineTypes(framework::File& file, const JwwHeader& h, size_t first, size_t last) {
+  for (size_t s = first; s <= last; ++s) {
+    Put(file, h.lineTypePattern[s]);
+    Put(file, h.lineTypeUnitDots[s]);
+    Put(file, h.lineTypePitch[s]);
+    Put(file, h.lineTypePrinterPitch[s]);
+  }
+}
+
+}  // namespace
 
 void WriteHeader(framework::File& file, const JwwHeader& header) {
   const JwwHeader& h = header;
@@ -75,12 +88,7 @@ void WriteHeader(framework::File& file, const JwwHeader& header) {
     Put(file, h.printerWidth[c]);
     Put(file, h.printerPointRadius[c]);
   }
-  for (size_t s = 0; s <= 7; ++s) {
-    Put(file, h.lineTypePattern[s]);
-    Put(file, h.lineTypeUnitDots[s]);
-    Put(file, h.lineTypePitch[s]);
-    Put(file, h.lineTypePrinterPitch[s]);
-  }
+  PutLineTypes(file, h, 0, 7);
   // Random lines: the amplitudes take the place of the unit dots.
   for (size_t s = 9; s <= 13; ++s) {
     Put(file, h.lineTypePattern[s]);
@@ -89,12 +97,7 @@ void WriteHeader(framework::File& file, const JwwHeader& header) {
     Put(file, h.randomPrinterAmplitude[s]);
     Put(file, h.lineTypePrinterPitch[s]);
   }
-  for (size_t s = 14; s <= 17; ++s) {
-    Put(file, h.lineTypePattern[s]);
-    Put(file, h.lineTypeUnitDots[s]);
-    Put(file, h.lineTypePitch[s]);
-    Put(file, h.lineTypePrinterPitch[s]);
-  }
+  PutLineTypes(file, h, 14, 17);
   for (uint32_t flag : h.displayFlags) Put(file, flag);
   for (int32_t angle : h.eyeHorizontalAngle) Put(file, angle);
   for (double value : h.eyeSettings) Put(file, value);
@@ -113,13 +116,7 @@ void WriteHeader(framework::File& file, const JwwHeader& header) {
       Put(file, h.printerWidth[kFirstExtendedColour + n]);
       Put(file, h.printerPointRadius[0]);
     }
-    for (size_t i = 0; i < kUserLineTypes; ++i) {
-      const size_t s = kUserLineTypeFirstSlot + i;
-      Put(file, h.lineTypePattern[s]);
-      Put(file, h.lineTypeUnitDots[s]);
-      Put(file, h.lineTypePitch[s]);
-      Put(file, h.lineTypePrinterPitch[s]);
-    }
+    PutLineTypes(file, h, kUserLineTypeFirstSlot, kUserLineTypeFirstSlot + kUserLineTypes - 1);
     for (size_t i = 0; i < kUserLineTypes; ++i) {
       PutCountedString(file, h.userLineTypeName[i]);
       Put(file, h.userLineTypeSegments[i]);

@@ -4,10 +4,6 @@
 
 namespace tarvo::jww {
 
-void PutBytes(framework::File& file, const void* bytes, size_t count) {
-  if (count > 0) file.Write(bytes, count);
-}
-
 void PutCountedString(framework::File& file, std::string_view text) {
   const size_t length = text.size();
   if (length < kShortStringLimit) {

@@ -15,7 +15,9 @@
 namespace tarvo::jww {
 
 /// The only output primitive: the bytes as they stand, handed to the file.
-void PutBytes(framework::File& file, const void* bytes, size_t count);
+inline void PutBytes(framework::File& file, const void* bytes, size_t count) {
+  if (count > 0) file.Write(bytes, count);
+}
 
 /// One field, little-endian, as it stands in memory.
 template <class T>
@@ -30,6 +32,8 @@ void WriteHeader(framework::File& file, const JwwHeader& header);
 
 /// The entity section: the document's entities in drawing order, then its
 /// block definitions. Object and class numbering start afresh in every call.
+/// A drawing-order entry or block number slot that names no record (a broken
+/// document invariant) throws std::out_of_range instead of reading past a list.
 void WriteEntitySection(framework::File& file, const JwwDocument& document);
 
 /// Header, then entity section.

@@ -36,8 +36,8 @@ TEST_F(SettingsDialog, OpensOnTheSettingsPaperAndShowsItsSizeAndMargins) {
     EXPECT_EQ(d.Text(kIdPrecision), "0.01");
     EXPECT_TRUE(d.Checked(kIdMetric));
     EXPECT_FALSE(d.Checked(kIdEnglish));
-    for (int id : {kIdWidth, kIdHeight, kIdTopMargin, kIdBottomMargin, kIdLeftMargin,
-                   kIdRightMargin})
+    for (int id :
+         {kIdWidth, kIdHeight, kIdTopMargin, kIdBottomMargin, kIdLeftMargin, kIdRightMargin})
       EXPECT_FALSE(d.Enabled(id)) << id;
     EXPECT_FALSE(d.Visible(kIdResolution));
     for (int id : {kIdTopSpin, kIdBottomSpin, kIdLeftSpin, kIdRightSpin})
@@ -50,6 +50,7 @@ TEST_F(SettingsDialog, OpensOnTheSettingsPaperAndShowsItsSizeAndMargins) {
 // Resolution in the settings -> precision shown, and what OK stores at 396,
 // 58 and 64.
 struct ResolutionCase {
+  const char* name;
   int32_t stored;
   const char* shown;
   int32_t written;
@@ -75,13 +76,14 @@ TEST_P(SettingsResolution, OpensOnThePrecisionAndOkWritesTheResolution) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stored, SettingsResolution,
-                         ::testing::Values(ResolutionCase{0, "0.01", 2540, 2540},
-                                           ResolutionCase{-7, "0.01", 2540, 2540},
-                                           ResolutionCase{254, "0.1", 254, 254},
-                                           ResolutionCase{25400, "0.001", 25400, 25400},
-                                           ResolutionCase{32766, "0.1", 32766, 32766},
-                                           ResolutionCase{32767, "0.1", 32767, 0},
-                                           ResolutionCase{100000, "0.1", 100000, 0}));
+                         ::testing::Values(ResolutionCase{"Zero", 0, "0.01", 2540, 2540},
+                                           ResolutionCase{"Negative", -7, "0.01", 2540, 2540},
+                                           ResolutionCase{"R254", 254, "0.1", 254, 254},
+                                           ResolutionCase{"R25400", 25400, "0.001", 25400, 25400},
+                                           ResolutionCase{"R32766", 32766, "0.1", 32766, 32766},
+                                           ResolutionCase{"R32767", 32767, "0.1", 32767, 0},
+                                           ResolutionCase{"R100000", 100000, "0.1", 100000, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsDialog, ChoosingAPrecisionWritesItsResolution) {
   Open([](HeadlessDialog& d) {
@@ -165,9 +167,9 @@ TEST_F(SettingsDialog, LandscapeSettingsStayLandscapeAndAreRotatedByTheRefresh) 
   EXPECT_EQ(Int16At(kOrientation), 2);
   EXPECT_EQ(Int32At(kWidth), 4200);
   EXPECT_EQ(Int32At(kHeight), 2970);
-  EXPECT_EQ(Int32At(kLeft), 10);   // the record's top
-  EXPECT_EQ(Int32At(kRight), 20);  // its bottom
-  EXPECT_EQ(Int32At(kTop), 40);    // its right
+  EXPECT_EQ(Int32At(kLeft), 10);    // the record's top
+  EXPECT_EQ(Int32At(kRight), 20);   // its bottom
+  EXPECT_EQ(Int32At(kTop), 40);     // its right
   EXPECT_EQ(Int32At(kBottom), 30);  // its left
 }
 
@@ -296,14 +298,12 @@ TEST_F(SettingsDialog, CustomizedPaperOpensOnTheSelectedPaperAndReloadsOnOk) {
     });
     d.Click(kIdCustomizedPaper);
     EXPECT_FALSE(d.Ended());
-    EXPECT_EQ(d.Items(kIdPaperSize),
-              (std::vector<std::string>{"A3", "A4", "A5", "CustomPoster"}));
+    EXPECT_EQ(d.Items(kIdPaperSize), (std::vector<std::string>{"A3", "A4", "A5", "CustomPoster"}));
     EXPECT_EQ(d.Text(kIdPaperSize), "CustomPoster");
     EXPECT_EQ(d.Text(kIdWidth), "500");
     d.Click(framework::kIdOk);
   });
-  EXPECT_EQ(frontEnd.DialogsShown(),
-            (std::vector<int>{kDriverSettingsDialog, kCustomPaperDialog}));
+  EXPECT_EQ(frontEnd.DialogsShown(), (std::vector<int>{kDriverSettingsDialog, kCustomPaperDialog}));
   EXPECT_EQ(Int16At(kPaperCode), 650);
   EXPECT_EQ(Int32At(kWidth), 5000);
   EXPECT_EQ(Int32At(kHeight), 7000);

@@ -18,6 +18,7 @@ struct PlayEnvironment {
   std::string inputPath;
   std::string outputPath;         // the context's output name
   std::vector<PaperSize> papers;  // the driver's paper list, to check settings
+  bool fit = false;               // scale a picture with a size of its own into the page
 };
 
 class InputReader {

@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <new>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -27,29 +29,43 @@ namespace {
 namespace fs = std::filesystem;
 using namespace tarvo::hostkit;
 
+// "plot script (.plot, .txt), ...": every input kind that is linked in.
+std::string FormatList() {
+  std::string list;
+  for (const InputFormat& format : InputFormats()) {
+    list += (list.empty() ? "" : ", ") + std::string(format.name) + " (";
+    for (size_t i = 0; i < format.extensions.size(); ++i)
+      list += (i > 0 ? ", " : "") + format.extensions[i];
+    list += ")";
+  }
+  return list;
+}
+
 void PrintHelp(std::FILE* out) {
   std::fprintf(out,
                "usage: tarvo plot INPUT... [-o OUT] [--paper CODE|NAME] [--landscape|--portrait]\n"
-               "                  [--precision 0.1|0.01|0.001] [--verbose]\n"
+               "                  [--precision 0.1|0.01|0.001] [--fit] [--verbose]\n"
                "\n"
                "Plays each input through the driver module as a CAD host does and writes\n"
                "one JWW drawing per input: beside the input (INPUT without its extension,\n"
                "plus .jww), into the folder -o DIR/, or, for one input, into -o FILE.jww.\n"
-               "Inputs: plot scripts (%s); see the README for their syntax.\n"
+               "Inputs: %s; see the README.\n"
                "\n"
                "  -o, --output OUT   the drawing, or a folder for the drawings (ending in /)\n"
                "  --paper CODE|NAME  the paper by its code or its name in the paper list\n"
                "  --landscape        place the paper landscape\n"
                "  --portrait         place the paper upright\n"
                "  --precision P      device unit of 0.1, 0.01 or 0.001 millimetre\n"
+               "  --fit              scale an EMF picture into the printable area (default:\n"
+               "                     true size, its top left at the printable area's)\n"
                "  --verbose          show the driver's progress lines and the page\n"
                "  -h, --help         this text\n"
                "\n"
                "Paper, orientation and precision are the driver's settings: they are kept in\n"
                "the host folder (%s) and hold for later runs until changed.\n"
                "The driver module is %s ($%s overrides it).\n",
-               KnownExtensions().c_str(), DefaultSettingsPath().c_str(),
-               DefaultDriverPath().c_str(), kDriverPathVariable);
+               FormatList().c_str(), DefaultSettingsPath().c_str(), DefaultDriverPath().c_str(),
+               kDriverPathVariable);
 }
 
 int Usage(const std::string& message) {
@@ -64,6 +80,7 @@ struct Options {
   std::optional<int32_t> orientation;
   std::optional<int32_t> resolution;
   bool verbose = false;
+  bool fit = false;
 };
 
 // Fills options; an error message for bad usage.
@@ -111,6 +128,9 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
       for (const Precision& known : kPrecisions)
         if (precision == known.text) options.resolution = known.resolution;
       if (!options.resolution) return "unknown precision '" + precision + "' (0.1, 0.01 or 0.001)";
+    } else if (arg == "--fit") {
+      if (inlineValue) return arg + " takes no value";
+      options.fit = true;
     } else if (arg == "--verbose" || arg == "-v") {
       if (inlineValue) return arg + " takes no value";
       options.verbose = true;
@@ -225,8 +245,8 @@ void RemoveOutputs(const PlotSession& plot) {
 
 // Plays one input; false when it failed (the message is printed).
 bool PlayInput(const Job& job, DriverSession& session, const SettingsBytes& base,
-               const std::vector<PaperSize>& papers, bool verbose) {
-  PlayEnvironment environment{job.input, job.output, papers};
+               const std::vector<PaperSize>& papers, bool verbose, bool fit) {
+  PlayEnvironment environment{job.input, job.output, papers, fit};
   std::unique_ptr<InputReader> reader = job.format->create();
   std::string error;
   if (!reader->Load(job.input, environment, error)) {
@@ -259,6 +279,10 @@ bool PlayInput(const Job& job, DriverSession& session, const SettingsBytes& base
       if (!played && plot.documentPending()) plot.EndDocument();  // lets the driver let go
     }
     if (!played) {
+      const std::vector<DocumentRecord>& documents = plot.documents();
+      if (!documents.empty() && !documents.back().started)
+        error += documents.back().path.empty() ? ": no file was chosen"
+                                               : ": cannot create " + documents.back().path;
       std::fprintf(stderr, "%s\n", error.c_str());
       RemoveOutputs(plot);
       return false;
@@ -338,7 +362,7 @@ SettingsBytes PrepareSettings(DriverSession& session, const Options& options,
   return current;
 }
 
-int RunPlot(const std::vector<std::string>& args) {
+int Plot(const std::vector<std::string>& args) {
   if (WantsHelp(args)) {
     PrintHelp(stdout);
     return kExitOk;
@@ -372,11 +396,22 @@ int RunPlot(const std::vector<std::string>& args) {
   TerminalUi ui(dialogFolder, TerminalUi::TerminalAttached());
   ScopedUiSink installed(ui);
   for (const Job& job : jobs)
-    if (!PlayInput(job, *session, base, papers, options.verbose)) status = kExitFailed;
+    if (!PlayInput(job, *session, base, papers, options.verbose, options.fit)) status = kExitFailed;
   return status;
 }
 
-const CommandRegistration kPlot({"plot", "play plot scripts through the driver into JWW drawings",
+int RunPlot(const std::vector<std::string>& args) {
+  try {
+    return Plot(args);
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "tarvo plot: out of memory\n");
+  } catch (const std::exception& failure) {
+    std::fprintf(stderr, "tarvo plot: %s\n", failure.what());
+  }
+  return kExitFailed;
+}
+
+const CommandRegistration kPlot({"plot", "play plot scripts and EMF pictures into JWW drawings",
                                  RunPlot});
 
 }  // namespace

@@ -1,0 +1,43 @@
+# The Windows build (mingw-w64 cross compilers, tests under Wine). Included by
+# the top-level CMakeLists before the subsystems; finishes the module targets
+# once they all exist.
+if(NOT WIN32)
+  return()
+endif()
+
+# Static runtime: the driver and the programs need only system DLLs beside
+# them (with -static-libgcc -static-libstdc++ alone libwinpthread-1.dll would
+# still be needed). SSE arithmetic on 32-bit x86 too: x87 extended precision
+# would give other doubles than the 64-bit and the native builds, and the
+# doubles are part of a drawing's bytes.
+target_link_options(tarvo_compile INTERFACE -static)
+target_compile_definitions(tarvo_compile INTERFACE NOMINMAX _WIN32_WINNT=0x0601)
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(i.86|x86)$")
+  target_compile_options(tarvo_compile INTERFACE -msse2 -mfpmath=sse)
+endif()
+
+# GoogleTest built with the cross compiler from Debian's source package. The
+# test main ends a crashing test at once with a clear exit code (under Wine a
+# crash's own status is unreliable).
+if(TARVO_BUILD_TESTS AND NOT TARGET GTest::gtest)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  add_library(tarvo_wine_test_main STATIC ${PROJECT_SOURCE_DIR}/tests/windows/support/TestMain.cpp)
+  target_link_libraries(tarvo_wine_test_main PUBLIC GTest::gtest PRIVATE tarvo::compile)
+  set(TARVO_GTEST_MAIN tarvo_wine_test_main)
+endif()
+
+function(tarvo_windows_finish)
+  # The host finds the modules by these exact names.
+  if(TARGET HDIDriver)
+    set_target_properties(HDIDriver PROPERTIES PREFIX "" IMPORT_PREFIX "")
+  endif()
+  if(TARGET tarvo_module)
+    # Exactly one export, undecorated on both architectures.
+    target_sources(tarvo_module PRIVATE ${PROJECT_SOURCE_DIR}/driver/Tarvo.def)
+    # Its dialog templates and strings, found by the module's file name.
+    target_sources(tarvo_module PRIVATE ${PROJECT_SOURCE_DIR}/dialogs/win32/Tarvo.rc)
+  endif()
+endfunction()
+cmake_language(DEFER CALL tarvo_windows_finish)

@@ -1,0 +1,22 @@
+#pragma once
+// Filling the recorded path by scan lines: horizontal slabs at every vertex
+// height, one trapezoid solid per pair of crossing edges in each slab.
+#include "conversion/DrawingPath.h"
+
+namespace tarvo {
+class PlotDriver;
+struct PlotJob;
+}  // namespace tarvo
+
+namespace tarvo::conversion {
+
+/// The fill-path callback: fills the job's path, which stays recorded. The
+/// last fill mode 2 (winding) selects the nonzero rule, anything else even-odd.
+void FillPath(const PlotDriver& driver, PlotJob& job);
+
+/// Appends the trapezoid solids that cover the path's figures of three or
+/// more points, by even-odd or nonzero winding.
+void ScanLineFill(const PlotDriver& driver, PlotJob& job, const DrawingPath& path,
+                  bool nonzeroWinding);
+
+}  // namespace tarvo::conversion

@@ -1,0 +1,52 @@
+// String resources from the module's own string table (LoadStringA on the
+// module found by its file name). A program that links the dialogs itself
+// (the test programs) has no module of that name loaded; it gets the
+// registered table instead, in the same code page.
+#include "platform/Resources.h"
+
+#include <windows.h>
+#undef LoadString  // ours, not the API's A/W switch
+
+#include <string>
+
+#include "platform/CodePage.h"
+
+namespace tarvo::platform {
+namespace {
+
+std::string Utf8ToAnsi(const char* text) {
+  int units = MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
+  if (units <= 0) return {};
+  std::u16string wide(static_cast<size_t>(units), u'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text, -1, reinterpret_cast<wchar_t*>(wide.data()), units);
+  std::string ansi;
+  WideToAnsi(wide.c_str(), ansi);
+  return ansi;
+}
+
+}  // namespace
+
+bool LoadString(ModuleHandle module, int id, std::string& text) {
+  text.clear();
+  if (module == nullptr) return false;
+  if (HMODULE loaded = GetModuleHandleA(module->fileName); loaded != nullptr) {
+    // A string table entry holds at most 65535 units.
+    std::string buffer(65536, '\0');
+    int length = LoadStringA(loaded, static_cast<UINT>(id), buffer.data(),
+                             static_cast<int>(buffer.size()));
+    if (length > 0) {
+      buffer.resize(static_cast<size_t>(length));
+      text = std::move(buffer);
+      return true;
+    }
+  }
+  for (const StringResource& entry : module->strings) {
+    if (entry.id == id && entry.text != nullptr) {
+      text = Utf8ToAnsi(entry.text);
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace tarvo::platform

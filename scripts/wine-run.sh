@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Runs a Windows program under Wine as CMake's CMAKE_CROSSCOMPILING_EMULATOR:
+# wine-run.sh PROGRAM.exe ARGS...
+#
+# A private prefix (TARVO_WINEPREFIX, default ~/.cache/tarvo/wine) is made on
+# first use, under a lock, so that parallel tests never race to create it:
+#   - the null graphics driver, so that dialogs and message boxes work without
+#     a display (tests drive them with window messages);
+#   - no crash dialog and no debugger, so that a crashing test ends at once;
+#   - TARVO_WINE_GRAPHICS=x11 instead picks the X11 driver (screenshots).
+# The locale is pinned: LANG=C.UTF-8 (ANSI code page 1252) unless
+# TARVO_WINE_LANG names another one (ja_JP.UTF-8 gives code page 932).
+set -euo pipefail
+
+if [ $# -lt 1 ]; then
+  echo "usage: wine-run.sh PROGRAM.exe [ARGS...]" >&2
+  exit 2
+fi
+
+find_wine() {
+  for candidate in /usr/lib/wine/wine64 /usr/bin/wine64 /usr/bin/wine; do
+    if [ -x "$candidate" ]; then echo "$candidate"; return 0; fi
+  done
+  echo "wine-run.sh: Wine is not installed (see scripts/packages-windows.txt)" >&2
+  return 1
+}
+find_wineserver() {
+  for candidate in /usr/lib/wine/wineserver64 /usr/lib/wine/wineserver /usr/bin/wineserver; do
+    if [ -x "$candidate" ]; then echo "$candidate"; return 0; fi
+  done
+  return 1
+}
+
+WINE=$(find_wine)
+WINESERVER=$(find_wineserver || true)
+export WINEPREFIX=${TARVO_WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/tarvo/wine}
+export WINEDEBUG=${WINEDEBUG:--all}
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-"mscoree,mshtml="}  # no Mono/Gecko prompts
+lang=${TARVO_WINE_LANG:-C.UTF-8}
+graphics=${TARVO_WINE_GRAPHICS:-null}
+
+# Wine's helpers outlive the program; they must not hold the caller's output
+# (ctest would wait for them) nor the lock descriptor.
+start_server() {
+  if [ -n "$WINESERVER" ]; then
+    setsid "$WINESERVER" -p </dev/null >/dev/null 2>&1 9>&- || true
+  fi
+}
+
+prepare_prefix() {
+  mkdir -p "$(dirname "$WINEPREFIX")"
+  exec 9>"$WINEPREFIX.lock"
+  flock 9
+  if [ ! -f "$WINEPREFIX/.tarvo-ready" ]; then
+    start_server
+    setsid -w "$WINE" wineboot --init </dev/null >/dev/null 2>&1 9>&- || true
+    reg() { setsid -w "$WINE" reg "$@" </dev/null >/dev/null 2>&1 9>&- || true; }
+    reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f
+    reg delete 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /f
+    reg delete 'HKLM\Software\Wow6432Node\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /f
+    reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f
+    touch "$WINEPREFIX/.tarvo-graphics-null" "$WINEPREFIX/.tarvo-ready"
+  fi
+  if [ ! -f "$WINEPREFIX/.tarvo-graphics-$graphics" ]; then
+    start_server
+    setsid -w "$WINE" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d "$graphics" /f \
+      </dev/null >/dev/null 2>&1 9>&- || true
+    rm -f "$WINEPREFIX"/.tarvo-graphics-*
+    touch "$WINEPREFIX/.tarvo-graphics-$graphics"
+  fi
+  exec 9>&-
+}
+
+prepare_prefix
+start_server
+# Wine reads LC_ALL and LC_CTYPE before LANG; set through env so that bash
+# does not try (and warn about) a locale that is not generated here.
+exec env -u LC_ALL -u LC_CTYPE -u LC_MESSAGES LANG="$lang" "$WINE" "$@"

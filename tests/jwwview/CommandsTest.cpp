@@ -1,0 +1,79 @@
+// The dump and view subcommands of the host program, run as a user runs them.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+std::string Program() {
+  const char* dir = std::getenv("TARVO_BIN_DIR");
+  return std::string(dir ? dir : TARVO_BINARY_DIR "/bin") + "/tarvo";
+}
+
+std::string Sample(const char* name) { return std::string(TARVO_SAMPLES_DIR) + "/jww/" + name; }
+
+struct ProgramRun {
+  int status;
+  std::string out;
+};
+
+ProgramRun Tarvo(const std::string& args) {
+  const std::string command = "'" + Program() + "' " + args + " 2>&1";
+  ProgramRun run{-1, ""};
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return run;
+  char buffer[4096];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
+  const int status = ::pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+TEST(DumpCommand, SummaryJsonAndErrors) {
+  const ProgramRun summary = Tarvo("dump '" + Sample("敷地図.jww") + "'");
+  EXPECT_EQ(summary.status, 0) << summary.out;
+  EXPECT_NE(summary.out.find("version 600"), std::string::npos);
+  EXPECT_NE(summary.out.find("lines 9, arcs 0, texts 0"), std::string::npos) << summary.out;
+
+  const ProgramRun json = Tarvo("dump --json '" + Sample("Test5.jww") + "'");
+  EXPECT_EQ(json.status, 0);
+  EXPECT_NE(json.out.find("\"counts\":{\"lines\":46,\"arcs\":0,\"texts\":43"), std::string::npos);
+
+  const ProgramRun missing = Tarvo("dump /nonexistent/x.jww");
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.out.find("/nonexistent/x.jww"), std::string::npos);
+  EXPECT_EQ(Tarvo("dump").status, 2);
+  EXPECT_EQ(Tarvo("dump --bogus x.jww").status, 2);
+  EXPECT_EQ(Tarvo("dump --help").status, 0);
+}
+
+TEST(ViewCommand, WritesAPictureOrFailsCleanly) {
+  const auto output = std::filesystem::temp_directory_path() /
+                      ("tarvo_view_" + std::to_string(::getpid()) + ".svg");
+  const ProgramRun view = Tarvo("view '" + Sample("Test2.jww") + "' -o '" + output.string() + "'");
+  EXPECT_EQ(view.status, 0) << view.out;
+  std::ifstream in(output);
+  const std::string svg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(svg.find("<svg"), std::string::npos);
+  EXPECT_NE(svg.find("</svg>"), std::string::npos);
+  std::filesystem::remove(output);
+
+  const auto notDrawing = output.string() + ".jww";
+  { std::ofstream(notDrawing) << "not a drawing"; }
+  const ProgramRun bad = Tarvo("view '" + notDrawing + "' -o '" + output.string() + "'");
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_NE(bad.out.find("not a JWW drawing"), std::string::npos) << bad.out;
+  EXPECT_FALSE(std::filesystem::exists(output));
+  std::filesystem::remove(notDrawing);
+  EXPECT_EQ(Tarvo("view -o").status, 2);
+}
+
+}  // namespace

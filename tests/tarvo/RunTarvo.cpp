@@ -1,0 +1,126 @@
+#include "tests/tarvo/RunTarvo.h"
+
+#include <fcntl.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+extern char** environ;
+
+namespace tarvo::testing {
+namespace {
+
+std::string BinDir() {
+  const char* bin = std::getenv("TARVO_BIN_DIR");
+  return bin != nullptr ? bin : TARVO_BINARY_DIR "/bin";
+}
+
+// Runs in the child: never returns.
+[[noreturn]] void Exec(const std::vector<std::string>& args, const RunOptions& options) {
+  if (!options.folder.empty() && chdir(options.folder.c_str()) != 0) _exit(126);
+  for (const auto& [name, value] : options.environment) {
+    if (value.empty())
+      unsetenv(name.c_str());
+    else
+      setenv(name.c_str(), value.c_str(), 1);
+  }
+  std::string program = BinDir() + "/tarvo";
+  std::vector<char*> argv;
+  argv.push_back(program.data());
+  std::vector<std::string> copies = args;
+  for (std::string& arg : copies) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  execv(program.c_str(), argv.data());
+  _exit(127);
+}
+
+std::string Drain(int fd) {
+  std::string text;
+  char buffer[4096];
+  while (true) {
+    ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got > 0) {
+      text.append(buffer, static_cast<size_t>(got));
+      continue;
+    }
+    if (got < 0 && errno == EINTR) continue;
+    return text;  // end, or EIO once the terminal's other side is closed
+  }
+}
+
+int Status(pid_t child) {
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void WriteFile(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+}
+
+RunResult RunTarvo(const std::vector<std::string>& args, const RunOptions& options) {
+  RunResult run;
+  int outPipe[2];
+  if (pipe(outPipe) != 0) return run;
+  if (options.terminal) {
+    int master = -1;
+    pid_t child = forkpty(&master, nullptr, nullptr, nullptr);
+    if (child == 0) {
+      dup2(outPipe[1], STDOUT_FILENO);  // stdout stays off the terminal, as a pipe
+      close(outPipe[0]);
+      close(outPipe[1]);
+      Exec(args, options);
+    }
+    close(outPipe[1]);
+    std::string typed = options.typed;
+    // The line discipline turns ^D at the start of a line into end of input.
+    typed += "\x04";
+    if (write(master, typed.data(), typed.size()) < 0) {
+    }
+    run.err = Drain(master);
+    run.out = Drain(outPipe[0]);
+    close(master);
+    close(outPipe[0]);
+    run.status = Status(child);
+    return run;
+  }
+  int errPipe[2];
+  if (pipe(errPipe) != 0) return run;
+  pid_t child = fork();
+  if (child == 0) {
+    int null = open("/dev/null", O_RDONLY);
+    dup2(null, STDIN_FILENO);
+    dup2(outPipe[1], STDOUT_FILENO);
+    dup2(errPipe[1], STDERR_FILENO);
+    close(outPipe[0]), close(outPipe[1]), close(errPipe[0]), close(errPipe[1]);
+    Exec(args, options);
+  }
+  close(outPipe[1]);
+  close(errPipe[1]);
+  // Small outputs: reading one pipe after the other cannot block the child.
+  run.out = Drain(outPipe[0]);
+  run.err = Drain(errPipe[0]);
+  close(outPipe[0]);
+  close(errPipe[0]);
+  run.status = Status(child);
+  return run;
+}
+
+}  // namespace tarvo::testing

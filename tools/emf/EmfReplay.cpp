@@ -1,0 +1,287 @@
+#include "tools/emf/EmfReplay.h"
+
+#include <uemf.h>
+
+#include <cmath>
+
+#include "tools/emf/Bytes.h"
+#include "tools/emf/Flatten.h"
+#include "tools/hostkit/PageFrame.h"
+
+namespace tarvo::emf {
+namespace {
+
+constexpr uint32_t kColourMask = 0x00FFFFFF;
+// 0.01 mm of the drawing: the largest distance of a flattened curve from the
+// true one.
+constexpr double kFlatteningMm = 0.01;
+
+Point2 PointAt(const char* record, uint64_t offset, bool small) {
+  if (small) return {double(I16At(record, offset)), double(I16At(record, offset + 2))};
+  return {double(I32At(record, offset)), double(I32At(record, offset + 4))};
+}
+
+Affine XformAt(const char* record, uint64_t offset) {
+  return {F32At(record, offset),      F32At(record, offset + 4),  F32At(record, offset + 8),
+          F32At(record, offset + 12), F32At(record, offset + 16), F32At(record, offset + 20)};
+}
+
+}  // namespace
+
+DevicePage QueryDevicePage(hostkit::PlotCalls& calls) {
+  DevicePage page;
+  page.resolution = calls.DeviceCaps(88);
+  page.physicalWidth = calls.DeviceCaps(110);
+  page.physicalHeight = calls.DeviceCaps(111);
+  page.offsetX = calls.DeviceCaps(112);
+  page.offsetY = calls.DeviceCaps(113);
+  page.printableWidth = calls.DeviceCaps(8);
+  page.printableHeight = calls.DeviceCaps(10);
+  return page;
+}
+
+void PlayEmf(const EmfFile& file, hostkit::PlotCalls& calls, const ReplayOptions& options) {
+  FramePlacement frame(file.Header(), QueryDevicePage(calls), options.fit);
+  hostkit::PageFrameCalls upright(calls, hostkit::PageFrame::Query(calls));
+  if (!upright.StartDocument(options.documentName, options.outputName))
+    throw EmfError(file.Name() + ": the driver refused to start the document");
+  EmfReplay(file, upright, frame).PlayRecords();
+  if (!upright.EndDocument()) throw EmfError(file.Name() + ": the driver could not write the drawing");
+}
+
+EmfReplay::EmfReplay(const EmfFile& file, hostkit::PlotCalls& calls, const FramePlacement& frame)
+    : file_(file),
+      out_(calls),
+      dc_(file.Header().handleCount,
+          {file.Header().deviceWidth / (file.Header().deviceWidthUm / 1000.0),
+           file.Header().deviceHeight / (file.Header().deviceHeightUm / 1000.0)}),
+      frame_(frame),
+      tolerance_(kFlatteningMm * frame.UnitsPerMm()) {
+  UpdateTransform();
+}
+
+void EmfReplay::UpdateTransform() { toDriver_ = Then(dc_.LogicalToDevice(), frame_.DeviceToPage()); }
+
+double EmfReplay::Handedness() const { return dc_.LogicalToDevice().Determinant() >= 0 ? 1 : -1; }
+
+uint32_t EmfReplay::PenWidth() const {
+  double width = dc_.State().pen.width;
+  if (width <= 0) return 0;
+  // Geometric widths are logical lengths: scale them like the drawing.
+  double scale = std::sqrt(std::fabs(toDriver_.Determinant()));
+  double device = width * scale;
+  if (!(device < 4294967295.0)) return 0xFFFFFFFFu;
+  return static_cast<uint32_t>(std::lround(device));
+}
+
+void EmfReplay::PlayRecords() {
+  for (const EmfRecord& record : file_.Records()) Play(file_.Data(record), record.type, record.size);
+}
+
+void EmfReplay::Play(const char* record, uint32_t type, uint32_t size) {
+  (void)size;  // every field read below lies inside the checked size
+  switch (type) {
+    case U_EMR_POLYBEZIER:
+    case U_EMR_POLYGON:
+    case U_EMR_POLYLINE:
+    case U_EMR_POLYBEZIERTO:
+    case U_EMR_POLYLINETO:
+    case U_EMR_POLYBEZIER16:
+    case U_EMR_POLYGON16:
+    case U_EMR_POLYLINE16:
+    case U_EMR_POLYBEZIERTO16:
+    case U_EMR_POLYLINETO16:
+      PolyPoints(record, type);
+      break;
+    case U_EMR_POLYPOLYLINE:
+    case U_EMR_POLYPOLYGON:
+    case U_EMR_POLYPOLYLINE16:
+    case U_EMR_POLYPOLYGON16:
+      PolyPolyPoints(record, type);
+      break;
+    case U_EMR_POLYDRAW:
+    case U_EMR_POLYDRAW16:
+      PolyDraw(record, type);
+      break;
+    case U_EMR_MOVETOEX:
+      dc_.State().position = PointAt(record, 8, false);
+      figureOpen_ = false;
+      break;
+    case U_EMR_LINETO:
+      LineTo(PointAt(record, 8, false));
+      break;
+    case U_EMR_RECTANGLE:
+    case U_EMR_ROUNDRECT:
+    case U_EMR_ELLIPSE:
+    case U_EMR_ARC:
+    case U_EMR_ARCTO:
+    case U_EMR_CHORD:
+    case U_EMR_PIE:
+      Shape(record, type);
+      break;
+    case U_EMR_ANGLEARC:
+      AngleArc(record);
+      break;
+    case U_EMR_BEGINPATH:
+      path_.clear();
+      inPath_ = true;
+      figureOpen_ = false;
+      break;
+    case U_EMR_ENDPATH:
+      inPath_ = false;
+      figureOpen_ = false;
+      break;
+    case U_EMR_ABORTPATH:
+    case U_EMR_SELECTCLIPPATH:  // clipping is not played; the path is used up
+      path_.clear();
+      inPath_ = false;
+      figureOpen_ = false;
+      break;
+    case U_EMR_CLOSEFIGURE:
+      if (inPath_ && figureOpen_ && !path_.empty()) {
+        path_.back().closed = true;
+        figureOpen_ = false;
+      }
+      break;
+    case U_EMR_FILLPATH:
+    case U_EMR_STROKEPATH:
+    case U_EMR_STROKEANDFILLPATH:
+      if (!inPath_) {
+        DrawFigures(path_, type != U_EMR_STROKEPATH, type != U_EMR_FILLPATH);
+        path_.clear();
+      }
+      break;
+    case U_EMR_EXTTEXTOUTA:
+    case U_EMR_EXTTEXTOUTW:
+      Text(record, type);
+      break;
+    case U_EMR_CREATEPEN:
+    case U_EMR_EXTCREATEPEN:
+    case U_EMR_CREATEBRUSHINDIRECT:
+    case U_EMR_CREATEMONOBRUSH:
+    case U_EMR_CREATEDIBPATTERNBRUSHPT:
+    case U_EMR_EXTCREATEFONTINDIRECTW:
+    case U_EMR_CREATEPALETTE:
+    case U_EMR_CREATECOLORSPACE:
+    case U_EMR_CREATECOLORSPACEW:
+    case U_EMR_SELECTOBJECT:
+    case U_EMR_DELETEOBJECT:
+      PlayObject(record, type);
+      break;
+    default:
+      PlayState(record, type);
+      break;
+  }
+}
+
+void EmfReplay::PlayState(const char* record, uint32_t type) {
+  DcState& state = dc_.State();
+  switch (type) {
+    case U_EMR_SETMAPMODE:
+      dc_.SetMapMode(U32At(record, 8));
+      break;
+    case U_EMR_SETWINDOWEXTEX:
+      dc_.SetWindowExt(PointAt(record, 8, false));
+      break;
+    case U_EMR_SETWINDOWORGEX:
+      state.windowOrg = PointAt(record, 8, false);
+      break;
+    case U_EMR_SETVIEWPORTEXTEX:
+      dc_.SetViewportExt(PointAt(record, 8, false));
+      break;
+    case U_EMR_SETVIEWPORTORGEX:
+      state.viewportOrg = PointAt(record, 8, false);
+      break;
+    case U_EMR_SCALEWINDOWEXTEX:
+      dc_.ScaleWindowExt(I32At(record, 8), I32At(record, 12), I32At(record, 16), I32At(record, 20));
+      break;
+    case U_EMR_SCALEVIEWPORTEXTEX:
+      dc_.ScaleViewportExt(I32At(record, 8), I32At(record, 12), I32At(record, 16),
+                           I32At(record, 20));
+      break;
+    case U_EMR_SETWORLDTRANSFORM:
+      dc_.SetWorldTransform(XformAt(record, 8));
+      break;
+    case U_EMR_MODIFYWORLDTRANSFORM:
+      dc_.ModifyWorldTransform(XformAt(record, 8), U32At(record, 32));
+      break;
+    case U_EMR_SAVEDC:
+      dc_.Save();
+      break;
+    case U_EMR_RESTOREDC:
+      dc_.Restore(I32At(record, 8));
+      break;
+    case U_EMR_SETPOLYFILLMODE:
+      if (U32At(record, 8) == U_ALTERNATE || U32At(record, 8) == U_WINDING)
+        state.polyFillMode = U32At(record, 8);
+      break;
+    case U_EMR_SETTEXTALIGN:
+      state.textAlign = U32At(record, 8);
+      break;
+    case U_EMR_SETTEXTCOLOR:
+      state.textColour = U32At(record, 8) & kColourMask;
+      break;
+    case U_EMR_SETARCDIRECTION:
+      if (U32At(record, 8) == U_AD_COUNTERCLOCKWISE || U32At(record, 8) == U_AD_CLOCKWISE)
+        state.arcDirection = U32At(record, 8);
+      break;
+    default:
+      return;  // records that change nothing that is drawn here
+  }
+  UpdateTransform();
+}
+
+void EmfReplay::PlayObject(const char* record, uint32_t type) {
+  uint32_t index = U32At(record, 8);
+  switch (type) {
+    case U_EMR_CREATEPEN: {
+      uint32_t style = U32At(record, 12);
+      dc_.CreateObject(index, Pen{(style & U_PS_STYLE_MASK) == U_PS_NULL,
+                                  U32At(record, 24) & kColourMask, double(I32At(record, 16))});
+      break;
+    }
+    case U_EMR_EXTCREATEPEN: {
+      uint32_t style = U32At(record, 28);
+      bool geometric = (style & U_PS_TYPE_MASK) == U_PS_GEOMETRIC;
+      dc_.CreateObject(index, Pen{(style & U_PS_STYLE_MASK) == U_PS_NULL,
+                                  U32At(record, 40) & kColourMask,
+                                  geometric ? double(U32At(record, 32)) : 0.0});
+      break;
+    }
+    case U_EMR_CREATEBRUSHINDIRECT:
+      dc_.CreateObject(index, Brush{U32At(record, 12) == U_BS_NULL, U32At(record, 16) & kColourMask});
+      break;
+    case U_EMR_CREATEMONOBRUSH:
+    case U_EMR_CREATEDIBPATTERNBRUSHPT:
+      // A bitmap pattern has no single colour; a mid grey keeps the area visible.
+      dc_.CreateObject(index, Brush{false, 0x808080});
+      break;
+    case U_EMR_EXTCREATEFONTINDIRECTW: {
+      Font font;
+      font.height = I32At(record, 12);
+      font.width = I32At(record, 16);
+      font.escapement = I32At(record, 20);
+      font.charSet = static_cast<uint8_t>(record[12 + 23]);
+      for (int i = 0; i < 32; ++i) {
+        char16_t unit = U16At(record, 12 + 28 + 2 * i);
+        if (unit == 0) break;
+        font.faceName.push_back(unit);
+      }
+      dc_.CreateObject(index, font);
+      break;
+    }
+    case U_EMR_CREATEPALETTE:
+    case U_EMR_CREATECOLORSPACE:
+    case U_EMR_CREATECOLORSPACEW:
+      dc_.CreateObject(index, OtherObject{});
+      break;
+    case U_EMR_SELECTOBJECT:
+      dc_.SelectObject(index);
+      break;
+    case U_EMR_DELETEOBJECT:
+      dc_.DeleteObject(index);
+      break;
+  }
+}
+
+}  // namespace tarvo::emf

@@ -1,0 +1,50 @@
+#pragma once
+// The replay's side of the host drawing calls: figures in driver device
+// units (doubles) become rounded device points, and the pen that the driver
+// sees is chosen per call: the real pen for outlines, the brush colour while
+// filling (the driver colours every solid with its current pen colour), the
+// text colour for texts. A pen is selected only when it changes.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/emf/Affine.h"
+#include "tools/hostkit/PlotCalls.h"
+
+namespace tarvo::emf {
+
+using Figure = std::vector<Point2>;
+
+class PlotOutput {
+ public:
+  explicit PlotOutput(hostkit::PlotCalls& calls) : calls_(calls) {}
+
+  /// An outline; closed joins the last point back to the first.
+  void Stroke(const Figure& points, bool closed, uint32_t colour, uint32_t width);
+  /// One ring through the polygon entry.
+  void FillPolygon(const Figure& points, uint32_t colour, int32_t fillMode);
+  /// Several rings, or a recorded path, through the driver's path recording
+  /// and path fill.
+  void FillRings(const std::vector<Figure>& rings, uint32_t colour, int32_t fillMode);
+  void Text(const hostkit::FontDescription& font, Point2 origin, const std::u16string& text,
+            uint32_t colour);
+
+  hostkit::PlotCalls& Calls() { return calls_; }
+
+ private:
+  void UsePen(uint32_t colour, uint32_t width);
+  /// Rounded points without consecutive repeats; empty when fewer than
+  /// minimum distinct points remain.
+  const std::vector<DevicePoint>& Rounded(const Figure& points, bool closed, size_t minimum);
+
+  hostkit::PlotCalls& calls_;
+  bool penKnown_ = false;
+  uint32_t penColour_ = 0;
+  uint32_t penWidth_ = 0;
+  std::vector<DevicePoint> buffer_;
+};
+
+/// A driver device coordinate, rounded and kept within 32 bits.
+int32_t ToDeviceUnit(double value);
+
+}  // namespace tarvo::emf
