@@ -1,7 +1,6 @@
 // tarvo settings in a real terminal: tmux runs it, the test types keys and
 // reads the screen, then checks what was stored in the host folder.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <chrono>
@@ -48,7 +47,8 @@ std::vector<unsigned char> ReadFile(const fs::path& path) {
 template <typename T>
 T At(const std::vector<unsigned char>& block, size_t offset) {
   T value{};
-  if (offset + sizeof value <= block.size()) std::memcpy(&value, block.data() + offset, sizeof value);
+  if (offset + sizeof value <= block.size())
+    std::memcpy(&value, block.data() + offset, sizeof value);
   return value;
 }
 
@@ -76,17 +76,19 @@ class TarvoInTmux : public ::testing::Test {
 
   /// Starts `tarvo ARGS` in the pane; its exit status goes to a file.
   void Start(const std::string& args) {
-    std::string program = HostEnvironment() + " " + Quote(Tarvo()) + " " + args +
-                          "; echo $? > " + Quote((home_ / "status").string()) + "; sleep 60";
+    std::string program = HostEnvironment() + " " + Quote(Tarvo()) + " " + args + "; echo $? > " +
+                          Quote((home_ / "status").string()) + "; sleep 60";
     ASSERT_EQ(Shell(Tmux("new-session -d -s tarvo -x 100 -y 30 " + Quote(program))), 0);
   }
   void Keys(const std::string& keys) { ASSERT_EQ(Shell(Tmux("send-keys -t tarvo " + keys)), 0); }
   void Type(const std::string& text) {
     ASSERT_EQ(Shell(Tmux("send-keys -t tarvo -l " + Quote(text))), 0);
   }
-  std::string Screen() const {
+  /// The pane's text; with `attributes`, with the escape sequences of the
+  /// character attributes.
+  std::string Screen(bool attributes = false) const {
     std::string screen;
-    Shell(Tmux("capture-pane -p -t tarvo"), &screen);
+    Shell(Tmux(std::string("capture-pane -p ") + (attributes ? "-e " : "") + "-t tarvo"), &screen);
     return screen;
   }
   /// Waits until the screen shows the text; the screen as last seen.
@@ -137,8 +139,11 @@ TEST_F(TarvoInTmux, ChoosingPaperAndPrecisionAndPressingOkStoresTheSettings) {
   // The focus starts on OK; Cancel, then the precision list (0.001, 0.01, 0.1).
   Keys("Tab Tab Up");
   screen = WaitFor("0.001");
-  // The paper list follows: A3 is the paper before A4.
-  Keys("Tab Up");
+  // The paper list follows; F4 opens it and A3 is the paper before A4.
+  Keys("Tab F4");
+  screen = WaitFor("Legal");
+  EXPECT_NE(screen.find("B5 (JIS)"), std::string::npos) << screen;
+  Keys("Up Enter");
   screen = WaitFor("[A3 ");
   EXPECT_NE(LineWith(screen, "Width:").find("297"), std::string::npos) << screen;
   EXPECT_NE(LineWith(screen, "Height:").find("420"), std::string::npos) << screen;
@@ -148,22 +153,33 @@ TEST_F(TarvoInTmux, ChoosingPaperAndPrecisionAndPressingOkStoresTheSettings) {
 
   std::vector<unsigned char> block = ReadFile(home_ / "settings.bin");
   ASSERT_EQ(block.size(), 1180u);
-  EXPECT_EQ(At<uint16_t>(block, 38), 1024);    // driver-extra size
-  EXPECT_EQ(At<int16_t>(block, 44), 1);        // portrait
-  EXPECT_EQ(At<int16_t>(block, 46), 8);        // A3
-  EXPECT_EQ(At<int16_t>(block, 58), 25400);    // print quality
-  EXPECT_EQ(At<int16_t>(block, 64), 25400);    // y resolution
-  EXPECT_EQ(At<int32_t>(block, 396), 25400);   // resolution
-  EXPECT_EQ(At<int32_t>(block, 348), 8);       // geometry applied for A3
+  EXPECT_EQ(At<uint16_t>(block, 38), 1024);   // driver-extra size
+  EXPECT_EQ(At<int16_t>(block, 44), 1);       // portrait
+  EXPECT_EQ(At<int16_t>(block, 46), 8);       // A3
+  EXPECT_EQ(At<int16_t>(block, 58), 25400);   // print quality
+  EXPECT_EQ(At<int16_t>(block, 64), 25400);   // y resolution
+  EXPECT_EQ(At<int32_t>(block, 396), 25400);  // resolution
+  EXPECT_EQ(At<int32_t>(block, 348), 8);      // geometry applied for A3
   EXPECT_EQ(At<int32_t>(block, 352), 2970);
   EXPECT_EQ(At<int32_t>(block, 356), 4200);
-  EXPECT_EQ(At<int16_t>(block, 202), 8);       // the applied head is the head
+  EXPECT_EQ(At<int16_t>(block, 202), 8);  // the applied head is the head
 }
 
-TEST_F(TarvoInTmux, CancelStoresNothing) {
+TEST_F(TarvoInTmux, TheFocusIsShownAndEscapeStoresNothing) {
   Start("settings");
   WaitFor("KOLT Tarvo Driver");
-  Keys("Tab Tab Up Escape");
+  // The focused control is drawn in reverse video (SGR 7).
+  EXPECT_NE(Screen(true).find("7m[ OK ]"), std::string::npos) << Screen(true);
+  Keys("Tab");
+  WaitFor("KOLT Tarvo Driver");
+  std::string screen;
+  for (int n = 0; n < 100 && screen.find("7m[ Cancel ]") == std::string::npos; ++n) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    screen = Screen(true);
+  }
+  EXPECT_NE(screen.find("7m[ Cancel ]"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("7m[ OK ]"), std::string::npos) << screen;
+  Keys("Tab Up Escape");
   EXPECT_EQ(ExitStatus(), "0\n");
   EXPECT_NE(Screen().find("settings unchanged"), std::string::npos) << Screen();
   EXPECT_FALSE(fs::exists(home_ / "settings.bin"));

@@ -65,8 +65,7 @@ std::string NameOf(const PaperSize& paper) {
 }
 
 bool SameName(const std::string& a, const std::string& b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return std::tolower(static_cast<unsigned char>(x)) ==
                   std::tolower(static_cast<unsigned char>(y));
          });
@@ -146,7 +145,8 @@ int Add(DriverSession& session, const std::vector<std::string>& args) {
     std::optional<int32_t> parsed = ParseTenths(values[1 + i]);
     if (!parsed) return Usage(std::string(kFields[i]) + " '" + values[1 + i] + "' is not a length");
     if (i < 2 ? *parsed <= 0 : *parsed < 0)
-      return Usage(std::string(kFields[i]) + (i < 2 ? " must be above 0" : " must not be negative"));
+      return Usage(std::string(kFields[i]) +
+                   (i < 2 ? " must be above 0" : " must not be negative"));
     tenths[i] = *parsed;
   }
   if (int64_t{tenths[2]} + tenths[3] >= tenths[0] || int64_t{tenths[4]} + tenths[5] >= tenths[1])
@@ -165,8 +165,8 @@ int Add(DriverSession& session, const std::vector<std::string>& args) {
     while (used.count(next) != 0) ++next;
     code = next;
   }
-  if (session.driver().AddPaper(name.c_str(), tenths[0], tenths[1], tenths[2], tenths[3],
-                                tenths[4], tenths[5], &*code) == 0)
+  if (session.driver().AddPaper(name.c_str(), tenths[0], tenths[1], tenths[2], tenths[3], tenths[4],
+                                tenths[5], &*code) == 0)
     return Failed("the driver could not write the paper file");
   std::printf("added %s (code %d)\n", name.c_str(), *code);
   return kExitOk;

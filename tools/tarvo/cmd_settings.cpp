@@ -39,12 +39,14 @@ int RunSettings(const std::vector<std::string>& args) {
     return kExitOk;
   }
   if (!args.empty()) {
-    std::fprintf(stderr, "tarvo settings: unexpected argument '%s'\n(see 'tarvo settings --help')\n",
+    std::fprintf(stderr,
+                 "tarvo settings: unexpected argument '%s'\n(see 'tarvo settings --help')\n",
                  args[0].c_str());
     return kExitUsage;
   }
   if (!tui::TerminalFrontEnd::Available()) {
-    std::fprintf(stderr, "tarvo settings: the dialog needs a terminal on standard input and output\n");
+    std::fprintf(stderr,
+                 "tarvo settings: the dialog needs a terminal on standard input and output\n");
     return kExitFailed;
   }
 
@@ -85,7 +87,8 @@ int RunSettings(const std::vector<std::string>& args) {
   return kExitOk;
 }
 
-const CommandRegistration kSettings({"settings", "choose paper and precision in the driver's dialog",
+const CommandRegistration kSettings({"settings",
+                                     "choose paper and precision in the driver's dialog",
                                      RunSettings});
 
 }  // namespace

@@ -20,7 +20,7 @@ constexpr int kEscape = 27;
 constexpr int kTab = '\t';
 
 const char* const kHelpLine =
-    " Tab/Shift-Tab move   Up/Down choose or step   Space press   Enter OK   Esc cancel ";
+    " Tab/Shift-Tab move  Up/Down choose, step  F4 list  Space press  Enter OK  Esc cancel ";
 
 // Byte length of the first `chars` characters of UTF-8 text.
 size_t PrefixBytes(const std::string& text, int chars) {
@@ -43,9 +43,10 @@ std::string Slice(const std::string& text, int first, int chars) {
   return rest.substr(0, PrefixBytes(rest, chars));
 }
 
-void Put(int row, int col, const std::string& text, int maxChars, attr_t attr,
-         int mnemonic = -1) {
-  if (maxChars <= 0 || row < 0 || row >= LINES) return;
+void Put(int row, int col, const std::string& text, int maxChars, attr_t attr, int mnemonic = -1) {
+  // Clipped at the screen's right edge: the terminal would wrap it.
+  maxChars = std::min(maxChars, COLS - col);
+  if (maxChars <= 0 || row < 0 || row >= LINES || col < 0) return;
   std::string shown = Slice(text, 0, maxChars);
   attron(attr);
   mvaddstr(row, col, shown.c_str());
@@ -55,7 +56,8 @@ void Put(int row, int col, const std::string& text, int maxChars, attr_t attr,
 }
 
 void Fill(int row, int col, int width, attr_t attr) {
-  if (width <= 0 || row < 0 || row >= LINES) return;
+  width = std::min(width, COLS - col);
+  if (width <= 0 || row < 0 || row >= LINES || col < 0) return;
   attron(attr);
   mvhline(row, col, ' ', width);
   attroff(attr);
@@ -109,7 +111,8 @@ void DrawDialog(const DialogSurface& dialog, bool active) {
   const platform::DialogTemplate& source = dialog.Template();
   CellRect client = ClientCells(source);
   Origin at = DialogOrigin(dialog);
-  for (int r = -1; r <= client.height; ++r) Fill(at.row + r, at.col - 1, client.width + 2, A_NORMAL);
+  for (int r = -1; r <= client.height; ++r)
+    Fill(at.row + r, at.col - 1, client.width + 2, A_NORMAL);
   Frame(at.row - 1, at.col - 1, client.height + 2, client.width + 2, active ? A_BOLD : A_DIM);
   std::string caption = " " + std::string(source.caption) + " ";
   Put(at.row - 1, at.col + std::max(0, (client.width - DisplayWidth(caption)) / 2), caption,
@@ -256,7 +259,10 @@ bool IsPushButton(ControlKind kind) {
 // Reads the bytes of one UTF-8 character whose first byte is `first`.
 std::string ReadCharacter(int first) {
   std::string bytes(1, static_cast<char>(first));
-  int more = (first & 0xE0) == 0xC0 ? 1 : (first & 0xF0) == 0xE0 ? 2 : (first & 0xF8) == 0xF0 ? 3 : 0;
+  int more = (first & 0xE0) == 0xC0   ? 1
+             : (first & 0xF0) == 0xE0 ? 2
+             : (first & 0xF8) == 0xF0 ? 3
+                                      : 0;
   for (int n = 0; n < more; ++n) {
     int next = getch();
     if (next == ERR) break;
@@ -354,11 +360,21 @@ void TerminalFrontEnd::HandleKey(DialogSurface& dialog, int key) {
     EditState edit{dialog.ControlText(focus), start, end};
     bool changed = false;
     switch (key) {
-      case KEY_LEFT: ApplyEditKey(edit, EditKey::kLeft); break;
-      case KEY_RIGHT: ApplyEditKey(edit, EditKey::kRight); break;
-      case KEY_HOME: ApplyEditKey(edit, EditKey::kHome); break;
-      case KEY_END: ApplyEditKey(edit, EditKey::kEnd); break;
-      case KEY_BACKSPACE: case 127: case 8:
+      case KEY_LEFT:
+        ApplyEditKey(edit, EditKey::kLeft);
+        break;
+      case KEY_RIGHT:
+        ApplyEditKey(edit, EditKey::kRight);
+        break;
+      case KEY_HOME:
+        ApplyEditKey(edit, EditKey::kHome);
+        break;
+      case KEY_END:
+        ApplyEditKey(edit, EditKey::kEnd);
+        break;
+      case KEY_BACKSPACE:
+      case 127:
+      case 8:
         ApplyEditKey(edit, EditKey::kBackspace);
         changed = true;
         break;
@@ -366,7 +382,8 @@ void TerminalFrontEnd::HandleKey(DialogSurface& dialog, int key) {
         ApplyEditKey(edit, EditKey::kDelete);
         changed = true;
         break;
-      case KEY_UP: case KEY_DOWN: {
+      case KEY_UP:
+      case KEY_DOWN: {
         int buddy = ArrowKeyBuddy(dialog, focus);
         if (buddy >= 0) dialog.Spin(buddy, key == KEY_UP ? +1 : -1);
         return;
@@ -389,6 +406,8 @@ void TerminalFrontEnd::HandleKey(DialogSurface& dialog, int key) {
   }
 
   if (kind == ControlKind::kDropDownList || kind == ControlKind::kDropDownCombo) {
+    if (key == KEY_F(4) || (key == ' ' && kind == ControlKind::kDropDownList))
+      return DropDown(dialog, focus);
     int count = dialog.ItemCount(focus), selection = dialog.Selection(focus);
     int target = -1;
     if (key == KEY_DOWN) target = selection < 0 ? 0 : std::min(count - 1, selection + 1);
@@ -416,7 +435,8 @@ void TerminalFrontEnd::HandleKey(DialogSurface& dialog, int key) {
       for (int n = 1; n <= count; ++n) {
         int item = ((selection < 0 ? -1 : selection) + n) % count;
         std::string text = dialog.ItemText(focus, item);
-        if (!text.empty() && std::tolower(static_cast<unsigned char>(text[0])) == std::tolower(key)) {
+        if (!text.empty() &&
+            std::tolower(static_cast<unsigned char>(text[0])) == std::tolower(key)) {
           if (item != selection) dialog.SelectItem(focus, item);
           break;
         }
@@ -443,6 +463,47 @@ void TerminalFrontEnd::HandleKey(DialogSurface& dialog, int key) {
   }
   if (IsPushButton(kind) && (key == ' ' || enter)) return dialog.Click(focus);
   if (enter) dialog.PressDefault();
+}
+
+void TerminalFrontEnd::DropDown(DialogSurface& dialog, int index) {
+  const int count = dialog.ItemCount(index);
+  if (count == 0) return;
+  const CellRect cells = ControlCells(dialog.Template().controls[index]);
+  const Origin at = DialogOrigin(dialog);
+  const int top = at.row + cells.row + 1, left = at.col + cells.col;
+  const int width = std::max(4, cells.width);
+  // Below the box, as many rows as the items take and the screen leaves.
+  const int rows = std::max(1, std::min(count, LINES - 2 - top - 1));
+  int current = std::max(0, dialog.Selection(index));
+  int first = 0;
+  ++overlays_;
+  struct Done {
+    int& overlays;
+    ~Done() { --overlays; }
+  } done{overlays_};
+  for (;;) {
+    first = std::clamp(first, std::max(0, current - rows + 1), current);
+    Redraw();
+    Frame(top, left, rows + 2, width, A_BOLD);
+    for (int r = 0; r < rows && first + r < count; ++r) {
+      attr_t attr = first + r == current ? A_REVERSE : A_NORMAL;
+      Fill(top + 1 + r, left + 1, width - 2, attr);
+      Put(top + 1 + r, left + 1, dialog.ItemText(index, first + r), width - 2, attr);
+    }
+    refresh();
+    int key = getch();
+    if (key == ERR || key == kEscape || key == KEY_F(4)) return;
+    if (key == '\r' || key == '\n' || key == KEY_ENTER || key == ' ') {
+      if (current != dialog.Selection(index)) dialog.SelectItem(index, current);
+      return;
+    }
+    if (key == KEY_UP) current = std::max(0, current - 1);
+    if (key == KEY_DOWN) current = std::min(count - 1, current + 1);
+    if (key == KEY_PPAGE) current = std::max(0, current - rows);
+    if (key == KEY_NPAGE) current = std::min(count - 1, current + rows);
+    if (key == KEY_HOME) current = 0;
+    if (key == KEY_END) current = count - 1;
+  }
 }
 
 bool TerminalFrontEnd::RunOverlay(const std::string& title, const std::string& text,
@@ -524,12 +585,26 @@ bool TerminalFrontEnd::RunOverlay(const std::string& title, const std::string& t
       continue;
     }
     switch (key) {
-      case KEY_LEFT: ApplyEditKey(edit, EditKey::kLeft); break;
-      case KEY_RIGHT: ApplyEditKey(edit, EditKey::kRight); break;
-      case KEY_HOME: ApplyEditKey(edit, EditKey::kHome); break;
-      case KEY_END: ApplyEditKey(edit, EditKey::kEnd); break;
-      case KEY_BACKSPACE: case 127: case 8: ApplyEditKey(edit, EditKey::kBackspace); break;
-      case KEY_DC: ApplyEditKey(edit, EditKey::kDelete); break;
+      case KEY_LEFT:
+        ApplyEditKey(edit, EditKey::kLeft);
+        break;
+      case KEY_RIGHT:
+        ApplyEditKey(edit, EditKey::kRight);
+        break;
+      case KEY_HOME:
+        ApplyEditKey(edit, EditKey::kHome);
+        break;
+      case KEY_END:
+        ApplyEditKey(edit, EditKey::kEnd);
+        break;
+      case KEY_BACKSPACE:
+      case 127:
+      case 8:
+        ApplyEditKey(edit, EditKey::kBackspace);
+        break;
+      case KEY_DC:
+        ApplyEditKey(edit, EditKey::kDelete);
+        break;
       default:
         if (key >= 32 && key < 256) TypeText(edit, ReadCharacter(key));
     }
