@@ -12,6 +12,11 @@
 #include <system_error>
 #include <vector>
 
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "tools/batch/ProcessBatch.h"
 #include "tools/hostkit/DriverModule.h"
 #include "tools/hostkit/DriverSession.h"
 #include "tools/hostkit/ForwardingCalls.h"
@@ -44,7 +49,7 @@ std::string FormatList() {
 void PrintHelp(std::FILE* out) {
   std::fprintf(out,
                "usage: tarvo plot INPUT... [-o OUT] [--paper CODE|NAME] [--landscape|--portrait]\n"
-               "                  [--precision 0.1|0.01|0.001] [--fit] [--verbose]\n"
+               "                  [--precision 0.1|0.01|0.001] [--fit] [--jobs N] [--verbose]\n"
                "\n"
                "Plays each input through the driver module as a CAD host does and writes\n"
                "one JWW drawing per input: beside the input (INPUT without its extension,\n"
@@ -58,9 +63,12 @@ void PrintHelp(std::FILE* out) {
                "  --precision P      device unit of 0.1, 0.01 or 0.001 millimetre\n"
                "  --fit              scale an EMF picture into the printable area (default:\n"
                "                     true size, its top left at the printable area's)\n"
+               "  -j, --jobs N       convert N inputs at a time, each in a process of its own\n"
                "  --verbose          show the driver's progress lines and the page\n"
                "  -h, --help         this text\n"
                "\n"
+               "Several inputs are converted one process each; a failed input does not\n"
+               "stop the others, and the exit status is 1 when any failed.\n"
                "Paper, orientation and precision are the driver's settings: they are kept in\n"
                "the host folder (%s) and hold for later runs until changed.\n"
                "The driver module is %s ($%s overrides it).\n",
@@ -81,6 +89,7 @@ struct Options {
   std::optional<int32_t> resolution;
   bool verbose = false;
   bool fit = false;
+  int jobs = 1;
 };
 
 // Fills options; an error message for bad usage.
@@ -128,6 +137,14 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
       for (const Precision& known : kPrecisions)
         if (precision == known.text) options.resolution = known.resolution;
       if (!options.resolution) return "unknown precision '" + precision + "' (0.1, 0.01 or 0.001)";
+    } else if (arg == "-j" || arg == "--jobs") {
+      std::string count;
+      if (!value(count)) return arg + " needs a number of processes";
+      char* end = nullptr;
+      long n = std::strtol(count.c_str(), &end, 10);
+      if (count.empty() || *end != '\0' || n < 1 || n > 256)
+        return "--jobs needs a number from 1 to 256, not '" + count + "'";
+      options.jobs = static_cast<int>(n);
     } else if (arg == "--fit") {
       if (inlineValue) return arg + " takes no value";
       options.fit = true;
@@ -393,10 +410,35 @@ int Plot(const std::vector<std::string>& args) {
   SettingsBytes base = PrepareSettings(*session, options, papers, status);
   if (base.empty()) return status;
 
-  TerminalUi ui(dialogFolder, TerminalUi::TerminalAttached());
+  if (jobs.size() == 1) {
+    TerminalUi ui(dialogFolder, TerminalUi::TerminalAttached());
+    ScopedUiSink installed(ui);
+    if (!PlayInput(jobs[0], *session, base, papers, options.verbose, options.fit))
+      status = kExitFailed;
+    return status;
+  }
+  // Several inputs: one process each (the driver's writer keeps process-wide
+  // state), never asking on the terminal from a worker.
+  TerminalUi ui(dialogFolder, false);
   ScopedUiSink installed(ui);
-  for (const Job& job : jobs)
-    if (!PlayInput(job, *session, base, papers, options.verbose, options.fit)) status = kExitFailed;
+  std::vector<std::string> inputs;
+  for (const Job& job : jobs) inputs.push_back(job.input);
+  batch::BatchOptions batchOptions;
+  batchOptions.jobs = options.jobs;
+  batchOptions.progress = isatty(STDERR_FILENO) ? stderr : nullptr;
+  std::vector<batch::Outcome> outcomes = batch::RunBatch(inputs, batchOptions, [&](size_t i) {
+    return PlayInput(jobs[i], *session, base, papers, options.verbose, options.fit);
+  });
+  for (size_t i = 0; i < jobs.size(); ++i) {
+    // A worker that died may leave the file that its start-document created.
+    std::error_code failed;
+    if (outcomes[i] == batch::Outcome::kDied) fs::remove(jobs[i].output, failed);
+  }
+  std::string summary = batch::FailureSummary(inputs, outcomes);
+  if (!summary.empty()) {
+    std::fprintf(stderr, "tarvo plot: %s\n", summary.c_str());
+    status = kExitFailed;
+  }
   return status;
 }
 

@@ -20,7 +20,7 @@ constexpr int kEscape = 27;
 constexpr int kTab = '\t';
 
 const char* const kHelpLine =
-    " Tab/Shift-Tab move   Up/Down choose or step   Space press   Enter OK   Esc cancel ";
+    " Tab/Shift-Tab move  Up/Down choose, step  F4 list  Space press  Enter OK  Esc cancel ";
 
 // Byte length of the first `chars` characters of UTF-8 text.
 size_t PrefixBytes(const std::string& text, int chars) {
@@ -44,7 +44,9 @@ std::string Slice(const std::string& text, int first, int chars) {
 }
 
 void Put(int row, int col, const std::string& text, int maxChars, attr_t attr, int mnemonic = -1) {
-  if (maxChars <= 0 || row < 0 || row >= LINES) return;
+  // Clipped at the screen's right edge: the terminal would wrap it.
+  maxChars = std::min(maxChars, COLS - col);
+  if (maxChars <= 0 || row < 0 || row >= LINES || col < 0) return;
   std::string shown = Slice(text, 0, maxChars);
   attron(attr);
   mvaddstr(row, col, shown.c_str());
@@ -54,7 +56,8 @@ void Put(int row, int col, const std::string& text, int maxChars, attr_t attr, i
 }
 
 void Fill(int row, int col, int width, attr_t attr) {
-  if (width <= 0 || row < 0 || row >= LINES) return;
+  width = std::min(width, COLS - col);
+  if (width <= 0 || row < 0 || row >= LINES || col < 0) return;
   attron(attr);
   mvhline(row, col, ' ', width);
   attroff(attr);
@@ -403,6 +406,8 @@ void TerminalFrontEnd::HandleKey(DialogSurface& dialog, int key) {
   }
 
   if (kind == ControlKind::kDropDownList || kind == ControlKind::kDropDownCombo) {
+    if (key == KEY_F(4) || (key == ' ' && kind == ControlKind::kDropDownList))
+      return DropDown(dialog, focus);
     int count = dialog.ItemCount(focus), selection = dialog.Selection(focus);
     int target = -1;
     if (key == KEY_DOWN) target = selection < 0 ? 0 : std::min(count - 1, selection + 1);
@@ -458,6 +463,47 @@ void TerminalFrontEnd::HandleKey(DialogSurface& dialog, int key) {
   }
   if (IsPushButton(kind) && (key == ' ' || enter)) return dialog.Click(focus);
   if (enter) dialog.PressDefault();
+}
+
+void TerminalFrontEnd::DropDown(DialogSurface& dialog, int index) {
+  const int count = dialog.ItemCount(index);
+  if (count == 0) return;
+  const CellRect cells = ControlCells(dialog.Template().controls[index]);
+  const Origin at = DialogOrigin(dialog);
+  const int top = at.row + cells.row + 1, left = at.col + cells.col;
+  const int width = std::max(4, cells.width);
+  // Below the box, as many rows as the items take and the screen leaves.
+  const int rows = std::max(1, std::min(count, LINES - 2 - top - 1));
+  int current = std::max(0, dialog.Selection(index));
+  int first = 0;
+  ++overlays_;
+  struct Done {
+    int& overlays;
+    ~Done() { --overlays; }
+  } done{overlays_};
+  for (;;) {
+    first = std::clamp(first, std::max(0, current - rows + 1), current);
+    Redraw();
+    Frame(top, left, rows + 2, width, A_BOLD);
+    for (int r = 0; r < rows && first + r < count; ++r) {
+      attr_t attr = first + r == current ? A_REVERSE : A_NORMAL;
+      Fill(top + 1 + r, left + 1, width - 2, attr);
+      Put(top + 1 + r, left + 1, dialog.ItemText(index, first + r), width - 2, attr);
+    }
+    refresh();
+    int key = getch();
+    if (key == ERR || key == kEscape || key == KEY_F(4)) return;
+    if (key == '\r' || key == '\n' || key == KEY_ENTER || key == ' ') {
+      if (current != dialog.Selection(index)) dialog.SelectItem(index, current);
+      return;
+    }
+    if (key == KEY_UP) current = std::max(0, current - 1);
+    if (key == KEY_DOWN) current = std::min(count - 1, current + 1);
+    if (key == KEY_PPAGE) current = std::max(0, current - rows);
+    if (key == KEY_NPAGE) current = std::min(count - 1, current + rows);
+    if (key == KEY_HOME) current = 0;
+    if (key == KEY_END) current = count - 1;
+  }
 }
 
 bool TerminalFrontEnd::RunOverlay(const std::string& title, const std::string& text,
