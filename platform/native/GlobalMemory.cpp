@@ -41,9 +41,12 @@ GlobalHandle GlobalAllocate(size_t bytes) {
   HandleTable& table = Table();
   std::lock_guard<std::mutex> lock(table.mutex);
   try {
+    // The bytes first: a block that cannot be had leaves no entry behind.
+    Block block;
+    block.bytes.assign(bytes, 0);
     uintptr_t id = table.next;
+    table.blocks.emplace(id, std::move(block));
     table.next += 16;
-    table.blocks[id].bytes.assign(bytes, 0);
     return reinterpret_cast<GlobalHandle>(id);
   } catch (const std::bad_alloc&) {
     return nullptr;

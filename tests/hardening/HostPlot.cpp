@@ -11,25 +11,32 @@
 namespace tarvo::hardening {
 namespace {
 
-std::vector<unsigned char> Pen(uint32_t colour, uint32_t width) {
-  std::vector<unsigned char> pen(kPenBytes, 0);
-  std::memcpy(pen.data() + kPenWidthOffset, &width, 4);
-  std::memcpy(pen.data() + kPenColourOffset, &colour, 4);
+// The host's records on the stack: drawing allocates nothing on the host's side.
+template <size_t N>
+struct Record {
+  unsigned char bytes[N] = {};
+  const unsigned char* data() const { return bytes; }
+};
+
+Record<kPenBytes> Pen(uint32_t colour, uint32_t width) {
+  Record<kPenBytes> pen;
+  std::memcpy(pen.bytes + kPenWidthOffset, &width, 4);
+  std::memcpy(pen.bytes + kPenColourOffset, &colour, 4);
   return pen;
 }
 
-std::vector<unsigned char> Brush(uint32_t colour) {
-  std::vector<unsigned char> brush(kBrushBytes, 0);
-  std::memcpy(brush.data() + kBrushColourOffset, &colour, 4);
+Record<kBrushBytes> Brush(uint32_t colour) {
+  Record<kBrushBytes> brush;
+  std::memcpy(brush.bytes + kBrushColourOffset, &colour, 4);
   return brush;
 }
 
-std::vector<unsigned char> Font(int32_t height, int32_t orientation, const char* face) {
-  std::vector<unsigned char> font(kLogFontBytes, 0);
-  std::memcpy(font.data() + kLogFontHeightOffset, &height, 4);
-  std::memcpy(font.data() + kLogFontEscapementOffset, &orientation, 4);
-  std::memcpy(font.data() + kLogFontOrientationOffset, &orientation, 4);
-  std::memcpy(font.data() + kLogFontFaceNameOffset, face, std::strlen(face));
+Record<kLogFontBytes> Font(int32_t height, int32_t orientation, const char* face) {
+  Record<kLogFontBytes> font;
+  std::memcpy(font.bytes + kLogFontHeightOffset, &height, 4);
+  std::memcpy(font.bytes + kLogFontEscapementOffset, &orientation, 4);
+  std::memcpy(font.bytes + kLogFontOrientationOffset, &orientation, 4);
+  std::memcpy(font.bytes + kLogFontFaceNameOffset, face, std::strlen(face));
   return font;
 }
 
@@ -38,9 +45,8 @@ std::vector<unsigned char> Font(int32_t height, int32_t orientation, const char*
 HostPlot::HostPlot() {
   ItDriverFunction entry = testing::LoadedModuleEntry();
   if (entry == nullptr) return;
-  if (entry(kActionCreate, static_cast<HostRegistrar*>(&registrar_)) == 1 &&
-      !registrar_.accepted.empty()) {
-    driver_ = registrar_.accepted.back();
+  if (entry(kActionCreate, static_cast<HostRegistrar*>(&registrar_)) == 1) {
+    driver_ = registrar_.accepted;
   }
 }
 
@@ -124,7 +130,8 @@ void HostPlot::DrawEverything() {
     return;
   }
   Caps(111);
-  std::vector<unsigned char> red = Pen(0x0000FF, 30), blue = Brush(0xFF0000);
+  const auto red = Pen(0x0000FF, 30);
+  const auto blue = Brush(0xFF0000);
   pen(c, red.data());
   brush(c, blue.data());
   const DevicePoint line[] = {{0, 0}, {5000, 0}, {5000, 5000}, {0, 5000}, {0, 0}};
@@ -138,17 +145,18 @@ void HostPlot::DrawEverything() {
   const DevicePoint octagon[] = {{6000, 0},    {8000, 0},    {10000, 2000}, {10000, 4000},
                                  {8000, 6000}, {6000, 6000}, {4000, 4000},  {4000, 2000}};
   polygon(c, octagon, 8);
-  std::vector<DevicePoint> star;
+  DevicePoint star[12];
   for (int i = 0; i < 12; ++i) {
     const int r = i % 2 == 0 ? 3000 : 1200;
     static const int dx[] = {1000, 866, 500, 0, -500, -866, -1000, -866, -500, 0, 500, 866};
     static const int dy[] = {0, 500, 866, 1000, 866, 500, 0, -500, -866, -1000, -866, -500};
-    star.push_back({15000 + r * dx[i] / 1000, 15000 + r * dy[i] / 1000});
+    star[i] = {15000 + r * dx[i] / 1000, 15000 + r * dy[i] / 1000};
   }
-  polygon(c, star.data(), static_cast<int32_t>(star.size()));
+  polygon(c, star, 12);
 
   bracket(c, 1);
-  std::vector<unsigned char> green = Pen(0x00FF00, 10), grey = Brush(0x808080);
+  const auto green = Pen(0x00FF00, 10);
+  const auto grey = Brush(0x808080);
   pen(c, green.data());
   brush(c, grey.data());
   bracket(c, 0);
@@ -167,11 +175,12 @@ void HostPlot::DrawEverything() {
   mode(c, 1);
   fillAlt(c);
 
-  std::vector<unsigned char> gothic = Font(-300, 0, "MS Gothic"), turned = Font(-500, 900, "Arial");
-  const std::u16string first = u"Plan \u5e73\u9762\u56f3 1:100";
-  const std::u16string second = u"North";
-  text(c, gothic.data(), 1000, 20000, first.data(), static_cast<int32_t>(first.size()));
-  text(c, turned.data(), 8000, 20000, second.data(), static_cast<int32_t>(second.size()));
+  const auto gothic = Font(-300, 0, "MS Gothic");
+  const auto turned = Font(-500, 900, "Arial");
+  static constexpr char16_t first[] = u"Plan \u5e73\u9762\u56f3 1:100";
+  static constexpr char16_t second[] = u"North";
+  text(c, gothic.data(), 1000, 20000, first, static_cast<int32_t>(std::size(first) - 1));
+  text(c, turned.data(), 8000, 20000, second, static_cast<int32_t>(std::size(second) - 1));
 }
 
 bool DecodeFile(const std::string& path, jww::JwwDocument& document, std::string& error) {

@@ -53,7 +53,20 @@ class HostPlot {
     return context_.callbackTable != nullptr ? GetEntry<N>(*context_.callbackTable) : nullptr;
   }
 
-  testing::RecordingRegistrar registrar_;
+  /// Keeps the driver it is given, without allocating: the host's side must
+  /// not be what fails when a test refuses allocations.
+  class Registrar final : public HostRegistrar {
+   public:
+    int32_t Reserved0(void*) override { return 0; }
+    int32_t Accept(PlotDriverInterface* driver) override {
+      accepted = driver;
+      return 1;
+    }
+    int32_t Released(PlotDriverInterface*) override { return 1; }
+    PlotDriverInterface* accepted = nullptr;
+  };
+
+  Registrar registrar_;
   PlotDriverInterface* driver_ = nullptr;
   PlotContext context_{};
   bool installed_ = false;
