@@ -67,6 +67,8 @@ EmfFile::EmfFile(std::string name, std::vector<char> bytes)
       throw EmfError(name_ + ": record " + std::to_string(index) + " (" + RecordTypeName(type) +
                      ") at offset " + std::to_string(offset) + ": " + reason);
     };
+    if (index == 1 && (bytes_.size() < 8 || U32At(record, 0) != U_EMR_HEADER))
+      throw EmfError(name_ + ": not an EMF file (no header record)");
     if (bytes_.size() - offset < 8)
       fail(bytes_.size() - offset >= 4 ? U32At(record, 0) : 0, "record extends past the end of the file");
     uint32_t type = U32At(record, 0);
@@ -79,7 +81,6 @@ EmfFile::EmfFile(std::string name, std::vector<char> bytes)
       fail(type, "record size " + std::to_string(size) + " does not fit in the file");
     if (size < 8) fail(type, "record size " + std::to_string(size) + " is below 8 bytes");
     if (index == 1) {
-      if (type != U_EMR_HEADER) throw EmfError(name_ + ": not an EMF file (no header record)");
       std::string reason = CheckHeaderLayout(record, size);
       if (!reason.empty()) fail(type, reason);
       header_.frameLeft = I32At(record, 24);
@@ -116,7 +117,7 @@ EmfFile::EmfFile(std::string name, std::vector<char> bytes)
       break;
     }
   }
-  if (records_.empty()) throw EmfError(name_ + ": empty file");
+  if (records_.empty()) throw EmfError(name_ + ": not an EMF file (empty)");
   if (!sawEof) throw EmfError(name_ + ": file ends without an end-of-file record (truncated?)");
   if (hasEmfPlus_ && !draws)
     throw EmfError(name_ +
