@@ -239,8 +239,11 @@ TEST(Reader, EmfPlusOnlyIsRefusedAndDualFilesPlayTheirGdiRecords) {
   EXPECT_EQ(calls.Count("Polyline"), 1u);
 }
 
-TEST(Reader, MissingFileIsAnError) {
+TEST(Reader, MissingFileOrFolderIsAnError) {
   EXPECT_THROW(ReadEmfFile(TempPath("does-not-exist.emf")), EmfError);
+  std::filesystem::create_directories(TempPath("folder.emf"));
+  EXPECT_THROW(ReadEmfFile(TempPath("folder.emf")), EmfError);
+  EXPECT_THROW(EmfFile("empty.emf", {}), EmfError);
 }
 
 }  // namespace

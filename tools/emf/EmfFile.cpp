@@ -4,8 +4,8 @@
 #include <uemf_endian.h>
 #include <uemf_safe.h>
 
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "tools/emf/Bytes.h"
 #include "tools/emf/RecordChecks.h"
@@ -126,10 +126,15 @@ EmfFile::EmfFile(std::string name, std::vector<char> bytes)
 }
 
 EmfFile ReadEmfFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::error_code failed;
+  if (std::filesystem::is_directory(path, failed)) throw EmfError(path + ": is a folder, not a file");
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) throw EmfError(path + ": cannot open the file");
-  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw EmfError(path + ": cannot read the file");
+  std::streamoff length = in.tellg();
+  if (length < 0) throw EmfError(path + ": cannot read the file");
+  std::vector<char> bytes(static_cast<size_t>(length));
+  in.seekg(0);
+  if (!in.read(bytes.data(), length)) throw EmfError(path + ": cannot read the file");
   return EmfFile(path, std::move(bytes));
 }
 
