@@ -75,10 +75,6 @@ EmfFile::EmfFile(std::string name, std::vector<char> bytes)
     uint32_t size = U32At(record, 4);
     if (size > bytes_.size() - offset) fail(type, "record extends past the end of the file");
     if (type < U_EMR_MIN || type > U_EMR_MAX) fail(type, "unknown record type " + std::to_string(type));
-    // torev 1: the file's byte order is the machine's (little-endian), so
-    // the check reads the fields as they are.
-    if (!U_emf_record_sizeok(record, limit, &size, &type, 1))
-      fail(type, "record size " + std::to_string(size) + " does not fit in the file");
     if (size < 8) fail(type, "record size " + std::to_string(size) + " is below 8 bytes");
     if (index == 1) {
       std::string reason = CheckHeaderLayout(record, size);
@@ -107,6 +103,10 @@ EmfFile::EmfFile(std::string name, std::vector<char> bytes)
     }
     std::string reason = CheckRecordLayout(record, type, size, header_.handleCount);
     if (!reason.empty()) fail(type, reason);
+    // torev 1: the file's byte order is the machine's (little-endian), so
+    // the check reads the fields as they are.
+    if (!U_emf_record_sizeok(record, limit, &size, &type, 1))
+      fail(type, "record size " + std::to_string(size) + " is too small for its type");
     if (!U_emf_record_safe(record)) fail(type, "record fields do not fit in its size");
     if (type == U_EMR_COMMENT && IsEmfPlusComment(record, size)) hasEmfPlus_ = true;
     draws = draws || Draws(type);
