@@ -147,6 +147,35 @@ TEST_F(ModuleTest, PlotSessionKnowsWhereEachDocumentWent) {
   EXPECT_TRUE(std::filesystem::exists(chosen));
 }
 
+// A user who cancels every save dialog, noting what was proposed.
+class CancellingUi final : public platform::UiSink {
+ public:
+  int MessageBox(WindowHandle, const std::string&, const std::string&) override {
+    return platform::kMessageBoxOk;
+  }
+  bool SaveFileName(const platform::SaveFileRequest& request, std::string&) override {
+    proposed.push_back(request.proposedName);
+    return false;
+  }
+  std::vector<std::string> proposed;
+};
+
+TEST_F(ModuleTest, CancelledSaveDialogMeansNoDocument) {
+  std::string error;
+  auto session = DriverSession::Create(*module_, error);
+  ASSERT_TRUE(session) << error;
+  CancellingUi ui;
+  ScopedUiSink installed(ui);
+  PlotSession plot(*session, "");
+  EXPECT_EQ(plot.StartDocument("C:\\plans\\site.plan.dwg", "file:"), 0);
+  EXPECT_EQ(ui.proposed, std::vector<std::string>{"site.plan.jww"});
+  ASSERT_EQ(plot.documents().size(), 1u);
+  EXPECT_FALSE(plot.documents()[0].started);
+  EXPECT_EQ(plot.documents()[0].path, "");
+  EXPECT_EQ(plot.EndDocument(), 1) << "releases the document the failed start made";
+  EXPECT_FALSE(std::filesystem::exists("site.plan.jww"));
+}
+
 TEST(InputFormatsTest, ChosenByExtensionWithoutRegardToCase) {
   static const InputFormatRegistration kFirst({"first", {".aaa", ".bbb"}, nullptr});
   static const InputFormatRegistration kSecond({"second", {".ccc"}, nullptr});
