@@ -1,7 +1,10 @@
 // tarvo plot: plays inputs through the driver module exactly as a CAD host
 // does and leaves one drawing per input.
+#include <unistd.h>
+
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -11,10 +14,6 @@
 #include <string>
 #include <system_error>
 #include <vector>
-
-#include <unistd.h>
-
-#include <cstdlib>
 
 #include "tools/batch/ProcessBatch.h"
 #include "tools/hostkit/DriverModule.h"
@@ -206,18 +205,23 @@ std::optional<std::string> PlanOutputs(const Options& options, std::vector<Job>&
       dialogFolder = file->parent_path().string();
     }
   }
+  auto canonical = [&](const fs::path& path) {
+    std::string key = fs::weakly_canonical(path, failed).string();
+    return failed ? path.lexically_normal().string() : key;
+  };
   std::map<std::string, std::string> taken;  // output -> input
+  for (const std::string& input : options.inputs) taken[canonical(input)] = "";
   for (const std::string& input : options.inputs) {
     const InputFormat* format = FindInputFormat(input);
     if (format == nullptr)
       return input + ": unknown kind of input (known: " + KnownExtensions() + ")";
     fs::path name = fs::path(input).filename().replace_extension(".jww");
     fs::path output = file ? *file : folder ? *folder / name : fs::path(input).parent_path() / name;
-    std::string key = fs::weakly_canonical(output, failed).string();
-    if (failed) key = output.lexically_normal().string();
+    std::string key = canonical(output);
     if (auto previous = taken.find(key); previous != taken.end())
-      return "inputs " + previous->second + " and " + input + " would both write " +
-             output.string();
+      return previous->second.empty() ? "the drawing " + output.string() + " would replace an input"
+                                      : "inputs " + previous->second + " and " + input +
+                                            " would both write " + output.string();
     taken[key] = input;
     jobs.push_back({input, output.string(), format});
   }

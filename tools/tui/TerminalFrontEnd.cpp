@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <clocale>
+#include <optional>
 
 #include "tools/tui/CellLayout.h"
 #include "tools/tui/EditKeys.h"
@@ -18,6 +19,28 @@ namespace {
 
 constexpr int kEscape = 27;
 constexpr int kTab = '\t';
+
+// The edit key a terminal key stands for, in edits and prompt fields alike.
+std::optional<EditKey> EditKeyFor(int key) {
+  switch (key) {
+    case KEY_LEFT:
+      return EditKey::kLeft;
+    case KEY_RIGHT:
+      return EditKey::kRight;
+    case KEY_HOME:
+      return EditKey::kHome;
+    case KEY_END:
+      return EditKey::kEnd;
+    case KEY_BACKSPACE:
+    case 127:
+    case 8:
+      return EditKey::kBackspace;
+    case KEY_DC:
+      return EditKey::kDelete;
+    default:
+      return std::nullopt;
+  }
+}
 
 const char* const kHelpLine =
     " Tab/Shift-Tab move  Up/Down choose, step  F4 list  Space press  Enter OK  Esc cancel ";
@@ -359,44 +382,26 @@ void TerminalFrontEnd::HandleKey(DialogSurface& dialog, int key) {
     dialog.EditSelection(focus, start, end);
     EditState edit{dialog.ControlText(focus), start, end};
     bool changed = false;
-    switch (key) {
-      case KEY_LEFT:
-        ApplyEditKey(edit, EditKey::kLeft);
-        break;
-      case KEY_RIGHT:
-        ApplyEditKey(edit, EditKey::kRight);
-        break;
-      case KEY_HOME:
-        ApplyEditKey(edit, EditKey::kHome);
-        break;
-      case KEY_END:
-        ApplyEditKey(edit, EditKey::kEnd);
-        break;
-      case KEY_BACKSPACE:
-      case 127:
-      case 8:
-        ApplyEditKey(edit, EditKey::kBackspace);
-        changed = true;
-        break;
-      case KEY_DC:
-        ApplyEditKey(edit, EditKey::kDelete);
-        changed = true;
-        break;
-      case KEY_UP:
-      case KEY_DOWN: {
-        int buddy = ArrowKeyBuddy(dialog, focus);
-        if (buddy >= 0) dialog.Spin(buddy, key == KEY_UP ? +1 : -1);
-        return;
-      }
-      default:
-        if (enter) return dialog.PressDefault();
-        if (key >= 32 && key < 256 && key != 127) {
-          TypeText(edit, ReadCharacter(key));
-          changed = true;
-        } else {
+    if (std::optional<EditKey> editKey = EditKeyFor(key)) {
+      ApplyEditKey(edit, *editKey);
+      changed = *editKey == EditKey::kBackspace || *editKey == EditKey::kDelete;
+    } else
+      switch (key) {
+        case KEY_UP:
+        case KEY_DOWN: {
+          int buddy = ArrowKeyBuddy(dialog, focus);
+          if (buddy >= 0) dialog.Spin(buddy, key == KEY_UP ? +1 : -1);
           return;
         }
-    }
+        default:
+          if (enter) return dialog.PressDefault();
+          if (key >= 32 && key < 256 && key != 127) {
+            TypeText(edit, ReadCharacter(key));
+            changed = true;
+          } else {
+            return;
+          }
+      }
     if (changed) {
       dialog.SetText(focus, edit.text);
       if (dialog.ControlText(focus) != edit.text) return;  // refused (digits only)
@@ -584,29 +589,10 @@ bool TerminalFrontEnd::RunOverlay(const std::string& title, const std::string& t
       if (key == ' ') return true;
       continue;
     }
-    switch (key) {
-      case KEY_LEFT:
-        ApplyEditKey(edit, EditKey::kLeft);
-        break;
-      case KEY_RIGHT:
-        ApplyEditKey(edit, EditKey::kRight);
-        break;
-      case KEY_HOME:
-        ApplyEditKey(edit, EditKey::kHome);
-        break;
-      case KEY_END:
-        ApplyEditKey(edit, EditKey::kEnd);
-        break;
-      case KEY_BACKSPACE:
-      case 127:
-      case 8:
-        ApplyEditKey(edit, EditKey::kBackspace);
-        break;
-      case KEY_DC:
-        ApplyEditKey(edit, EditKey::kDelete);
-        break;
-      default:
-        if (key >= 32 && key < 256) TypeText(edit, ReadCharacter(key));
+    if (std::optional<EditKey> editKey = EditKeyFor(key)) {
+      ApplyEditKey(edit, *editKey);
+    } else if (key >= 32 && key < 256) {
+      TypeText(edit, ReadCharacter(key));
     }
   }
 }
