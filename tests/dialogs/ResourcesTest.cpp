@@ -2,7 +2,7 @@
 // them, the string table, and the lookup by the module's file name.
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
+#include "platform/DynamicLibrary.h"
 
 #include "dialogs/DlgTarvoCustom.h"
 #include "dialogs/ModuleResources.h"
@@ -173,13 +173,18 @@ TEST(DriverResources, WithoutTheModuleStateSwitchTheDialogFindsNoTemplate) {
 TEST(DriverResources, TheLoadedModuleRegistersItsOwnTableWhileLoaded) {
   const platform::ModuleResources* linked = &dialogs::DriverModuleResources();
   ASSERT_EQ(DriverModule(), linked);
+#if defined(_WIN32)
+  GTEST_SKIP() << "each module links its own platform layer on Windows; the loaded module's "
+                  "resources are checked in tests/windows";
+#endif
   std::string path = std::string(TARVO_BINARY_DIR) + "/bin/" + kDriverModuleName;
-  void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  ASSERT_NE(module, nullptr) << dlerror();
+  std::string error;
+  void* module = platform::OpenLibrary(path, error);
+  ASSERT_NE(module, nullptr) << error;
   platform::ModuleHandle loaded = DriverModule();
   EXPECT_NE(loaded, linked);
   EXPECT_NE(platform::FindDialogTemplate(loaded, 101), nullptr);
-  dlclose(module);
+  platform::CloseLibrary(module);
   EXPECT_EQ(DriverModule(), linked);
 }
 

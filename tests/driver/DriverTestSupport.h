@@ -11,7 +11,7 @@
 
 #include "host/DriverInterface.h"
 
-#include <dlfcn.h>
+#include "platform/DynamicLibrary.h"
 
 namespace tarvo::testing {
 
@@ -67,10 +67,10 @@ Result CallSlot(void* object, int slot, Args... args) {
 inline ItDriverFunction LoadedModuleEntry() {
   static ItDriverFunction entry = [] {
     std::string path = std::string(TARVO_BINARY_DIR) + "/bin/" + kDriverModuleName;
-    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (module == nullptr) ADD_FAILURE() << dlerror();
-    return module == nullptr ? nullptr
-                             : reinterpret_cast<ItDriverFunction>(dlsym(module, kItDriverSymbol));
+    std::string error;
+    void* module = platform::OpenLibrary(path, error);
+    if (module == nullptr) ADD_FAILURE() << error;
+    return reinterpret_cast<ItDriverFunction>(platform::LibrarySymbol(module, kItDriverSymbol));
   }();
   return entry;
 }

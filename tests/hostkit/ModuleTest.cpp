@@ -24,7 +24,7 @@ std::string BinPath(const std::string& name) {
 class ModuleTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("TARVO_HOME", home_.path().c_str(), 1);
+    setenv("TARVO_HOME", home_.path().string().c_str(), 1);
     std::string error;
     module_ = DriverModule::Load(BinPath(kDriverModuleName), error);
     ASSERT_TRUE(module_) << error;
