@@ -38,7 +38,11 @@ TEST(DriverModuleTest, LoadFailuresNameThePath) {
   EXPECT_FALSE(DriverModule::Load("/nonexistent/Tarvo.hdi", error));
   EXPECT_THAT(error, HasSubstr("/nonexistent/Tarvo.hdi"));
   // A library without the entry point.
+#if defined(_WIN32)
+  std::string library = BinPath("HDIDriver.dll");
+#else
   std::string library = BinPath("libHDIDriver.so");
+#endif
   EXPECT_FALSE(DriverModule::Load(library, error));
   EXPECT_EQ(error, "the driver module " + library + " does not export IT_Driver");
 }
