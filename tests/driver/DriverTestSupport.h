@@ -56,9 +56,14 @@ class TemporaryHome {
 
 /// The function in slot `slot` of the object's vtable, typed as the host
 /// calls it: the object first, then the slot's arguments.
+#if defined(_WIN32) && defined(__i386__)
+#  define TARVO_SLOT_CALL __attribute__((thiscall))  // the host's member-call convention
+#else
+#  define TARVO_SLOT_CALL
+#endif
 template <class Result, class... Args>
 Result CallSlot(void* object, int slot, Args... args) {
-  using Function = Result (*)(void*, Args...);
+  using Function = Result(TARVO_SLOT_CALL*)(void*, Args...);
   void** vtable = *static_cast<void***>(object);
   return reinterpret_cast<Function>(vtable[slot])(object, args...);
 }
