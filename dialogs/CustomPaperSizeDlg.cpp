@@ -30,8 +30,10 @@ struct ValueControls {
 
 // In the order of the Value enumeration.
 constexpr ValueControls kValueControls[] = {
-    {kIdLeftEdit, kIdLeftSpinner, 0, 200},         {kIdRightEdit, kIdRightSpinner, 0, 200},
-    {kIdTopEdit, kIdTopSpinner, 0, 200},           {kIdBottomEdit, kIdBottomSpinner, 0, 200},
+    {kIdLeftEdit, kIdLeftSpinner, 0, 200},
+    {kIdRightEdit, kIdRightSpinner, 0, 200},
+    {kIdTopEdit, kIdTopSpinner, 0, 200},
+    {kIdBottomEdit, kIdBottomSpinner, 0, 200},
     {kIdAreaWidthEdit, kIdAreaWidthSpinner, 1, kMaxArea},
     {kIdAreaLengthEdit, kIdAreaLengthSpinner, 1, kMaxArea},
 };
@@ -84,12 +86,18 @@ CCustomPaperSizeDlg::CCustomPaperSizeDlg(std::string path, framework::Window* pa
 
 double& CCustomPaperSizeDlg::Member(Value value) {
   switch (value) {
-    case kLeft: return left;
-    case kRight: return right;
-    case kTop: return top;
-    case kBottom: return bottom;
-    case kWidth: return width;
-    default: return length;
+    case kLeft:
+      return left;
+    case kRight:
+      return right;
+    case kTop:
+      return top;
+    case kBottom:
+      return bottom;
+    case kWidth:
+      return width;
+    default:
+      return length;
   }
 }
 
@@ -113,8 +121,8 @@ bool CCustomPaperSizeDlg::OnInitDialog() {
     if (auto* spin = Item<framework::UpDown>(controls.spin))
       spin->SetRange32(controls.lower, controls.upper);
 
-  int32_t count = HT_DefaultDeviceCapabilities(kCapabilityPapers, nullptr, nullptr,
-                                               paperFilePath.c_str());
+  int32_t count =
+      HT_DefaultDeviceCapabilities(kCapabilityPapers, nullptr, nullptr, paperFilePath.c_str());
   std::vector<PaperSize> records;
   if (count > 0) {
     try {
@@ -148,10 +156,12 @@ void CCustomPaperSizeDlg::OnSelChangePaperName() {
   // In 64 bits: a record's lengths may be anything the file held.
   const int64_t areaWidth = int64_t{paper.width} - paper.left - paper.right;
   const int64_t areaLength = int64_t{paper.height} - paper.bottom - paper.top;
-  const double values[kValueCount] = {
-      paper.left * kTenth,   paper.right * kTenth,  paper.top * kTenth,
-      paper.bottom * kTenth, static_cast<double>(areaWidth) * kTenth,
-      static_cast<double>(areaLength) * kTenth};
+  const double values[kValueCount] = {paper.left * kTenth,
+                                      paper.right * kTenth,
+                                      paper.top * kTenth,
+                                      paper.bottom * kTenth,
+                                      static_cast<double>(areaWidth) * kTenth,
+                                      static_cast<double>(areaLength) * kTenth};
   for (Value value : {kLeft, kRight, kTop, kBottom, kWidth, kLength}) {
     Member(value) = values[value];
     shown_[value] = values[value];

@@ -23,8 +23,7 @@ std::string RecordName(const PaperSize& paper) {
 
 }  // namespace
 
-CDlgTarvoCustom::CDlgTarvoCustom(framework::Window* owner)
-    : Dialog(kDriverSettingsDialog, owner) {
+CDlgTarvoCustom::CDlgTarvoCustom(framework::Window* owner) : Dialog(kDriverSettingsDialog, owner) {
   using framework::Notification;
   OnCommand(kIdPaperSize, Notification::kSelChange, [this] { OnSelChangePaper(); });
   OnCommand(kIdPrecision, Notification::kSelChange, [this] { OnSelChangePrecision(); });
@@ -231,9 +230,9 @@ void CDlgTarvoCustom::OnOK() {
   s.head.dmPaperSize = static_cast<int16_t>(paper->code);
   s.head.dmOrientation = landscape ? kOrientationLandscape : kOrientationPortrait;
   s.resolution = static_cast<int32_t>(resolution);
-  const int16_t shortResolution =
-      resolution < static_cast<uint32_t>(kShortResolutionLimit) ? static_cast<int16_t>(resolution)
-                                                                : 0;
+  const int16_t shortResolution = resolution < static_cast<uint32_t>(kShortResolutionLimit)
+                                      ? static_cast<int16_t>(resolution)
+                                      : 0;
   s.head.dmPrintQuality = shortResolution;
   s.head.dmYResolution = shortResolution;
   s.leftMargin = paper->left;

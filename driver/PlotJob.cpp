@@ -1,5 +1,6 @@
 #include "driver/PlotJob.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <new>
 #include <system_error>
@@ -29,9 +30,14 @@ const DrawingCallbackTable& TableOf(const PlotContext* context, const PlotDriver
 }
 
 bool IsRegularFile(const std::string& path) {
-  std::error_code error;
-  // Not following a link: what is removed later is the name itself.
-  return std::filesystem::symlink_status(path, error).type() == std::filesystem::file_type::regular;
+  try {
+    std::error_code error;
+    // Not following a link: what is removed later is the name itself.
+    return std::filesystem::symlink_status(path, error).type() ==
+           std::filesystem::file_type::regular;
+  } catch (...) {
+    return false;  // unknown: keep it rather than remove something else
+  }
 }
 
 }  // namespace
@@ -43,6 +49,7 @@ JobAccess Reach(PlotContext* context) {
 
 int32_t CreateJob(PlotContext* context) {
   if (context == nullptr) return 0;
+  context->job = nullptr;  // a job that cannot be made leaves none, not a stale one
   auto job = std::make_unique<PlotJob>();
   job->trace = Trace::FromEnvironment();
   context->job = job.release();
@@ -70,7 +77,6 @@ bool WriteJobOutput(PlotContext** where) {
   if (job == nullptr || job->outputFile == nullptr) return true;
 
   framework::File& file = *job->outputFile;
-  const std::string path = file.Path();
   bool written = false;
   try {
     file.Seek(0);
@@ -84,11 +90,10 @@ bool WriteJobOutput(PlotContext** where) {
   } catch (...) {
     written = false;
   }
-  job->outputFile.reset();  // closes the file if the write stopped half way
-  if (!written && job->outputRemovable) {
-    std::error_code error;
-    std::filesystem::remove(path, error);
-  }
+  if (file.IsOpen()) file.Close();  // the write stopped half way
+  // std::remove needs no memory, which may be what the write ran out of.
+  if (!written && job->outputRemovable) std::remove(file.Path().c_str());
+  job->outputFile.reset();
   job->outputRemovable = false;
   return written;
 }

@@ -4,7 +4,9 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
+#include "driver/CodePageDecoding.h"
 #include "driver/HostRecords.h"
 #include "host/PlotContext.h"
 
@@ -77,8 +79,20 @@ void Trace::Colour(uint32_t colour) {
   }
 }
 
-// A quoted byte string as the host gave it; quotes and backslashes escaped,
-// control characters as \uXXXX so that a line stays one line.
+// A name as the host gave it: UTF-8 as it stands (what a host passes on this
+// system), anything else read in the ANSI code page (a Windows host's names).
+void Trace::Name(const char* name) {
+  const std::string_view bytes = name != nullptr ? std::string_view(name) : std::string_view();
+  if (IsUtf8(bytes)) {
+    Bytes(bytes.data(), bytes.size());
+  } else {
+    const std::u16string units = AnsiToUnits(bytes);
+    Units(units.data(), units.size());
+  }
+}
+
+// A quoted UTF-8 string; quotes and backslashes escaped, control characters
+// as \uXXXX so that a line stays one line.
 void Trace::Bytes(const char* text, size_t length) {
   line_.push_back('"');
   for (size_t i = 0; i < length; ++i) {
@@ -159,11 +173,9 @@ void Trace::Start(const DriverSettings& settings, const char* documentName,
                   const char* outputName) {
   Begin(settings);
   line_.append("start doc=");
-  Bytes(documentName != nullptr ? documentName : "",
-        documentName != nullptr ? std::strlen(documentName) : 0);
+  Name(documentName);
   line_.append(" output=");
-  Bytes(outputName != nullptr ? outputName : "",
-        outputName != nullptr ? std::strlen(outputName) : 0);
+  Name(outputName);
   Finish();
 }
 
@@ -233,7 +245,9 @@ void Trace::Text(const DriverSettings& settings, const void* font, int32_t x, in
   line_.push_back(' ');
   // The face as the driver reads it: up to its first zero, at most 31 bytes.
   const char* face = static_cast<const char*>(font) + kLogFontFaceNameOffset;
-  Bytes(face, strnlen(face, kLogFontFaceNameBytes - 1));
+  const std::u16string faceUnits =
+      AnsiToUnits(std::string_view(face, strnlen(face, kLogFontFaceNameBytes - 1)));
+  Units(faceUnits.data(), faceUnits.size());
   line_.push_back(' ');
   Units(text, text != nullptr && count > 0 ? static_cast<size_t>(count) : 0);
   Finish();

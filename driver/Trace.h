@@ -49,6 +49,7 @@ class Trace {
   void Finish();
   void Number(int64_t value);
   void Colour(uint32_t colour);
+  void Name(const char* name);
   void Bytes(const char* text, size_t length);
   void Units(const char16_t* text, size_t count);
 

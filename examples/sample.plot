@@ -7,10 +7,12 @@ caps 110
 caps 111
 start doc="C:\\plans\\sample.plan" output=""
 
-# Sheet border and title block, black
-pen 000000 100
+# Sheet border and title block. Pure black (like white) becomes pen colour
+# 108, which a drawing shows in its background's opposite; a near-black takes
+# the palette's own black.
+pen 101010 100
 polyline 20000 28700 1000 28700 1000 1000 20000 1000 20000 28700
-pen 000000 25
+pen 101010 25
 polyline 10000 4000 1000 4000
 polyline 10000 4000 10000 1000
 polyline 10000 2500 1000 2500
@@ -19,9 +21,10 @@ text 9700 2900 500 0 0 "Arial" "Tarvo sample plan"
 text 9700 1400 300 0 0 "Arial" "Scale 1:100"
 text 4700 1400 300 0 0 "Arial" "Sheet 1/1"
 
-# Outer walls: a path of two rings, filled even-odd, dark grey
+# Outer walls: a path of two rings, filled even-odd (fill mode 1), dark grey
+fillmode 1
 bracket 1
-pen 000000 35
+pen 101010 35
 brush 404040
 bracket 0
 beginpath

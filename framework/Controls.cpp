@@ -65,12 +65,11 @@ void ComboBox::SetText(const std::string& text) {
 int ComboBox::AddString(const std::string& text) {
   size_t position = items_.size();
   if (HasStyle(platform::kStyleSorted)) {
-    position = static_cast<size_t>(
-        std::upper_bound(items_.begin(), items_.end(), text,
-                         [](const std::string& t, const Item& item) {
-                           return LessIgnoringCase(t, item.text);
-                         }) -
-        items_.begin());
+    position = static_cast<size_t>(std::upper_bound(items_.begin(), items_.end(), text,
+                                                    [](const std::string& t, const Item& item) {
+                                                      return LessIgnoringCase(t, item.text);
+                                                    }) -
+                                   items_.begin());
   }
   items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(position), Item{text, 0});
   if (selection_ >= static_cast<int>(position)) ++selection_;

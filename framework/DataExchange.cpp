@@ -74,9 +74,8 @@ bool ParseUnsigned(const std::string& text, uint32_t& value) {
 
 std::string FormatReal(double value, int significantDigits) {
   char buffer[64];
-  auto [ptr, ec] =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general,
-                    significantDigits);
+  auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general,
+                                 significantDigits);
   if (ec != std::errc()) return std::string();
   return std::string(buffer, ptr);
 }

@@ -31,8 +31,7 @@ const platform::DialogTemplate kNoTemplate = {0, "", "", 0, 0, 0, {}};
 
 }  // namespace
 
-Dialog::Dialog(int templateId, Window* parent)
-    : templateId_(templateId), parent_(parent) {}
+Dialog::Dialog(int templateId, Window* parent) : templateId_(templateId), parent_(parent) {}
 
 Dialog::~Dialog() = default;
 

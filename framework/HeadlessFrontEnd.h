@@ -80,8 +80,7 @@ class HeadlessFrontEnd final : public platform::UiSink {
   const std::vector<int>& DialogsShown() const { return dialogsShown_; }
   size_t PendingScripts() const { return scripts_.size(); }
 
-  int MessageBox(WindowHandle owner, const std::string& text,
-                 const std::string& caption) override;
+  int MessageBox(WindowHandle owner, const std::string& text, const std::string& caption) override;
   bool SaveFileName(const platform::SaveFileRequest& request, std::string& path) override;
   void RunModalDialog(platform::DialogSurface& dialog) override;
 

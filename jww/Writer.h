@@ -32,6 +32,8 @@ void WriteHeader(framework::File& file, const JwwHeader& header);
 
 /// The entity section: the document's entities in drawing order, then its
 /// block definitions. Object and class numbering start afresh in every call.
+/// A drawing-order entry or block number slot that names no record (a broken
+/// document invariant) throws std::out_of_range instead of reading past a list.
 void WriteEntitySection(framework::File& file, const JwwDocument& document);
 
 /// Header, then entity section.

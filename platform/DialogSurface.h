@@ -8,6 +8,15 @@
 // usable id). Every input operation behaves like the user doing it: it is
 // ignored for a hidden or disabled control, and it sends the notification the
 // dialog would get from a real control.
+//
+// Front ends so far: the headless one of the tests (framework/HeadlessFrontEnd)
+// and the terminal one of the host program (tools/tui). A native window front
+// end is one more UI sink: its RunModalDialog creates a real dialog from
+// Template() (or from the module's own dialog resource of the same id), owned
+// by Owner(); shows every control's state read from here; forwards each user
+// action as the input operation of the same name (clicks, selection changes,
+// edit changes, up-down steps, Enter, Escape); refreshes the controls after
+// each one, since a handler may change any of them; and closes when IsEnded().
 #include <string>
 
 #include "host/Types.h"

@@ -96,8 +96,7 @@ TARVO_PLATFORM_API bool LoadString(ModuleHandle module, int id, std::string& tex
 /// module registers at load time and withdraws at unload.
 class ModuleResourcesRegistration {
  public:
-  explicit ModuleResourcesRegistration(const ModuleResources& resources)
-      : resources_(&resources) {
+  explicit ModuleResourcesRegistration(const ModuleResources& resources) : resources_(&resources) {
     RegisterModuleResources(resources_);
   }
   ~ModuleResourcesRegistration() { UnregisterModuleResources(resources_); }

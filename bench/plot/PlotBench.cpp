@@ -130,9 +130,15 @@ class RatioReporter final : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0)
-        seconds[run.benchmark_name()] = run.real_accumulated_time / run.iterations;
+    for (const Run& run : runs) {
+      if (run.error_occurred) continue;
+      // Single runs, or the mean of repetitions (--benchmark_repetitions).
+      if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+        seconds[run.run_name.str()] = run.real_accumulated_time / run.iterations;
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean")
+        seconds[run.run_name.str()] =
+            run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+    }
   }
   std::map<std::string, double> seconds;
 };

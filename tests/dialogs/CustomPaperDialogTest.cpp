@@ -258,9 +258,8 @@ TEST_F(CustomPaperDialog, NameLengthAndEmptyNameAreRefused) {
     d.Click(framework::kIdOk);
     EXPECT_TRUE(d.Ended());
   });
-  EXPECT_EQ(frontEnd.MessageTexts(),
-            (std::vector<std::string>{"Paper name can not be too long",
-                                      "Paper name can not be null"}));
+  EXPECT_EQ(frontEnd.MessageTexts(), (std::vector<std::string>{"Paper name can not be too long",
+                                                               "Paper name can not be null"}));
   std::vector<PaperSize> after = ReadPapers();
   ASSERT_EQ(after.size(), 4u);
   EXPECT_EQ(NameOf(after[3]), "Custom" + fifty);
@@ -341,8 +340,8 @@ TEST_F(CustomPaperDialog, DeletingAnUnknownNameShowsTheMessageAndStillDisablesCa
     d.Click(framework::kIdOk);
   });
   EXPECT_EQ(frontEnd.MessageTexts(),
-            std::vector<std::string>{
-                "Specified paper is not existing\xC2\xA3\xC2\xAC" "can not be deleted"});
+            std::vector<std::string>{"Specified paper is not existing\xC2\xA3\xC2\xAC"
+                                     "can not be deleted"});
   EXPECT_EQ(ReadPapers().size(), 3u);
   EXPECT_EQ(PaperWrites::completed, 0);
 }
@@ -374,21 +373,20 @@ TEST_P(CustomPaperWriteFailure, ShowsTheMessageAndKeepsTheFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Actions, CustomPaperWriteFailure,
-    ::testing::Values(
-        WriteFailureCase{"AddPaper",
-                         [](HeadlessDialog& d) {
-                           d.Type(kIdPaperName, "Fresh");
-                           d.Click(framework::kIdOk);
-                         },
-                         framework::kIdCancel},
-        WriteFailureCase{"ChangePaper",
-                         [](HeadlessDialog& d) {
-                           d.Type(kIdTopEdit, "3");
-                           d.Click(framework::kIdOk);
-                         },
-                         framework::kIdOk},
-        WriteFailureCase{"DeletePaper", [](HeadlessDialog& d) { d.Click(kIdDelete); },
-                         framework::kIdCancel}),
+    ::testing::Values(WriteFailureCase{"AddPaper",
+                                       [](HeadlessDialog& d) {
+                                         d.Type(kIdPaperName, "Fresh");
+                                         d.Click(framework::kIdOk);
+                                       },
+                                       framework::kIdCancel},
+                      WriteFailureCase{"ChangePaper",
+                                       [](HeadlessDialog& d) {
+                                         d.Type(kIdTopEdit, "3");
+                                         d.Click(framework::kIdOk);
+                                       },
+                                       framework::kIdOk},
+                      WriteFailureCase{"DeletePaper", [](HeadlessDialog& d) { d.Click(kIdDelete); },
+                                       framework::kIdCancel}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CustomPaperDialog, AnEmptyFileStartsWithNoSelectionAndTakesANewPaper) {
@@ -411,10 +409,10 @@ TEST_F(CustomPaperDialog, FormatOneDecimalRoundsToOneDecimal) {
     double value;
     const char* text;
   };
-  for (const Case& c : {Case{12.3, "12.3"}, Case{12.96, "13"}, Case{10, "10"}, Case{0, "0"},
-                        Case{58 * static_cast<double>(0.1f), "5.8"}, Case{0.04, "0"},
-                        Case{0.05, "0.1"}, Case{199.95, "200"}, Case{32767, "32767"},
-                        Case{-0.3, "-0.3"}, Case{-12.96, "-13"}})
+  for (const Case& c :
+       {Case{12.3, "12.3"}, Case{12.96, "13"}, Case{10, "10"}, Case{0, "0"},
+        Case{58 * static_cast<double>(0.1f), "5.8"}, Case{0.04, "0"}, Case{0.05, "0.1"},
+        Case{199.95, "200"}, Case{32767, "32767"}, Case{-0.3, "-0.3"}, Case{-12.96, "-13"}})
     EXPECT_EQ(FormatOneDecimal(c.value), c.text) << c.value;
 }
 

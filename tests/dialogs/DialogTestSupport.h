@@ -16,24 +16,14 @@
 #include "driver/PlotDriver.h"
 #include "framework/Dialog.h"
 #include "framework/HeadlessFrontEnd.h"
-#include "hostlib/WriteFaults.h"
 #include "host/HostLibrary.h"
+#include "hostlib/WriteFaults.h"
+#include "tests/hostlib/HostHome.h"
 
 namespace tarvo::testing {
 
-inline PaperSize Paper(int32_t code, const std::string& name, int32_t width, int32_t height,
-                       int32_t top, int32_t bottom, int32_t left, int32_t right) {
-  PaperSize paper = {};
-  paper.code = code;
-  std::memcpy(paper.name, name.data(), std::min(name.size(), sizeof paper.name - 1));
-  paper.width = width;
-  paper.height = height;
-  paper.top = top;
-  paper.bottom = bottom;
-  paper.left = left;
-  paper.right = right;
-  return paper;
-}
+// Paper records as the host library tests build them.
+using hostlib::testing::Paper;
 
 inline std::string NameOf(const PaperSize& paper) {
   return std::string(paper.name, strnlen(paper.name, sizeof paper.name));
@@ -77,20 +67,19 @@ class DialogTest : public ::testing::Test {
     unsetenv("TARVO_HOME");
   }
 
+  const std::string& Home() const { return home_; }
   const std::string& PaperFile() const { return driver->paperFilePath; }
   void WritePapers(const std::vector<PaperSize>& papers) {
-    ASSERT_NE(HT_WritePaperFile(PaperFile().c_str(), papers.data(),
-                                static_cast<int>(papers.size())),
-              0);
+    ASSERT_NE(
+        HT_WritePaperFile(PaperFile().c_str(), papers.data(), static_cast<int>(papers.size())), 0);
   }
   /// The paper file as the host library reads it back.
   std::vector<PaperSize> ReadPapers() const {
-    int count = HT_DefaultDeviceCapabilities(kCapabilityPapers, nullptr, nullptr,
-                                             PaperFile().c_str());
+    int count =
+        HT_DefaultDeviceCapabilities(kCapabilityPapers, nullptr, nullptr, PaperFile().c_str());
     std::vector<PaperSize> papers(count > 0 ? static_cast<size_t>(count) : 0);
     if (count > 0)
-      HT_DefaultDeviceCapabilities(kCapabilityPapers, papers.data(), nullptr,
-                                   PaperFile().c_str());
+      HT_DefaultDeviceCapabilities(kCapabilityPapers, papers.data(), nullptr, PaperFile().c_str());
     return papers;
   }
 
@@ -126,10 +115,9 @@ class DialogTest : public ::testing::Test {
 };
 
 // Offsets of the settings block.
-inline constexpr size_t kOrientation = 44, kPaperCode = 46, kPrintQuality = 58,
-                        kYResolution = 64, kAppliedPaperSize = 202, kAppliedCode = 348,
-                        kWidth = 352, kHeight = 356, kLeft = 360, kTop = 364, kRight = 368,
-                        kBottom = 372, kColour = 388, kResolution = 396, kFirstFlag = 432,
-                        kSecondFlag = 436;
+inline constexpr size_t kOrientation = 44, kPaperCode = 46, kPrintQuality = 58, kYResolution = 64,
+                        kAppliedPaperSize = 202, kAppliedCode = 348, kWidth = 352, kHeight = 356,
+                        kLeft = 360, kTop = 364, kRight = 368, kBottom = 372, kColour = 388,
+                        kResolution = 396, kFirstFlag = 432, kSecondFlag = 436;
 
 }  // namespace tarvo::testing

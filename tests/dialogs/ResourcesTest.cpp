@@ -106,10 +106,10 @@ TEST(DriverResources, CustomPaperTemplateHasTheTableControls) {
     int buddy;
   };
   const Expected expected[] = {
-      {1003, kDropDownCombo, 0}, {1063, kEdit, 0}, {1010, kUpDown, 1063}, {3004, kEdit, 0},
-      {1015, kUpDown, 3004},     {1023, kEdit, 0}, {1024, kUpDown, 1023}, {3013, kEdit, 0},
-      {1021, kUpDown, 3013},     {1062, kEdit, 0}, {1012, kUpDown, 1062}, {3003, kEdit, 0},
-      {1011, kUpDown, 3003},     {1, kPushButton, 0}, {2, kPushButton, 0}, {3, kPushButton, 0},
+      {1003, kDropDownCombo, 0}, {1063, kEdit, 0},    {1010, kUpDown, 1063}, {3004, kEdit, 0},
+      {1015, kUpDown, 3004},     {1023, kEdit, 0},    {1024, kUpDown, 1023}, {3013, kEdit, 0},
+      {1021, kUpDown, 3013},     {1062, kEdit, 0},    {1012, kUpDown, 1062}, {3003, kEdit, 0},
+      {1011, kUpDown, 3003},     {1, kPushButton, 0}, {2, kPushButton, 0},   {3, kPushButton, 0},
   };
   for (const Expected& e : expected) {
     const platform::ControlTemplate* found = nullptr;
@@ -139,7 +139,9 @@ TEST(DriverResources, CustomPaperTemplateHasTheTableControls) {
 TEST(DriverResources, StringTableHoldsTheMessages) {
   const std::pair<int, const char*> strings[] = {
       {4000, "Fail to Modify paper config information"},
-      {4001, "Specified paper is not existing\xC2\xA3\xC2\xAC" "can not be deleted"},
+      {4001,
+       "Specified paper is not existing\xC2\xA3\xC2\xAC"
+       "can not be deleted"},
       {4002, "Please enter an positive integer between 0~200"},
       {4003, "Paper name can not be too long"},
       {4004, "Paper name can not be null"},

@@ -36,8 +36,8 @@ TEST_F(SettingsDialog, OpensOnTheSettingsPaperAndShowsItsSizeAndMargins) {
     EXPECT_EQ(d.Text(kIdPrecision), "0.01");
     EXPECT_TRUE(d.Checked(kIdMetric));
     EXPECT_FALSE(d.Checked(kIdEnglish));
-    for (int id : {kIdWidth, kIdHeight, kIdTopMargin, kIdBottomMargin, kIdLeftMargin,
-                   kIdRightMargin})
+    for (int id :
+         {kIdWidth, kIdHeight, kIdTopMargin, kIdBottomMargin, kIdLeftMargin, kIdRightMargin})
       EXPECT_FALSE(d.Enabled(id)) << id;
     EXPECT_FALSE(d.Visible(kIdResolution));
     for (int id : {kIdTopSpin, kIdBottomSpin, kIdLeftSpin, kIdRightSpin})
@@ -167,9 +167,9 @@ TEST_F(SettingsDialog, LandscapeSettingsStayLandscapeAndAreRotatedByTheRefresh) 
   EXPECT_EQ(Int16At(kOrientation), 2);
   EXPECT_EQ(Int32At(kWidth), 4200);
   EXPECT_EQ(Int32At(kHeight), 2970);
-  EXPECT_EQ(Int32At(kLeft), 10);   // the record's top
-  EXPECT_EQ(Int32At(kRight), 20);  // its bottom
-  EXPECT_EQ(Int32At(kTop), 40);    // its right
+  EXPECT_EQ(Int32At(kLeft), 10);    // the record's top
+  EXPECT_EQ(Int32At(kRight), 20);   // its bottom
+  EXPECT_EQ(Int32At(kTop), 40);     // its right
   EXPECT_EQ(Int32At(kBottom), 30);  // its left
 }
 
@@ -287,8 +287,9 @@ TEST_F(SettingsDialog, AnotherPaperAfterEnglishShowsMillimetresAgain) {
 TEST_F(SettingsDialog, CustomizedPaperOpensOnTheSelectedPaperAndReloadsOnOk) {
   Open([&](HeadlessDialog& d) {
     ASSERT_TRUE(d.SelectText(kIdPaperSize, "A5"));
-    frontEnd.ExpectDialog([](HeadlessDialog& paper) {
+    frontEnd.ExpectDialog([&](HeadlessDialog& paper) {
       EXPECT_EQ(paper.TemplateId(), kCustomPaperDialog);
+      EXPECT_EQ(paper.surface().Owner(), d.surface().Handle());  // owned by the settings dialog
       EXPECT_EQ(paper.Text(kIdPaperName), "A5");
       paper.Type(kIdPaperName, "Poster");
       paper.Type(kIdAreaWidthEdit, "500");
@@ -298,17 +299,27 @@ TEST_F(SettingsDialog, CustomizedPaperOpensOnTheSelectedPaperAndReloadsOnOk) {
     });
     d.Click(kIdCustomizedPaper);
     EXPECT_FALSE(d.Ended());
-    EXPECT_EQ(d.Items(kIdPaperSize),
-              (std::vector<std::string>{"A3", "A4", "A5", "CustomPoster"}));
+    EXPECT_EQ(d.Items(kIdPaperSize), (std::vector<std::string>{"A3", "A4", "A5", "CustomPoster"}));
     EXPECT_EQ(d.Text(kIdPaperSize), "CustomPoster");
     EXPECT_EQ(d.Text(kIdWidth), "500");
     d.Click(framework::kIdOk);
   });
-  EXPECT_EQ(frontEnd.DialogsShown(),
-            (std::vector<int>{kDriverSettingsDialog, kCustomPaperDialog}));
+  EXPECT_EQ(frontEnd.DialogsShown(), (std::vector<int>{kDriverSettingsDialog, kCustomPaperDialog}));
   EXPECT_EQ(Int16At(kPaperCode), 650);
   EXPECT_EQ(Int32At(kWidth), 5000);
   EXPECT_EQ(Int32At(kHeight), 7000);
+}
+
+TEST_F(SettingsDialog, AListReloadedAfterTheCustomPaperDialogShowsTheUnitsOfTheLabels) {
+  Open([&](HeadlessDialog& d) {
+    d.Click(kIdEnglish);
+    frontEnd.ExpectDialog([](HeadlessDialog& paper) { paper.Click(framework::kIdOk); });
+    d.Click(kIdCustomizedPaper);
+    EXPECT_EQ(d.Text(kIdPaperSize), "A4");
+    EXPECT_EQ(d.Text(kIdWidthUnit), "inch");
+    EXPECT_EQ(d.Text(kIdWidth), "8.26772");
+    d.Escape();
+  });
 }
 
 TEST_F(SettingsDialog, CustomizedPaperCancelledKeepsTheList) {

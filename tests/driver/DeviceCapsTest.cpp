@@ -18,6 +18,10 @@ struct CapsCase {
   int32_t expected;
 };
 
+void PrintTo(const CapsCase& c, std::ostream* out) {
+  *out << "index " << c.index << " at " << c.resolution << " dpi";
+}
+
 class DefaultCaps : public ::testing::TestWithParam<CapsCase> {};
 
 // Default settings (A4 2100 × 2970, margins 58 left/right, 178 top/bottom)

@@ -22,34 +22,14 @@
 #include "host/PlotContext.h"
 #include "jww/Document.h"
 #include "platform/Ui.h"
+#include "tests/hostlib/HostHome.h"
 
 namespace tarvo::testing {
 
-/// Sets or clears an environment variable for one scope.
-class ScopedEnvironment {
- public:
-  ScopedEnvironment(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) saved_ = old;
-    if (value != nullptr) {
-      setenv(name, value, 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~ScopedEnvironment() {
-    if (saved_) {
-      setenv(name_.c_str(), saved_->c_str(), 1);
-    } else {
-      unsetenv(name_.c_str());
-    }
-  }
-  ScopedEnvironment(const ScopedEnvironment&) = delete;
-  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
- private:
-  std::string name_;
-  std::optional<std::string> saved_;
-};
+// The host library tests' helpers: an environment variable for one scope and
+// a paper record from its fields.
+using hostlib::testing::Paper;
+using hostlib::testing::ScopedEnvironment;
 
 /// A save dialog that answers from a script and records what it was asked.
 class ScriptedUi final : public platform::UiSink {
@@ -72,20 +52,6 @@ class ScriptedUi final : public platform::UiSink {
   std::vector<platform::SaveFileRequest> requests;
   std::vector<std::string> messages;
 };
-
-inline PaperSize Paper(int32_t code, const char* name, int32_t width, int32_t height, int32_t top,
-                       int32_t bottom, int32_t left, int32_t right) {
-  PaperSize paper = {};
-  paper.code = code;
-  std::strncpy(paper.name, name, sizeof paper.name - 1);
-  paper.width = width;
-  paper.height = height;
-  paper.top = top;
-  paper.bottom = bottom;
-  paper.left = left;
-  paper.right = right;
-  return paper;
-}
 
 inline std::string ReadFileBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);

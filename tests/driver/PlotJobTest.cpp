@@ -48,6 +48,10 @@ struct ProposedNameCase {
   const char* proposed;
 };
 
+void PrintTo(const ProposedNameCase& c, std::ostream* out) {
+  *out << (c.documentName != nullptr ? c.documentName : "(null)") << " -> " << c.proposed;
+}
+
 class FilePort : public ::testing::TestWithParam<ProposedNameCase> {};
 
 TEST_P(FilePort, AsksWithTheProposedName) {

@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "platform/CodePage.h"
 #include "tests/driver/PlotHarness.h"
 
 namespace tarvo::testing {
@@ -130,8 +131,11 @@ void Replay(const std::string& trace, PlotSession& session, const std::string& o
     } else if (op == "fillpath") {
       session.FillPath();
     } else if (op == "text") {
+      // The face is given to the driver in the code page, as a host does.
+      std::string face;
+      ASSERT_TRUE(platform::WideToAnsi(Utf16(w[6]).c_str(), face));
       session.Text(std::stoi(w[1]), std::stoi(w[2]), std::stoi(w[3]), std::stoi(w[4]),
-                   std::stoi(w[5]), w[6], Utf16(w[7]));
+                   std::stoi(w[5]), face, Utf16(w[7]));
     } else if (op == "end") {
       session.End();
     } else {
@@ -209,6 +213,22 @@ TEST_F(TraceTest, EveryCallIsOneLineInScriptSyntax) {
   EXPECT_EQ(Lines(Trace()), expected);
 }
 
+TEST_F(TraceTest, NamesAndFacesInTheCodePageAreWrittenAsUtf8) {
+  ScopedEnvironment codePage("TARVO_CODEPAGE", "CP932");
+  ScopedEnvironment trace("TARVO_TRACE", TracePath().c_str());
+  PlotSession session;
+  ScriptedUi ui;                                                            // cancels
+  session.Start("\x93\xFA\x96\x7B.dwg", "FILE:");                           // 日本.dwg in CP932
+  session.Start("\xE6\x97\xA5.dwg", "FILE:");                               // already UTF-8
+  session.Text(0, 0, 10, 0, 0, "\x82\x6C\x82\x72 \x96\xBE\x92\xA9", u"x");  // ＭＳ 明朝
+  const std::vector<std::string> lines = Lines(Trace());
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[1], "start doc=\"\xE6\x97\xA5\xE6\x9C\xAC.dwg\" output=\"FILE:\"");
+  EXPECT_EQ(lines[2], "start doc=\"\xE6\x97\xA5.dwg\" output=\"FILE:\"");
+  EXPECT_EQ(lines[3],
+            "text 0 0 10 0 0 \"\xEF\xBC\xAD\xEF\xBC\xB3 \xE6\x98\x8E\xE6\x9C\x9D\" \"x\"");
+}
+
 TEST_F(TraceTest, APaletteIndexColourKeepsItsTopByte) {
   ScopedEnvironment trace("TARVO_TRACE", TracePath().c_str());
   PlotSession session;
@@ -266,7 +286,8 @@ TEST_F(TraceTest, ReplayWritesTheSameDrawing) {
     session.Polygon({{0, 0}, {100, 0}, {100, 50}, {0, 50}});
     session.EndPath();
     session.FillPath();
-    session.Text(500, 600, 35, 0, 900, "MS Gothic", u"\u65E5\u672C \"x\"");
+    session.Text(500, 600, 35, 0, 900, "\x82\x6C\x82\x72 \x83\x53\x83\x56\x83\x62\x83\x4E",
+                 u"\u65E5\u672C \"x\"");  // the face ＭＳ ゴシック in CP932
     session.Text(500, 600, -35, 12, 450, "", std::u16string(u"a\0b", 3));
     session.driver->settings.resolution = 2540;  // changed in the middle of the document
     session.Polyline({{5, 5}, {6, 6}});

@@ -45,9 +45,10 @@ class SynthEmf {
     Add(selectobject_set(index, handles_));
     return index;
   }
-  uint32_t Font(int32_t height, int32_t escapement) {
+  uint32_t Font(int32_t height, int32_t escapement, uint8_t charSet = 0) {
     uint16_t face[U_LF_FACESIZE] = {'S', 'a', 'n', 's', 0};
-    U_LOGFONT font = logfont_set(height, 0, escapement, escapement, 400, 0, 0, 0, 0, 0, 0, 0, 0, face);
+    U_LOGFONT font =
+        logfont_set(height, 0, escapement, escapement, 400, 0, 0, 0, charSet, 0, 0, 0, 0, face);
     char* elf = reinterpret_cast<char*>(&font);
     uint32_t index = 0;
     Add(extcreatefontindirectw_set(&index, handles_, elf, nullptr));

@@ -31,7 +31,8 @@ constexpr platform::ControlTemplate kControls[] = {
     {kIdOk, kPushButton, "OK", 50, 130, 40, 14, 0, 0},
     {kIdCancel, kPushButton, "Cancel", 100, 130, 40, 14, 0, 0},
 };
-constexpr platform::DialogTemplate kDialogs[] = {{77, "Test", "MS Shell Dlg", 8, 150, 150, kControls}};
+constexpr platform::DialogTemplate kDialogs[] = {
+    {77, "Test", "MS Shell Dlg", 8, 150, 150, kControls}};
 constexpr platform::ModuleResources kResources = {"Test.dll", kDialogs, {}};
 
 class TestDialog : public Dialog {
@@ -98,13 +99,13 @@ TEST_F(DialogFramework, AnUnreadableValueStopsTheExchangeAtThatControl) {
     int focus;
     const char* message;
   };
-  for (const Case& c : {Case{"abc", "3", kNumber, kEnterNumberMessage},
-                        Case{"", "3", kNumber, kEnterNumberMessage},
-                        Case{"1e999", "3", kNumber, kEnterNumberMessage},
-                        Case{"nan", "3", kNumber, kEnterNumberMessage},
-                        Case{"2", "-1", kCount, kEnterPositiveIntegerMessage},
-                        Case{"2", "4294967296", kCount, kEnterPositiveIntegerMessage},
-                        Case{"2", "1.5", kCount, kEnterPositiveIntegerMessage}}) {
+  for (const Case& c :
+       {Case{"abc", "3", kNumber, kEnterNumberMessage}, Case{"", "3", kNumber, kEnterNumberMessage},
+        Case{"1e999", "3", kNumber, kEnterNumberMessage},
+        Case{"nan", "3", kNumber, kEnterNumberMessage},
+        Case{"2", "-1", kCount, kEnterPositiveIntegerMessage},
+        Case{"2", "4294967296", kCount, kEnterPositiveIntegerMessage},
+        Case{"2", "1.5", kCount, kEnterPositiveIntegerMessage}}) {
     SCOPED_TRACE(std::string(c.number) + " / " + c.count);
     dialog.number = 1.5;
     dialog.count = 7;

@@ -10,6 +10,8 @@
 #include "tools/hostkit/DriverModule.h"
 #include "tools/hostkit/DriverSession.h"
 #include "tools/hostkit/InputFormats.h"
+#include "tools/hostkit/PlotSession.h"
+#include "tools/hostkit/TerminalUi.h"
 
 namespace tarvo::hostkit {
 namespace {
@@ -94,6 +96,88 @@ TEST_F(ModuleTest, PapersComeFromTheHostFolder) {
   for (const PaperSize& paper : papers)
     if (paper.code == 9) a4 = paper.width == 2100 && paper.height == 2970;
   EXPECT_TRUE(a4) << "the seeded list holds A4 as code 9";
+}
+
+TEST_F(ModuleTest, PlotSessionQueriesThePageThroughTheTable) {
+  std::string error;
+  auto session = DriverSession::Create(*module_, error);
+  ASSERT_TRUE(session) << error;
+  PlotSession plot(*session, "");
+  // A4 of the seeded list with its margins (58 left and right, 178 top and
+  // bottom, tenths of a millimetre) at 2540 dpi.
+  PageInfo page = plot.QueryPage();
+  EXPECT_EQ(page.physicalWidth, 21000);
+  EXPECT_EQ(page.physicalHeight, 29700);
+  EXPECT_EQ(page.printableWidth, 19840);
+  EXPECT_EQ(page.printableHeight, 26140);
+  EXPECT_EQ(page.offsetX, 580);
+  EXPECT_EQ(page.offsetY, 1780);
+  EXPECT_EQ(page.resolution, 2540);
+  // Settings through the session change what the table answers.
+  ASSERT_EQ(plot.ApplySettings({8, 2, 254}, error), 1) << error;
+  page = plot.QueryPage();
+  EXPECT_EQ(page.physicalWidth, 4200);  // A3 on its side
+  EXPECT_EQ(page.physicalHeight, 2970);
+  EXPECT_EQ(page.resolution, 254);
+  EXPECT_EQ(plot.ApplySettings({4242, {}, {}}, error), 0);
+  EXPECT_EQ(error, "paper code 4242 is not in the paper list");
+}
+
+TEST_F(ModuleTest, PlotSessionKnowsWhereEachDocumentWent) {
+  std::string error;
+  auto session = DriverSession::Create(*module_, error);
+  ASSERT_TRUE(session) << error;
+  std::string first = home_ / "first.jww", chosen = home_ / "asked/Drawing1.jww";
+  std::filesystem::create_directories(home_.path() / "asked");
+  TerminalUi ui((home_.path() / "asked").string(), false);
+  ScopedUiSink installed(ui);
+  {
+    PlotSession plot(*session, first);
+    EXPECT_EQ(plot.StartDocument("doc", ""), 1);
+    EXPECT_TRUE(plot.documentPending());
+    EXPECT_EQ(plot.EndDocument(), 1);
+    // A second document in the same installation: the host starts afresh.
+    EXPECT_EQ(plot.StartDocument("", "FILE:"), 1);
+    EXPECT_EQ(plot.EndDocument(), 1);
+    EXPECT_EQ(plot.StartDocument("doc", (home_.path() / "no/such/x.jww").string()), 0);
+    ASSERT_EQ(plot.documents().size(), 3u);
+    EXPECT_EQ(plot.documents()[0].path, first);
+    EXPECT_TRUE(plot.documents()[0].started && plot.documents()[0].ended);
+    EXPECT_EQ(plot.documents()[1].path, chosen);
+    EXPECT_FALSE(plot.documents()[2].started);
+    EXPECT_TRUE(plot.documentPending()) << "ended when the session goes";
+  }
+  EXPECT_TRUE(std::filesystem::exists(first));
+  EXPECT_TRUE(std::filesystem::exists(chosen));
+}
+
+// A user who cancels every save dialog, noting what was proposed.
+class CancellingUi final : public platform::UiSink {
+ public:
+  int MessageBox(WindowHandle, const std::string&, const std::string&) override {
+    return platform::kMessageBoxOk;
+  }
+  bool SaveFileName(const platform::SaveFileRequest& request, std::string&) override {
+    proposed.push_back(request.proposedName);
+    return false;
+  }
+  std::vector<std::string> proposed;
+};
+
+TEST_F(ModuleTest, CancelledSaveDialogMeansNoDocument) {
+  std::string error;
+  auto session = DriverSession::Create(*module_, error);
+  ASSERT_TRUE(session) << error;
+  CancellingUi ui;
+  ScopedUiSink installed(ui);
+  PlotSession plot(*session, "");
+  EXPECT_EQ(plot.StartDocument("C:\\plans\\site.plan.dwg", "file:"), 0);
+  EXPECT_EQ(ui.proposed, std::vector<std::string>{"site.plan.jww"});
+  ASSERT_EQ(plot.documents().size(), 1u);
+  EXPECT_FALSE(plot.documents()[0].started);
+  EXPECT_EQ(plot.documents()[0].path, "");
+  EXPECT_EQ(plot.EndDocument(), 1) << "releases the document the failed start made";
+  EXPECT_FALSE(std::filesystem::exists("site.plan.jww"));
 }
 
 TEST(InputFormatsTest, ChosenByExtensionWithoutRegardToCase) {

@@ -42,7 +42,13 @@ inline Bytes WrittenBytes(const std::function<void(framework::File&)>& write) {
   const auto path = TempPath("out.jww");
   framework::File file;
   EXPECT_TRUE(file.Open(path.string()));
-  write(file);
+  try {
+    write(file);
+  } catch (...) {
+    file.Close();
+    std::filesystem::remove(path);
+    throw;
+  }
   EXPECT_TRUE(file.Close());
   Bytes bytes = ReadFileBytes(path);
   std::filesystem::remove(path);

@@ -221,3 +221,21 @@ TEST(EntitySection, EveryFileNumbersItsClassesAfresh) {
 
 }  // namespace
 }  // namespace tarvo::jww
+
+namespace tarvo::jww {
+namespace {
+
+TEST(EntitySection, BrokenDocumentInvariantsThrowInsteadOfReadingPastAList) {
+  JwwDocument badIndex;
+  badIndex.entities.drawOrder.push_back({kLine, 0});  // no line 0
+  EXPECT_THROW(SectionOf(badIndex), std::out_of_range);
+  JwwDocument badKind;
+  badKind.entities.drawOrder.push_back({9, 0});
+  EXPECT_THROW(SectionOf(badKind), std::out_of_range);
+  JwwDocument badSlot;
+  badSlot.blockDefinitions.push_back(CDataList());  // slot 0 of an empty number list
+  EXPECT_THROW(SectionOf(badSlot), std::out_of_range);
+}
+
+}  // namespace
+}  // namespace tarvo::jww

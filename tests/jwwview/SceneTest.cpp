@@ -24,6 +24,8 @@ TEST(PenColour, ComesFromTheDrawingsHeader) {
   EXPECT_EQ(PenColour(header, 2), 0x000000u);
   EXPECT_EQ(PenColour(header, 102), 0x0000FFu);  // palette entry 0, red
   EXPECT_EQ(PenColour(header, 356), 0x000000u);
+  EXPECT_EQ(PenColour(header, 108), 0x000000u);  // white, the page's colour, shows black
+  EXPECT_EQ(PenColour(header, 0), 0x000000u);
   for (uint16_t outside : {10, 50, 99, 357, 65535}) EXPECT_EQ(PenColour(header, outside), 0u);
 }
 

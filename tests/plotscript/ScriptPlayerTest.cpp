@@ -65,6 +65,25 @@ INSTANTIATE_TEST_SUITE_P(
                  "end",
                  {"end"}}));
 
+TEST(ScriptPlayerTest, ByteStringsTakeCodePageBytesAsTheyAre) {
+  RecordingCalls calls;
+  std::string error;
+  // The face in UTF-8 is converted to the code page (CP932 by default); in
+  // \xHH escapes it is taken as it stands: both give the same bytes.
+  ASSERT_TRUE(
+      PlayScript("text 0 0 1 0 0 \"\xEF\xBC\xAD\xEF\xBC\xB3\" \"x\"\n"
+                 "text 0 0 1 0 0 \"\\x82\\x6C\\x82\\x72\" \"x\"\n"
+                 "start doc=\"a\\xFFb\"\n",
+                 "f.plot", calls, error))
+      << error;
+  ASSERT_EQ(calls.log.size(), 3u);
+  EXPECT_EQ(calls.log[0], "text 0,0 h=1 w=0 o=0 face=[\x82\x6C\x82\x72] units=1 00000078");
+  EXPECT_EQ(calls.log[1], calls.log[0]);
+  EXPECT_EQ(calls.log[2],
+            "start [a\xFF"
+            "b] []");
+}
+
 TEST(ScriptPlayerTest, FaceOfThirtyTwoBytesIsPassedWhole) {
   RecordingCalls calls;
   std::string error;
@@ -115,11 +134,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"settings paper 9", "dir/f.plot:1: expected '=' after 'paper'"},
         BadLine{"start doc=\"abc", "dir/f.plot:1: the document name has no closing quote"},
         BadLine{R"(start doc="a\qb")",
-                R"(dir/f.plot:1: unknown escape \q (only \", \\ and \uXXXX))"},
+                R"(dir/f.plot:1: unknown escape \q (only \", \\, \uXXXX and \xHH))"},
+        BadLine{R"(text 0 0 1 0 0 "A" "\x41")",
+                R"(dir/f.plot:1: unknown escape \x (only \", \\ and \uXXXX))"},
+        BadLine{R"(start doc="\x4")", R"(dir/f.plot:1: \x needs two hexadecimal digits)"},
         BadLine{R"(start doc="a\u00")", R"(dir/f.plot:1: \u needs four hexadecimal digits)"},
         BadLine{R"(start doc="a\u0000")",
                 "dir/f.plot:1: the document name cannot hold a zero character"},
-        BadLine{R"(start output="\udc00")", "dir/f.plot:1: the output name holds a lone surrogate"},
+        BadLine{R"(start output="\udc00")",
+                "dir/f.plot:1: the output name cannot be converted to UTF-8"},
         BadLine{R"(start file="x")", "dir/f.plot:1: unknown start field 'file' (doc or output)"},
         BadLine{R"(text 1 2 3 4 5 "Arial")",
                 "dir/f.plot:1: expected the text in double quotes, found the end of the line"},

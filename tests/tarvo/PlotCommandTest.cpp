@@ -145,6 +145,29 @@ TEST_F(PlotCommandTest, TraceReplayGivesTheSameBytes) {
   EXPECT_TRUE(ReadFile(Path("again.jww")) == original);
 }
 
+TEST_F(PlotCommandTest, TraceReplayKeepsCodePageNamesAndTexts) {
+  // A face and a text in Japanese, a zero unit and a lone surrogate in a text,
+  // a pen colour with a top byte.
+  Script("ja.plot",
+         "start doc=\"\xE5\x9B\xB3\xE9\x9D\xA2\" output=\"\"\n"
+         "pen 02FF8000 250\n"
+         "text 100 200 300 0 900 \"\xEF\xBC\xAD\xEF\xBC\xB3 \xE3\x82\xB4\xE3\x82\xB7"
+         "\xE3\x83\x83\xE3\x82\xAF\" \"\xE6\x97\xA5\xE6\x9C\xAC\\u0000x\\ud800\"\n"
+         "end\n");
+  RunOptions traced;
+  traced.environment["TARVO_TRACE"] = Path("ja-trace.txt");
+  RunResult first = Plot({"ja.plot", "-o", "first.jww"}, traced);
+  ASSERT_EQ(first.status, 0) << first.err;
+  RunResult replay = Plot({"ja-trace.txt", "-o", "replay.jww"});
+  ASSERT_EQ(replay.status, 0) << replay.err << ReadFile(Path("ja-trace.txt"));
+  EXPECT_TRUE(ReadFile(Path("replay.jww")) == ReadFile(Path("first.jww")));
+  jww::JwwDocument drawing = Decode("first.jww");
+  ASSERT_EQ(drawing.entities.texts.size(), 1u);
+  // The face reaches the drawing in CP932: "ＭＳ ゴシック".
+  EXPECT_EQ(drawing.entities.texts[0].fontName,
+            "\x82\x6C\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4E");
+}
+
 TEST_F(PlotCommandTest, SettingsOptionsAreKeptBetweenRuns) {
   Script("dot.plot", "start\npolyline 254 0 0 0\nend\n");
   struct Step {
@@ -183,6 +206,31 @@ TEST_F(PlotCommandTest, ScriptSettingsHoldForThatScriptOnly) {
   RunResult again = Plot({"a.plot"});
   ASSERT_EQ(again.status, 0) << again.err;
   EXPECT_EQ(Decode("b.jww").entities.lines.at(0).startX, X(254)) << "b.jww untouched";
+}
+
+TEST_F(PlotCommandTest, OutputsGoBesideTheInputOrWhereOSays) {
+  fs::create_directories(Path("sub"));
+  fs::create_directories(Path("existing"));
+  Script("sub/a.plot", "start\nend\n");
+  struct Case {
+    std::vector<std::string> args;
+    const char* wrote;
+  } cases[] = {
+      {{"sub/a.plot"}, "wrote sub/a.jww\n"},
+      {{"sub/a.plot", "-o", "existing"}, "wrote existing/a.jww\n"},
+      {{"sub/a.plot", "-o", "new/deeper/"}, "wrote new/deeper/a.jww\n"},
+      {{"sub/a.plot", "--output=named.jww"}, "wrote named.jww\n"},
+  };
+  for (const Case& c : cases) {
+    RunResult run = Plot(c.args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, c.wrote);
+  }
+  for (const char* name : {"sub/a.jww", "existing/a.jww", "new/deeper/a.jww", "named.jww"})
+    EXPECT_TRUE(fs::exists(Path(name))) << name;
+  RunResult missing = Plot({"none.plot"});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.err, "none.plot: no such file\n");
 }
 
 TEST_F(PlotCommandTest, BadLinesStopWithFileAndLineAndLeaveNoFile) {
@@ -272,6 +320,7 @@ TEST_F(PlotCommandTest, UsageErrors) {
       {{"a.dwg"}, "a.dwg: unknown kind of input"},
       {{"a.plot", "b.plot", "-o", "x.jww"}, "with several inputs, -o names a folder"},
       {{"a.plot", "other/a.plot", "-o", "out/"}, "would both write"},
+      {{"a.plot", "-o", "./a.plot"}, "the drawing ./a.plot would replace an input"},
       {{"a.plot", "--precision", "0.5"}, "unknown precision '0.5'"},
       {{"a.plot", "--paper", "Z9"}, "the paper list has no paper 'Z9'; it has A"},
       {{"a.plot", "--landscape", "--portrait"}, "exclude each other"},
@@ -283,6 +332,7 @@ TEST_F(PlotCommandTest, UsageErrors) {
     EXPECT_THAT(run.err, HasSubstr(c.message));
   }
   EXPECT_FALSE(fs::exists(Path("a.jww")));
+  EXPECT_EQ(ReadFile(Path("a.plot")), "start\nend\n");
   RunResult help = Plot({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_THAT(help.out, StartsWith("usage: tarvo plot INPUT..."));

@@ -178,7 +178,11 @@ class SceneBuilder {
 uint32_t PenColour(const JwwHeader& header, uint16_t penColour) {
   const bool standard = penColour < kStandardColours;
   const bool extended = penColour >= kFirstExtendedColour && penColour < kColourSlots;
-  return standard || extended ? header.screenColour[penColour] : 0x000000;
+  const uint32_t colour = standard || extended ? header.screenColour[penColour] : 0x000000;
+  // Pens in the background's colour are the contrast colour of a CAD screen:
+  // black and white host pens both become pen 108 (white), which on the
+  // picture's white page must show as black.
+  return colour == kBackgroundColour ? 0x000000 : colour;
 }
 
 std::vector<Point> ArcPoints(const CDataEnko& arc) {

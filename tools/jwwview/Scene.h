@@ -43,6 +43,9 @@ inline constexpr int kMaxBlockDepth = 8;
 
 /// The screen colour of a pen colour number, from the drawing's own header;
 /// black for numbers outside the colour table.
+/// The picture's background, a COLORREF.
+inline constexpr uint32_t kBackgroundColour = 0xFFFFFF;
+
 uint32_t PenColour(const jww::JwwHeader& header, uint16_t penColour);
 
 /// Points along a circle, arc or elliptic arc. Angles are in radians, as the

@@ -96,7 +96,7 @@ class SvgWriter {
          << "\" height=\"" << Number(viewHeight_ * pixels) << "\" viewBox=\"0 0 "
          << Number(viewWidth_) << ' ' << Number(viewHeight_) << "\">\n"
          << "<rect x=\"0\" y=\"0\" width=\"" << Number(viewWidth_) << "\" height=\""
-         << Number(viewHeight_) << "\" fill=\"#ffffff\"/>\n"
+         << Number(viewHeight_) << "\" fill=\"" << Colour(kBackgroundColour) << "\"/>\n"
          << "<g stroke-width=\"" << Number(stroke_)
          << "\" stroke-linecap=\"round\" stroke-linejoin=\"round\" "
             "font-family=\"IPAGothic, 'Noto Sans CJK JP', 'MS Gothic', sans-serif\">\n";

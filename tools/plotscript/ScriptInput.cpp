@@ -1,4 +1,5 @@
 // Plot scripts as an input of `tarvo plot`.
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -13,6 +14,11 @@ class ScriptReader final : public hostkit::InputReader {
  public:
   bool Load(const std::string& path, const hostkit::PlayEnvironment& environment,
             std::string& error) override {
+    std::error_code failed;
+    if (!std::filesystem::is_regular_file(path, failed)) {
+      error = path + (std::filesystem::exists(path, failed) ? ": not a file" : ": no such file");
+      return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
       error = path + ": cannot read the file";

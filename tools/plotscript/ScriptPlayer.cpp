@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 #include "platform/CodePage.h"
@@ -134,15 +135,66 @@ class Cursor {
 
   // A quoted string as UTF-16 code units.
   std::u16string String(const char* what) {
+    std::u16string units;
+    Quoted(what, units, nullptr);
+    return units;
+  }
+
+  // A quoted byte string: the characters are turned into bytes by `convert`
+  // (false: they cannot be); a \xHH escape stands for one byte as it is, so
+  // that bytes in the host's code page come through unchanged.
+  template <class Convert>
+  std::string ByteString(const char* what, Convert convert, const std::string& encoding) {
+    std::u16string units;
+    std::string bytes;
+    auto flush = [&] {
+      if (!units.empty() && !convert(units, bytes))
+        Fail(std::string(what) + " cannot be converted to " + encoding);
+      units.clear();
+    };
+    Quoted(what, units, [&](unsigned char byte) {
+      flush();
+      bytes.push_back(static_cast<char>(byte));
+    });
+    flush();
+    return bytes;
+  }
+
+  [[noreturn]] void Fail(const std::string& message) { throw LineError{message}; }
+
+  // What stands at the cursor, for messages.
+  std::string Found() {
+    if (pos_ >= line_.size() || line_[pos_] == '#') return "the end of the line";
+    size_t end = pos_;
+    while (end < line_.size() && !IsSpace(line_[end]) && end - pos_ < 24) ++end;
+    return "'" + std::string(line_.substr(pos_, end - pos_)) + "'";
+  }
+
+ private:
+  // Reads a quoted string into code units; a \xHH byte goes to `byte`, and
+  // is refused when there is none.
+  template <class Byte>
+  void Quoted(const char* what, std::u16string& units, Byte byte) {
     SkipSpace();
     if (pos_ >= line_.size() || line_[pos_] != '"')
       Fail(std::string("expected ") + what + " in double quotes, found " + Found());
     size_t begin = pos_++;
-    std::u16string units;
     size_t run = pos_;  // start of the plain bytes not yet converted
     auto flush = [&](size_t end) {
       if (!AppendUtf8AsUtf16(line_.substr(run, end - run), units))
         Fail(std::string(what) + " is not valid UTF-8");
+    };
+    auto hex = [&](size_t digits) {
+      uint32_t value = 0;
+      for (size_t k = 0; k < digits; ++k) {
+        int digit = pos_ + 2 + k < line_.size() ? HexValue(line_[pos_ + 2 + k]) : -1;
+        if (digit < 0)
+          Fail(std::string("\\") + line_[pos_ + 1] + " needs " + (digits == 4 ? "four" : "two") +
+               " hexadecimal digits");
+        value = (value << 4) | static_cast<uint32_t>(digit);
+      }
+      pos_ += 2 + digits;
+      return value;
     };
     while (true) {
       if (pos_ >= line_.size()) Fail(std::string(what) + " has no closing quote");
@@ -162,35 +214,20 @@ class Cursor {
         units.push_back(static_cast<char16_t>(escaped));
         pos_ += 2;
       } else if (escaped == 'u') {
-        uint32_t unit = 0;
-        for (size_t k = 0; k < 4; ++k) {
-          int digit = pos_ + 2 + k < line_.size() ? HexValue(line_[pos_ + 2 + k]) : -1;
-          if (digit < 0) Fail("\\u needs four hexadecimal digits");
-          unit = (unit << 4) | static_cast<uint32_t>(digit);
-        }
-        units.push_back(static_cast<char16_t>(unit));
-        pos_ += 6;
+        units.push_back(static_cast<char16_t>(hex(4)));
+      } else if (escaped == 'x' && !std::is_same_v<Byte, std::nullptr_t>) {
+        if constexpr (!std::is_same_v<Byte, std::nullptr_t>)
+          byte(static_cast<unsigned char>(hex(2)));
       } else {
         Fail(std::string("unknown escape \\") + (escaped ? std::string(1, escaped) : "") +
-             " (only \\\", \\\\ and \\uXXXX)");
+             (std::is_same_v<Byte, std::nullptr_t> ? " (only \\\", \\\\ and \\uXXXX)"
+                                                   : " (only \\\", \\\\, \\uXXXX and \\xHH)"));
       }
       run = pos_;
     }
     EndOfToken(begin, what);
-    return units;
   }
 
-  [[noreturn]] void Fail(const std::string& message) { throw LineError{message}; }
-
-  // What stands at the cursor, for messages.
-  std::string Found() {
-    if (pos_ >= line_.size() || line_[pos_] == '#') return "the end of the line";
-    size_t end = pos_;
-    while (end < line_.size() && !IsSpace(line_[end]) && end - pos_ < 24) ++end;
-    return "'" + std::string(line_.substr(pos_, end - pos_)) + "'";
-  }
-
- private:
   void SkipSpace() {
     while (pos_ < line_.size() && IsSpace(line_[pos_])) ++pos_;
   }
@@ -207,12 +244,18 @@ class Cursor {
   size_t pos_ = 0;
 };
 
-std::string NameBytes(const std::u16string& units, const char* what, Cursor& cursor) {
-  std::string bytes;
-  if (units.find(u'\0') != std::u16string::npos)
-    cursor.Fail(std::string(what) + " cannot hold a zero character");
-  if (!AppendUtf16AsUtf8(units, bytes)) cursor.Fail(std::string(what) + " holds a lone surrogate");
-  return bytes;
+// Names of files and documents stay UTF-8, the encoding of file names here.
+bool NameCharacters(const std::u16string& units, std::string& bytes) {
+  return AppendUtf16AsUtf8(units, bytes);
+}
+
+// A face name is read by the driver in the host's code page.
+bool FaceCharacters(const std::u16string& units, std::string& bytes) {
+  std::u16string terminated = units + u'\0';
+  std::string converted;
+  if (!platform::WideToAnsi(terminated.data(), converted)) return false;
+  bytes += converted;
+  return true;
 }
 
 std::vector<DevicePoint>& Points(Cursor& cursor, std::vector<DevicePoint>& points) {
@@ -329,8 +372,10 @@ class Player {
                                                             : nullptr;
       if (field == nullptr) cursor.Fail("unknown start field '" + key + "' (doc or output)");
       if (field->has_value()) cursor.Fail("'" + key + "' is given twice");
-      *field = NameBytes(cursor.String(key == "doc" ? "the document name" : "the output name"),
-                         key == "doc" ? "the document name" : "the output name", cursor);
+      const char* what = key == "doc" ? "the document name" : "the output name";
+      *field = cursor.ByteString(what, NameCharacters, "UTF-8");
+      if (field->value().find('\0') != std::string::npos)
+        cursor.Fail(std::string(what) + " cannot hold a zero character");
     }
     std::string outputName = output.value_or("");
     // Why it failed (a cancelled dialog, a file that cannot be made) is the
@@ -345,22 +390,19 @@ class Player {
     int32_t height = cursor.Int32("a text height");
     int32_t width = cursor.Int32("a text width");
     int32_t orientation = cursor.Int32("an orientation in tenths of a degree");
-    std::u16string face = cursor.String("the face name");
+    std::string face =
+        cursor.ByteString("the face name", FaceCharacters, platform::AnsiCodePageName());
     std::u16string text = cursor.String("the text");
     Done(cursor);
-    std::string faceBytes;
-    if (face.find(u'\0') != std::u16string::npos)
+    if (face.find('\0') != std::string::npos)
       cursor.Fail("the face name cannot hold a zero character");
-    face.push_back(u'\0');
-    if (!platform::WideToAnsi(face.data(), faceBytes))
-      cursor.Fail("the face name cannot be converted to " + platform::AnsiCodePageName());
-    if (faceBytes.size() > kLogFontFaceNameBytes)
+    if (face.size() > kLogFontFaceNameBytes)
       cursor.Fail("the face name is longer than " + std::to_string(kLogFontFaceNameBytes) +
                   " bytes");
     if (text.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max()))
       cursor.Fail("the text is too long");
-    calls_.Text(hostkit::FontDescription::Make(height, width, orientation, orientation, faceBytes),
-                x, y, text);
+    calls_.Text(hostkit::FontDescription::Make(height, width, orientation, orientation, face), x, y,
+                text);
   }
 
   PlotCalls& calls_;

@@ -11,7 +11,10 @@
 //
 // Integers are device units; colours RRGGBB (red first), or AARRGGBB with
 // the COLORREF's top byte first; strings are UTF-8 in double quotes with the
-// escapes \" \\ and \uXXXX (one UTF-16 code unit); # starts a comment.
+// escapes \" \\ and \uXXXX (one UTF-16 code unit); the face, document and
+// output names are byte strings, which also take \xHH for one byte as it is
+// (a face's characters are converted to the ANSI code page); # starts a
+// comment.
 #include <string>
 #include <string_view>
 

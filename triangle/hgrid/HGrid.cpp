@@ -20,6 +20,7 @@ CellHandle HGrid::NewTriangle() {
 void HGrid::Append(CellHandle t) {
   links_[t].prev = tail_;
   links_[t].next = kNullHandle;
+  links_[t].inList = true;
   if (tail_ != kNullHandle) {
     links_[tail_].next = t;
   } else {

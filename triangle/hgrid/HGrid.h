@@ -12,6 +12,7 @@
 #include "triangle/hgrid/HGrdPnt.h"
 #include "triangle/hgrid/HGrdTri.h"
 #include "triangle/hgrid/Handles.h"
+#include "triangle/hgrid/NodeBuckets.h"
 
 namespace tarvo::triangle {
 
@@ -35,6 +36,7 @@ class HGrid {
   CellHandle First() const { return head_; }
   CellHandle Last() const { return tail_; }
   CellHandle Next(CellHandle t) const { return links_[t].next; }
+  bool InList(CellHandle t) const { return links_[t].inList; }
   int64_t TriangleCount() const { return count_; }
   // Slots ever used; handles are below this.
   int32_t StoreSize() const { return static_cast<int32_t>(store_.size()); }
@@ -69,12 +71,14 @@ class HGrid {
   struct Link {
     CellHandle prev = kNullHandle;
     CellHandle next = kNullHandle;
+    bool inList = false;
   };
 
   CellHandle Locate(const Vect2D& p) const;
   CellHandle LocateFromFirst(const Vect2D& p) const;
   CellHandle LocateNear(const Vect2D& p) const;
-  void ChainFront(CollFSeg& front) const;
+  void ChainFront(CollFSeg& front);
+  bool ChainFrontByEnds(CollFSeg& front);
   void FlagOuterTrisLiteral();
   bool FlagOuterTrisByMesh();
 
@@ -88,6 +92,11 @@ class HGrid {
   // Cavity bookkeeping: the insertion in which a triangle was last entered.
   std::vector<uint32_t> visit_;
   uint32_t visitStamp_ = 0;
+  // Front chaining: segment of the front ending at a node, -1 for none.
+  std::vector<int32_t> endingAt_;
+  // Point location: inserted nodes by place, and a triangle at each node.
+  NodeBuckets buckets_;
+  std::vector<CellHandle> nodeCell_;
 };
 
 // Diagnostic file in the current directory; skipped when it cannot be made.

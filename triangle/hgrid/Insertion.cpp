@@ -87,6 +87,17 @@ void HGrid::InitTriangles() {
   t1.ComputeCentre(*this);
   t2.ComputeCentre(*this);
 
+  if (strategy_ == Strategy::kFast) {
+    Vect2D lo = nodes.front().position, hi = lo;
+    for (NodeHandle i = 0; i < corner[0]; ++i) {
+      const Vect2D& q = nodes[i].position;
+      lo = Vect2D(std::fmin(lo.x, q.x), std::fmin(lo.y, q.y));
+      hi = Vect2D(std::fmax(hi.x, q.x), std::fmax(hi.y, q.y));
+    }
+    buckets_.Reset(lo, hi, static_cast<size_t>(corner[0]));
+    nodeCell_.assign(nodes.size(), kNullHandle);
+  }
+
   // Only nodes that end a segment are inserted, each once.
   std::vector<char> inserted(nodes.size(), 0);
   for (const CollFSeg& loop : loops) {
@@ -119,6 +130,21 @@ CellHandle HGrid::LocateFromFirst(const Vect2D& p) const {
 CellHandle HGrid::LocateNear(const Vect2D& p) const {
   CellHandle t = Last();
   if (t == kNullHandle) return kNullHandle;
+  // Start at the nearest recently inserted node around p, when it still
+  // has the triangle noted for it.
+  double best = -1.0;
+  buckets_.Near(p, [&](NodeHandle n) {
+    const CellHandle c = nodeCell_[n];
+    if (c == kNullHandle || !InList(c)) return;
+    const HGrdTri& tri = Tri(c);
+    if (tri.node[0] != n && tri.node[1] != n && tri.node[2] != n) return;
+    const Vect2D d = Position(n) - p;
+    const double dist = Dot(d, d);
+    if (best < 0 || dist < best) {
+      best = dist;
+      t = c;
+    }
+  });
   const int64_t limit = count_ + 16;
   for (int64_t steps = 0;; ++steps) {
     const CellHandle next = Tri(t).Walk(*this, p);
@@ -185,6 +211,15 @@ void HGrid::InsertNode(NodeHandle n) {
   }
   Tri(first).cell[2] = previous;
   Tri(previous).cell[1] = first;
+  if (strategy_ == Strategy::kFast) {
+    buckets_.Add(n, p);
+    for (CellHandle h = first;; h = Tri(h).cell[1]) {
+      const HGrdTri& tri = Tri(h);
+      nodeCell_[tri.node[0]] = nodeCell_[tri.node[1]] = h;
+      if (h == previous) break;
+    }
+    nodeCell_[n] = first;
+  }
 }
 
 bool HGrid::Cavity(CellHandle t, CollFSeg& front, const Vect2D& p, CellHandle from) {
@@ -247,10 +282,11 @@ bool HGrid::Cavity(CellHandle t, CollFSeg& front, const Vect2D& p, CellHandle fr
   }
 }
 
-void HGrid::ChainFront(CollFSeg& front) const {
+void HGrid::ChainFront(CollFSeg& front) {
   std::vector<HFroSeg>& segs = front.segments;
   const size_t m = segs.size();
   if (m == 0) FrontNotClosed();
+  if (strategy_ == Strategy::kFast && ChainFrontByEnds(front)) return;
   // Build the chain backwards from the last segment: each predecessor is
   // moved directly before the current one until the current one is first.
   size_t cur = m - 1;
@@ -270,6 +306,49 @@ void HGrid::ChainFront(CollFSeg& front) const {
     if (found < cur) --cur;
     segs.insert(segs.begin() + static_cast<std::ptrdiff_t>(cur), s);
   }
+}
+
+// When no two segments end at the same node, the predecessor of each is
+// unique, and the chain built backwards from the last segment is simply its
+// cycle. With a shared end the first match in list order decides, which only
+// the search above reproduces; returns false then.
+bool HGrid::ChainFrontByEnds(CollFSeg& front) {
+  std::vector<HFroSeg>& segs = front.segments;
+  const size_t m = segs.size();
+  if (endingAt_.size() < nodes.size()) endingAt_.resize(nodes.size(), -1);
+  bool unique = true;
+  size_t marked = 0;
+  for (; marked < m; ++marked) {
+    int32_t& slot = endingAt_[segs[marked].node1];
+    if (slot >= 0) {
+      unique = false;
+      break;
+    }
+    slot = static_cast<int32_t>(marked);
+  }
+  std::vector<HFroSeg> chain;
+  if (unique) {
+    chain.resize(m);
+    std::vector<char> placedFlag(m, 0);
+    size_t cur = m - 1;
+    chain[m - 1] = segs[cur];
+    placedFlag[cur] = 1;
+    for (size_t placed = 1; placed < m; ++placed) {
+      const int32_t pred = endingAt_[segs[cur].node0];
+      // No predecessor, or a cycle that closes before taking in every segment.
+      if (pred < 0 || placedFlag[static_cast<size_t>(pred)]) {
+        for (size_t i = 0; i < marked; ++i) endingAt_[segs[i].node1] = -1;
+        FrontNotClosed();
+      }
+      cur = static_cast<size_t>(pred);
+      placedFlag[cur] = 1;
+      chain[m - 1 - placed] = segs[cur];
+    }
+  }
+  for (size_t i = 0; i < marked; ++i) endingAt_[segs[i].node1] = -1;
+  if (!unique) return false;
+  segs.swap(chain);
+  return true;
 }
 
 }  // namespace tarvo::triangle

@@ -1,0 +1,86 @@
+// The document model: record defaults and value construction, copies that own
+// their strings, and the append step's drawing order.
+#include <gtest/gtest.h>
+
+#include "jww/Document.h"
+
+namespace tarvo::jww {
+namespace {
+
+TEST(Records, DefaultsOfEveryRecord) {
+  const EntityAttributes a;
+  EXPECT_EQ(a, (EntityAttributes{0, 1, 2, 0, 0, 0, 0}));
+  const CDataSen line;
+  EXPECT_EQ(line, CDataSen(a, 0, 0, 50, 50));
+  const CDataEnko arc;
+  EXPECT_EQ(arc, CDataEnko(a, 0, 0, 50, 0, 60, 0, 0, 1));
+  const CDataTen point;
+  EXPECT_EQ(point, CDataTen(a, 100, 100, 0, 0, 0, 0));
+  const CDataMoji text;
+  EXPECT_EQ(text, CDataMoji(a, 50, 50, 100, 100, 0, 0, 0, 0, 0, "", "test"));
+  const CDataSolid solid;
+  EXPECT_EQ(solid, CDataSolid(a, 0, 0, 0, 0, 0, 0, 0, 0, 0));
+  const CDataBlock block;
+  EXPECT_EQ(block, CDataBlock(a, 0, 0, 0, 0, 0, 0));
+  const CDataList list;
+  EXPECT_EQ(list.attributes, a);
+  EXPECT_EQ(list.numberSlot, 0u);
+  EXPECT_EQ(list.referenced, 0u);
+  EXPECT_EQ(list.timeStamp, 0u);
+  EXPECT_TRUE(list.name.empty());
+  EXPECT_TRUE(list.entities.drawOrder.empty());
+}
+
+TEST(Records, ValueConstructionSetsEveryField) {
+  const EntityAttributes a{7, 100, 356, 3, 15, 14, 0x8001};
+  const CDataMoji text(a, 1, 2, 3, 4, 5, 6, 7, 8, 9, "font", "body");
+  EXPECT_EQ(text.attributes, a);
+  EXPECT_EQ(text.startX, 1);
+  EXPECT_EQ(text.startY, 2);
+  EXPECT_EQ(text.endX, 3);
+  EXPECT_EQ(text.endY, 4);
+  EXPECT_EQ(text.textType, 5u);
+  EXPECT_EQ(text.width, 6);
+  EXPECT_EQ(text.height, 7);
+  EXPECT_EQ(text.spacing, 8);
+  EXPECT_EQ(text.angle, 9);
+  EXPECT_EQ(text.fontName, "font");
+  EXPECT_EQ(text.text, "body");
+  const CDataSolid solid(a, 1, 2, 3, 4, 5, 6, 7, 8, 0xABCDEF);
+  EXPECT_EQ(solid.p4Y, 8);
+  EXPECT_EQ(solid.colour, 0xABCDEFu);  // kept in memory whatever the pen colour
+}
+
+TEST(Records, CopiesOwnTheirStrings) {
+  CDataMoji original;
+  CDataMoji copy = original;
+  copy.text = "changed";
+  EXPECT_EQ(original.text, "test");
+  EntitySet set;
+  set.Append(original);
+  EntitySet copiedSet = set;
+  copiedSet.texts[0].fontName = "other";
+  EXPECT_TRUE(set.texts[0].fontName.empty());
+}
+
+TEST(Document, EmptyAndAppendOrderCountsPerKind) {
+  JwwDocument document;
+  EXPECT_TRUE(document.name.empty());
+  EXPECT_EQ(document.header, JwwHeader());
+  EXPECT_EQ(document.entities, EntitySet());
+  EXPECT_TRUE(document.blockDefinitions.empty());
+  EXPECT_TRUE(document.blockNumbers.empty());
+
+  document.Append(CDataSen());
+  document.Append(CDataMoji());
+  document.Append(CDataSen());
+  document.Append(CDataSolid());
+  document.Append(CDataTen());
+  EXPECT_EQ(document.entities.drawOrder,
+            (std::vector<DrawOrderEntry>{{1, 0}, {4, 0}, {1, 1}, {5, 0}, {3, 0}}));
+  EXPECT_EQ(document.entities.lines.size(), 2u);
+  EXPECT_EQ(document.entities.texts.size(), 1u);
+}
+
+}  // namespace
+}  // namespace tarvo::jww

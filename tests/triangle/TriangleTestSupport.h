@@ -1,0 +1,78 @@
+// Small helpers of the triangulator tests: captured standard streams and a
+// scratch current directory for the diagnostic files.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "triangle/PolygonRings.h"
+#include "triangle/Triangulate.h"
+
+namespace tarvo::triangle::testing {
+
+struct Outcome {
+  bool ok = false;
+  std::string out;
+  std::string err;
+};
+
+// Runs the triangulator with standard output and error captured.
+inline Outcome RunCaptured(PolygonRings& rings, Strategy strategy = Strategy::kFast) {
+  Outcome o;
+  std::fflush(stdout);
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  o.ok = Triangulate(rings, strategy);
+  std::fflush(stdout);
+  std::fflush(stderr);
+  o.err = ::testing::internal::GetCapturedStderr();
+  o.out = ::testing::internal::GetCapturedStdout();
+  return o;
+}
+
+inline std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// A fresh empty current directory for the length of a test.
+class ScratchDirectory {
+ public:
+  ScratchDirectory() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    path_ = std::filesystem::temp_directory_path() /
+            ("tarvo_triangle_" + std::to_string(::getpid()) + "_" + info->name());
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(path_);
+  }
+  ~ScratchDirectory() {
+    std::filesystem::current_path(previous_);
+    std::filesystem::remove_all(path_);
+  }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+  std::filesystem::path previous_;
+};
+
+inline PolygonRings RingsOf(std::initializer_list<std::initializer_list<Vect2D>> rings) {
+  PolygonRings r;
+  for (const auto& ring : rings) {
+    for (const Vect2D& p : ring) r.points.push_back(p);
+    r.ringSizes.push_back(static_cast<int32_t>(ring.size()));
+  }
+  return r;
+}
+
+}  // namespace tarvo::triangle::testing

@@ -1,0 +1,223 @@
+// tarvo settings in a real terminal: tmux runs it, the test types keys and
+// reads the screen, then checks what was stored in the host folder.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace tarvo::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Quote(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+// Output and status of a shell command.
+int Shell(const std::string& command, std::string* output = nullptr) {
+  std::FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (pipe == nullptr) return -1;
+  std::string text;
+  char buffer[4096];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, n);
+  int status = pclose(pipe);
+  if (output != nullptr) *output = text;
+  return status;
+}
+
+std::vector<unsigned char> ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
+}
+
+template <typename T>
+T At(const std::vector<unsigned char>& block, size_t offset) {
+  T value{};
+  if (offset + sizeof value <= block.size())
+    std::memcpy(&value, block.data() + offset, sizeof value);
+  return value;
+}
+
+// One tmux server of our own, running `tarvo settings` in a 100 x 30 pane
+// with a fresh host folder.
+class TarvoInTmux : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(Shell("command -v tmux"), 0) << "tmux is needed (scripts/packages.txt)";
+    std::string pattern = (fs::temp_directory_path() / "tarvo-tui-XXXXXX").string();
+    home_ = mkdtemp(pattern.data());
+    socket_ = "tarvo-test-" + std::to_string(getpid());
+  }
+  void TearDown() override {
+    Shell(Tmux("kill-server"));
+    std::error_code ignored;
+    fs::remove_all(home_, ignored);
+  }
+
+  std::string Tmux(const std::string& arguments) const {
+    return "tmux -L " + socket_ + " -f /dev/null " + arguments;
+  }
+  std::string Tarvo() const { return std::string(TARVO_BINARY_DIR) + "/bin/tarvo"; }
+  std::string HostEnvironment() const { return "env TARVO_HOME=" + Quote(home_.string()); }
+
+  /// Starts `tarvo ARGS` in the pane; its exit status goes to a file.
+  void Start(const std::string& args) {
+    std::string program = HostEnvironment() + " " + Quote(Tarvo()) + " " + args + "; echo $? > " +
+                          Quote((home_ / "status").string()) + "; sleep 60";
+    ASSERT_EQ(Shell(Tmux("new-session -d -s tarvo -x 100 -y 30 " + Quote(program))), 0);
+  }
+  void Keys(const std::string& keys) { ASSERT_EQ(Shell(Tmux("send-keys -t tarvo " + keys)), 0); }
+  void Type(const std::string& text) {
+    ASSERT_EQ(Shell(Tmux("send-keys -t tarvo -l " + Quote(text))), 0);
+  }
+  /// The pane's text; with `attributes`, with the escape sequences of the
+  /// character attributes.
+  std::string Screen(bool attributes = false) const {
+    std::string screen;
+    Shell(Tmux(std::string("capture-pane -p ") + (attributes ? "-e " : "") + "-t tarvo"), &screen);
+    return screen;
+  }
+  /// Waits until the screen shows the text; the screen as last seen.
+  std::string WaitFor(const std::string& text) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    std::string screen;
+    while (std::chrono::steady_clock::now() < deadline) {
+      screen = Screen();
+      if (screen.find(text) != std::string::npos) return screen;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ADD_FAILURE() << "the screen never showed \"" << text << "\":\n" << screen;
+    return screen;
+  }
+  /// The line of the screen that holds the text.
+  static std::string LineWith(const std::string& screen, const std::string& text) {
+    size_t at = screen.find(text);
+    if (at == std::string::npos) return std::string();
+    size_t begin = screen.rfind('\n', at), end = screen.find('\n', at);
+    return screen.substr(begin == std::string::npos ? 0 : begin + 1,
+                         end == std::string::npos ? std::string::npos : end - begin - 1);
+  }
+  std::string ExitStatus() {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+      std::vector<unsigned char> status = ReadFile(home_ / "status");
+      if (!status.empty()) return std::string(status.begin(), status.end());
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return "(still running)";
+  }
+  std::string RunTarvo(const std::string& args) {
+    std::string output;
+    Shell(HostEnvironment() + " " + Quote(Tarvo()) + " " + args, &output);
+    return output;
+  }
+
+  fs::path home_;
+  std::string socket_;
+};
+
+TEST_F(TarvoInTmux, ChoosingPaperAndPrecisionAndPressingOkStoresTheSettings) {
+  Start("settings");
+  std::string screen = WaitFor("KOLT Tarvo Driver");
+  EXPECT_NE(LineWith(screen, "Precision:").find("0.01"), std::string::npos) << screen;
+  EXPECT_NE(LineWith(screen, "Paper size:").find("A4"), std::string::npos) << screen;
+
+  // The focus starts on OK; Cancel, then the precision list (0.001, 0.01, 0.1).
+  Keys("Tab Tab Up");
+  screen = WaitFor("0.001");
+  // The paper list follows; F4 opens it and A3 is the paper before A4.
+  Keys("Tab F4");
+  screen = WaitFor("Legal");
+  EXPECT_NE(screen.find("B5 (JIS)"), std::string::npos) << screen;
+  Keys("Up Enter");
+  screen = WaitFor("[A3 ");
+  EXPECT_NE(LineWith(screen, "Width:").find("297"), std::string::npos) << screen;
+  EXPECT_NE(LineWith(screen, "Height:").find("420"), std::string::npos) << screen;
+  Keys("Enter");
+  EXPECT_EQ(ExitStatus(), "0\n");
+  EXPECT_NE(Screen().find("settings stored in"), std::string::npos) << Screen();
+
+  std::vector<unsigned char> block = ReadFile(home_ / "settings.bin");
+  ASSERT_EQ(block.size(), 1180u);
+  EXPECT_EQ(At<uint16_t>(block, 38), 1024);   // driver-extra size
+  EXPECT_EQ(At<int16_t>(block, 44), 1);       // portrait
+  EXPECT_EQ(At<int16_t>(block, 46), 8);       // A3
+  EXPECT_EQ(At<int16_t>(block, 58), 25400);   // print quality
+  EXPECT_EQ(At<int16_t>(block, 64), 25400);   // y resolution
+  EXPECT_EQ(At<int32_t>(block, 396), 25400);  // resolution
+  EXPECT_EQ(At<int32_t>(block, 348), 8);      // geometry applied for A3
+  EXPECT_EQ(At<int32_t>(block, 352), 2970);
+  EXPECT_EQ(At<int32_t>(block, 356), 4200);
+  EXPECT_EQ(At<int16_t>(block, 202), 8);  // the applied head is the head
+}
+
+TEST_F(TarvoInTmux, TheFocusIsShownAndEscapeStoresNothing) {
+  Start("settings");
+  WaitFor("KOLT Tarvo Driver");
+  // The focused control is drawn in reverse video (SGR 7).
+  EXPECT_NE(Screen(true).find("7m[ OK ]"), std::string::npos) << Screen(true);
+  Keys("Tab");
+  WaitFor("KOLT Tarvo Driver");
+  std::string screen;
+  for (int n = 0; n < 100 && screen.find("7m[ Cancel ]") == std::string::npos; ++n) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    screen = Screen(true);
+  }
+  EXPECT_NE(screen.find("7m[ Cancel ]"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("7m[ OK ]"), std::string::npos) << screen;
+  Keys("Tab Up Escape");
+  EXPECT_EQ(ExitStatus(), "0\n");
+  EXPECT_NE(Screen().find("settings unchanged"), std::string::npos) << Screen();
+  EXPECT_FALSE(fs::exists(home_ / "settings.bin"));
+}
+
+TEST_F(TarvoInTmux, TheCustomPaperDialogAddsAPaperThatTheSettingsThenUse) {
+  Start("settings");
+  WaitFor("KOLT Tarvo Driver");
+  // OK, Cancel, precision, paper, then the "Customized paper..." button.
+  Keys("Tab Tab Tab Tab Enter");
+  std::string screen = WaitFor("Customized paper ");
+  EXPECT_NE(LineWith(screen, "Paper name:").find("A4"), std::string::npos) << screen;
+
+  // An empty name is refused with a message over the dialog.
+  Keys("BSpace BSpace Enter");
+  WaitFor("Paper name can not be null");
+  Keys("Enter");
+  Type("Poster");
+  // Left, Top, Right, Bottom, Width: typing replaces the selected text.
+  Keys("Tab Tab Tab Tab Tab Tab Tab Tab Tab");
+  Type("500");
+  Keys("Tab Tab");
+  Type("700");
+  Keys("Enter");
+  screen = WaitFor("[CustomPoster");
+  // The paper's width: the area and A4's margins.
+  EXPECT_NE(LineWith(screen, "Width:").find("[511.6 "), std::string::npos) << screen;
+  // The focus is back on "Customized paper..."; OK is four controls before.
+  Keys("BTab BTab BTab BTab Enter");
+  EXPECT_EQ(ExitStatus(), "0\n");
+
+  std::vector<unsigned char> block = ReadFile(home_ / "settings.bin");
+  ASSERT_EQ(block.size(), 1180u);
+  EXPECT_EQ(At<int16_t>(block, 46), 650);
+  EXPECT_EQ(At<int32_t>(block, 352), 5000 + 116);  // the area plus A4's margins
+  std::string list = RunTarvo("papers list");
+  EXPECT_NE(list.find("CustomPoster"), std::string::npos) << list;
+}
+
+}  // namespace
+}  // namespace tarvo::testing

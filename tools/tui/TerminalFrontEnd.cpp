@@ -1,0 +1,621 @@
+#include "tools/tui/TerminalFrontEnd.h"
+
+#include <ncurses.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <clocale>
+#include <optional>
+
+#include "tools/tui/CellLayout.h"
+#include "tools/tui/EditKeys.h"
+
+namespace tarvo::tui {
+
+using platform::ControlKind;
+using platform::DialogSurface;
+
+namespace {
+
+constexpr int kEscape = 27;
+constexpr int kTab = '\t';
+
+// The edit key a terminal key stands for, in edits and prompt fields alike.
+std::optional<EditKey> EditKeyFor(int key) {
+  switch (key) {
+    case KEY_LEFT:
+      return EditKey::kLeft;
+    case KEY_RIGHT:
+      return EditKey::kRight;
+    case KEY_HOME:
+      return EditKey::kHome;
+    case KEY_END:
+      return EditKey::kEnd;
+    case KEY_BACKSPACE:
+    case 127:
+    case 8:
+      return EditKey::kBackspace;
+    case KEY_DC:
+      return EditKey::kDelete;
+    default:
+      return std::nullopt;
+  }
+}
+
+const char* const kHelpLine =
+    " Tab/Shift-Tab move  Up/Down choose, step  F4 list  Space press  Enter OK  Esc cancel ";
+
+// Byte length of the first `chars` characters of UTF-8 text.
+size_t PrefixBytes(const std::string& text, int chars) {
+  size_t offset = 0;
+  int seen = 0;
+  while (offset < text.size()) {
+    if ((static_cast<unsigned char>(text[offset]) & 0xC0) != 0x80) {
+      if (seen == chars) break;
+      ++seen;
+    }
+    ++offset;
+  }
+  return offset;
+}
+
+// Characters from `first` on, at most `chars` of them.
+std::string Slice(const std::string& text, int first, int chars) {
+  size_t begin = PrefixBytes(text, first);
+  std::string rest = text.substr(begin);
+  return rest.substr(0, PrefixBytes(rest, chars));
+}
+
+void Put(int row, int col, const std::string& text, int maxChars, attr_t attr, int mnemonic = -1) {
+  // Clipped at the screen's right edge: the terminal would wrap it.
+  maxChars = std::min(maxChars, COLS - col);
+  if (maxChars <= 0 || row < 0 || row >= LINES || col < 0) return;
+  std::string shown = Slice(text, 0, maxChars);
+  attron(attr);
+  mvaddstr(row, col, shown.c_str());
+  attroff(attr);
+  if (mnemonic >= 0 && mnemonic < DisplayWidth(shown))
+    mvchgat(row, col + mnemonic, 1, attr | A_UNDERLINE, 0, nullptr);
+}
+
+void Fill(int row, int col, int width, attr_t attr) {
+  width = std::min(width, COLS - col);
+  if (width <= 0 || row < 0 || row >= LINES || col < 0) return;
+  attron(attr);
+  mvhline(row, col, ' ', width);
+  attroff(attr);
+}
+
+void Frame(int top, int left, int height, int width, attr_t attr) {
+  if (height < 2 || width < 2) return;
+  attron(attr);
+  mvaddch(top, left, ACS_ULCORNER);
+  mvhline(top, left + 1, ACS_HLINE, width - 2);
+  mvaddch(top, left + width - 1, ACS_URCORNER);
+  for (int r = top + 1; r < top + height - 1; ++r) {
+    mvaddch(r, left, ACS_VLINE);
+    mvaddch(r, left + width - 1, ACS_VLINE);
+  }
+  mvaddch(top + height - 1, left, ACS_LLCORNER);
+  mvhline(top + height - 1, left + 1, ACS_HLINE, width - 2);
+  mvaddch(top + height - 1, left + width - 1, ACS_LRCORNER);
+  attroff(attr);
+}
+
+bool Focusable(const DialogSurface& dialog, int index) {
+  const auto& controls = dialog.Template().controls;
+  return platform::TakesFocus(controls[index].kind) && dialog.IsVisible(index) &&
+         dialog.IsEnabled(index);
+}
+
+int NextFocus(const DialogSurface& dialog, int from, int step) {
+  int count = static_cast<int>(dialog.Template().controls.size());
+  if (count == 0) return -1;
+  int index = from < 0 ? (step > 0 ? -1 : 0) : from;
+  for (int n = 0; n < count; ++n) {
+    index = (index + step + count) % count;
+    if (Focusable(dialog, index)) return index;
+  }
+  return from;
+}
+
+// Where a dialog's client area starts on the screen.
+struct Origin {
+  int row, col;
+};
+
+Origin DialogOrigin(const DialogSurface& dialog) {
+  CellRect client = ClientCells(dialog.Template());
+  return {std::max(0, (LINES - 1 - (client.height + 2)) / 2) + 1,
+          std::max(0, (COLS - (client.width + 2)) / 2) + 1};
+}
+
+void DrawDialog(const DialogSurface& dialog, bool active) {
+  const platform::DialogTemplate& source = dialog.Template();
+  CellRect client = ClientCells(source);
+  Origin at = DialogOrigin(dialog);
+  for (int r = -1; r <= client.height; ++r)
+    Fill(at.row + r, at.col - 1, client.width + 2, A_NORMAL);
+  Frame(at.row - 1, at.col - 1, client.height + 2, client.width + 2, active ? A_BOLD : A_DIM);
+  std::string caption = " " + std::string(source.caption) + " ";
+  Put(at.row - 1, at.col + std::max(0, (client.width - DisplayWidth(caption)) / 2), caption,
+      client.width, active ? A_BOLD : A_DIM);
+
+  const int count = static_cast<int>(source.controls.size());
+  const int focus = active ? dialog.FocusIndex() : -1;
+  auto rightLimit = [&](int index, const CellRect& cells) {
+    // Statics end where the next control of their row begins, and inside the
+    // frames around them: terminal cells are wider than the font's letters.
+    int limit = client.width;
+    for (int j = 0; j < count; ++j) {
+      const auto& other = source.controls[j];
+      if (j == index || !dialog.IsVisible(j)) continue;
+      CellRect o = ControlCells(other);
+      if (other.kind == ControlKind::kGroupBox) {
+        int right = o.col + o.width - 1;
+        if (cells.row > o.row && cells.row < o.row + o.height - 1 && cells.col > o.col &&
+            cells.col < right)
+          limit = std::min(limit, right);
+      } else if (o.row == cells.row && o.col > cells.col) {
+        limit = std::min(limit, o.col);
+      }
+    }
+    return limit - cells.col;
+  };
+
+  // Frames first, then labels, then the controls over them.
+  auto layer = [](ControlKind kind) {
+    return kind == ControlKind::kGroupBox ? 0 : kind == ControlKind::kStatic ? 1 : 2;
+  };
+  for (int pass = 0; pass < 3; ++pass) {
+    for (int i = 0; i < count; ++i) {
+      const platform::ControlTemplate& control = source.controls[i];
+      if (layer(control.kind) != pass || !dialog.IsVisible(i)) continue;
+      CellRect cells = ControlCells(control);
+      const int row = at.row + cells.row, col = at.col + cells.col;
+      const attr_t base = dialog.IsEnabled(i) ? A_NORMAL : A_DIM;
+      const attr_t focused = i == focus ? A_REVERSE : A_NORMAL;
+      int mnemonic = -1;
+      std::string text = DisplayText(dialog.ControlText(i).c_str(), &mnemonic);
+      switch (control.kind) {
+        case ControlKind::kGroupBox:
+          Frame(row, col, cells.height, cells.width, base);
+          if (!text.empty()) Put(row, col + 1, " " + text + " ", cells.width - 2, base);
+          break;
+        case ControlKind::kStatic:
+          Put(row, col, text, rightLimit(i, cells), base, mnemonic);
+          break;
+        case ControlKind::kEdit:
+        case ControlKind::kDropDownList:
+        case ControlKind::kDropDownCombo: {
+          bool combo = control.kind != ControlKind::kEdit;
+          int inner = std::max(1, cells.width - 2 - (combo ? 1 : 0));
+          std::string value = dialog.ControlText(i);
+          int first = 0;
+          if (control.kind == ControlKind::kEdit) {
+            int start = 0, end = 0;
+            dialog.EditSelection(i, start, end);
+            if (end >= inner) first = end - inner + 1;
+          } else if (control.kind == ControlKind::kDropDownCombo) {
+            first = std::max(0, DisplayWidth(value) - inner + 1);
+          }
+          Put(row, col, "[", 1, base);
+          Fill(row, col + 1, inner, base | focused);
+          Put(row, col + 1, Slice(value, first, inner), inner, base | focused);
+          if (combo) Put(row, col + 1 + inner, "v", 1, base);
+          Put(row, col + cells.width - 1, "]", 1, base);
+          break;
+        }
+        case ControlKind::kUpDown:
+          Put(row, col, "^v", std::max(1, cells.width), base | focused);
+          break;
+        case ControlKind::kRadioButton:
+          Put(row, col, dialog.IsChecked(i) ? "(*) " : "( ) ", 4, base | focused);
+          Put(row, col + 4, text, std::max(0, client.width - cells.col - 4), base,
+              mnemonic >= 0 ? mnemonic : -1);
+          break;
+        case ControlKind::kPushButton:
+        case ControlKind::kDefaultPushButton: {
+          attr_t attr = base | focused |
+                        (control.kind == ControlKind::kDefaultPushButton ? A_BOLD : A_NORMAL);
+          std::string label = "[ " + text + " ]";
+          if (DisplayWidth(label) > cells.width) label = "[" + text + "]";
+          int shift = 1;
+          if (DisplayWidth(label) > cells.width) label = text, shift = 0;
+          int left = std::max(0, (cells.width - DisplayWidth(label)) / 2);
+          Put(row, col + left, label, client.width - cells.col - left, attr,
+              mnemonic >= 0 ? mnemonic + shift + (label[1] == ' ' ? 1 : 0) : -1);
+          break;
+        }
+      }
+    }
+  }
+}
+
+// Where the terminal caret goes: into the focused edit or combo box.
+bool CaretPosition(const DialogSurface& dialog, int& row, int& col) {
+  int focus = dialog.FocusIndex();
+  if (focus < 0) return false;
+  const platform::ControlTemplate& control = dialog.Template().controls[focus];
+  if (control.kind != ControlKind::kEdit && control.kind != ControlKind::kDropDownCombo)
+    return false;
+  CellRect cells = ControlCells(control);
+  Origin at = DialogOrigin(dialog);
+  int inner = std::max(1, cells.width - 2 - (control.kind == ControlKind::kEdit ? 0 : 1));
+  int caret = DisplayWidth(dialog.ControlText(focus));
+  if (control.kind == ControlKind::kEdit) {
+    int start = 0, end = 0;
+    dialog.EditSelection(focus, start, end);
+    caret = end;
+  }
+  row = at.row + cells.row;
+  col = at.col + cells.col + 1 + std::min(caret, inner - 1);
+  return true;
+}
+
+// The other radio button of the group in that direction, or -1.
+int RadioNeighbour(const DialogSurface& dialog, int index, int step) {
+  const auto& controls = dialog.Template().controls;
+  for (int i = index + step; i >= 0 && i < static_cast<int>(controls.size()); i += step) {
+    if (controls[i].kind != ControlKind::kRadioButton) return -1;
+    if (step > 0 && (controls[i].style & platform::kStyleGroup) != 0) return -1;
+    if (Focusable(dialog, i)) return i;
+    if (step < 0 && (controls[i].style & platform::kStyleGroup) != 0) return -1;
+  }
+  return -1;
+}
+
+// The up-down control that steps this edit with the arrow keys, or -1.
+int ArrowKeyBuddy(const DialogSurface& dialog, int edit) {
+  const auto& controls = dialog.Template().controls;
+  for (int i = 0; i < static_cast<int>(controls.size()); ++i)
+    if (controls[i].kind == ControlKind::kUpDown && controls[i].buddy == controls[edit].id &&
+        (controls[i].style & platform::kStyleArrowKeys) != 0)
+      return i;
+  return -1;
+}
+
+bool IsPushButton(ControlKind kind) {
+  return kind == ControlKind::kPushButton || kind == ControlKind::kDefaultPushButton;
+}
+
+// Reads the bytes of one UTF-8 character whose first byte is `first`.
+std::string ReadCharacter(int first) {
+  std::string bytes(1, static_cast<char>(first));
+  int more = (first & 0xE0) == 0xC0   ? 1
+             : (first & 0xF0) == 0xE0 ? 2
+             : (first & 0xF8) == 0xF0 ? 3
+                                      : 0;
+  for (int n = 0; n < more; ++n) {
+    int next = getch();
+    if (next == ERR) break;
+    bytes += static_cast<char>(next);
+  }
+  return bytes;
+}
+
+}  // namespace
+
+TerminalFrontEnd::TerminalFrontEnd() = default;
+
+TerminalFrontEnd::~TerminalFrontEnd() {
+  if (open_) endwin();
+}
+
+bool TerminalFrontEnd::Available() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
+
+void TerminalFrontEnd::Open() {
+  if (open_) return;
+  std::setlocale(LC_CTYPE, "");
+  initscr();
+  cbreak();
+  noecho();
+  nonl();
+  keypad(stdscr, TRUE);
+  set_escdelay(25);
+  open_ = true;
+}
+
+void TerminalFrontEnd::CloseIfIdle() {
+  if (!open_ || !dialogs_.empty() || overlays_ > 0) return;
+  endwin();
+  open_ = false;
+}
+
+void TerminalFrontEnd::Redraw() {
+  erase();
+  for (size_t i = 0; i < dialogs_.size(); ++i)
+    DrawDialog(*dialogs_[i], i + 1 == dialogs_.size() && overlays_ == 0);
+  Put(LINES - 1, 0, kHelpLine, COLS, A_REVERSE);
+  int row = 0, col = 0;
+  if (!dialogs_.empty() && overlays_ == 0 && CaretPosition(*dialogs_.back(), row, col)) {
+    curs_set(1);
+    move(row, col);
+  } else {
+    curs_set(0);
+  }
+}
+
+void TerminalFrontEnd::RunModalDialog(DialogSurface& dialog) {
+  if (!Available()) return;  // nobody to ask: the dialog ends cancelled
+  Open();
+  dialogs_.push_back(&dialog);
+  struct Pop {
+    TerminalFrontEnd& self;
+    DialogSurface& dialog;
+    ~Pop() {
+      self.dialogs_.pop_back();
+      if (self.dialogs_.empty()) self.lastResult_ = dialog.IsEnded() ? dialog.Result() : 0;
+      self.CloseIfIdle();
+    }
+  } pop{*this, dialog};
+  while (!dialog.IsEnded()) {
+    Redraw();
+    refresh();
+    int key = getch();
+    if (key == ERR) return;  // the terminal went away
+    HandleKey(dialog, key);
+  }
+}
+
+void TerminalFrontEnd::HandleKey(DialogSurface& dialog, int key) {
+  const int focus = dialog.FocusIndex();
+  const auto& controls = dialog.Template().controls;
+  const ControlKind kind = focus >= 0 ? controls[focus].kind : ControlKind::kStatic;
+
+  auto moveFocus = [&](int step) {
+    int next = NextFocus(dialog, focus, step);
+    if (next < 0) return;
+    dialog.SetFocus(next);
+    // Entering an edit selects its text, so typing replaces it.
+    if (controls[next].kind == ControlKind::kEdit) dialog.SetEditSelection(next, 0, -1);
+  };
+
+  if (key == kTab) return moveFocus(+1);
+  if (key == KEY_BTAB) return moveFocus(-1);
+  if (key == kEscape) return dialog.PressCancel();
+  if (key == KEY_RESIZE) return;
+  const bool enter = key == '\r' || key == '\n' || key == KEY_ENTER;
+
+  if (kind == ControlKind::kEdit) {
+    int start = 0, end = 0;
+    dialog.EditSelection(focus, start, end);
+    EditState edit{dialog.ControlText(focus), start, end};
+    bool changed = false;
+    if (std::optional<EditKey> editKey = EditKeyFor(key)) {
+      ApplyEditKey(edit, *editKey);
+      changed = *editKey == EditKey::kBackspace || *editKey == EditKey::kDelete;
+    } else
+      switch (key) {
+        case KEY_UP:
+        case KEY_DOWN: {
+          int buddy = ArrowKeyBuddy(dialog, focus);
+          if (buddy >= 0) dialog.Spin(buddy, key == KEY_UP ? +1 : -1);
+          return;
+        }
+        default:
+          if (enter) return dialog.PressDefault();
+          if (key >= 32 && key < 256 && key != 127) {
+            TypeText(edit, ReadCharacter(key));
+            changed = true;
+          } else {
+            return;
+          }
+      }
+    if (changed) {
+      dialog.SetText(focus, edit.text);
+      if (dialog.ControlText(focus) != edit.text) return;  // refused (digits only)
+    }
+    dialog.SetEditSelection(focus, edit.start, edit.end);
+    return;
+  }
+
+  if (kind == ControlKind::kDropDownList || kind == ControlKind::kDropDownCombo) {
+    if (key == KEY_F(4) || (key == ' ' && kind == ControlKind::kDropDownList))
+      return DropDown(dialog, focus);
+    int count = dialog.ItemCount(focus), selection = dialog.Selection(focus);
+    int target = -1;
+    if (key == KEY_DOWN) target = selection < 0 ? 0 : std::min(count - 1, selection + 1);
+    if (key == KEY_UP) target = selection < 0 ? 0 : std::max(0, selection - 1);
+    if (key == KEY_HOME) target = 0;
+    if (key == KEY_END) target = count - 1;
+    if (key == KEY_UP || key == KEY_DOWN || key == KEY_HOME || key == KEY_END) {
+      if (target >= 0 && target < count && target != selection) dialog.SelectItem(focus, target);
+      return;
+    }
+    if (enter) return dialog.PressDefault();
+    if (kind == ControlKind::kDropDownCombo) {
+      std::string text = dialog.ControlText(focus);
+      if (key == KEY_BACKSPACE || key == 127 || key == 8) {
+        EditState edit{text, DisplayWidth(text), DisplayWidth(text)};
+        ApplyEditKey(edit, EditKey::kBackspace);
+        dialog.SetText(focus, edit.text);
+      } else if (key >= 32 && key < 256 && key != 127) {
+        dialog.SetText(focus, text + ReadCharacter(key));
+      }
+      return;
+    }
+    // A list without an edit field jumps to the next item with that initial.
+    if (key > 32 && key < 127 && count > 0) {
+      for (int n = 1; n <= count; ++n) {
+        int item = ((selection < 0 ? -1 : selection) + n) % count;
+        std::string text = dialog.ItemText(focus, item);
+        if (!text.empty() &&
+            std::tolower(static_cast<unsigned char>(text[0])) == std::tolower(key)) {
+          if (item != selection) dialog.SelectItem(focus, item);
+          break;
+        }
+      }
+    }
+    return;
+  }
+
+  if (kind == ControlKind::kUpDown) {
+    if (key == KEY_UP) return dialog.Spin(focus, +1);
+    if (key == KEY_DOWN) return dialog.Spin(focus, -1);
+  }
+  if (kind == ControlKind::kRadioButton) {
+    if (key == ' ') return dialog.Click(focus);
+    if (key == KEY_UP || key == KEY_DOWN || key == KEY_LEFT || key == KEY_RIGHT) {
+      int step = key == KEY_UP || key == KEY_LEFT ? -1 : +1;
+      int neighbour = RadioNeighbour(dialog, focus, step);
+      if (neighbour >= 0) {
+        dialog.SetFocus(neighbour);
+        dialog.Click(neighbour);
+      }
+      return;
+    }
+  }
+  if (IsPushButton(kind) && (key == ' ' || enter)) return dialog.Click(focus);
+  if (enter) dialog.PressDefault();
+}
+
+void TerminalFrontEnd::DropDown(DialogSurface& dialog, int index) {
+  const int count = dialog.ItemCount(index);
+  if (count == 0) return;
+  const CellRect cells = ControlCells(dialog.Template().controls[index]);
+  const Origin at = DialogOrigin(dialog);
+  const int top = at.row + cells.row + 1, left = at.col + cells.col;
+  const int width = std::max(4, cells.width);
+  // Below the box, as many rows as the items take and the screen leaves.
+  const int rows = std::max(1, std::min(count, LINES - 2 - top - 1));
+  int current = std::max(0, dialog.Selection(index));
+  int first = 0;
+  ++overlays_;
+  struct Done {
+    int& overlays;
+    ~Done() { --overlays; }
+  } done{overlays_};
+  for (;;) {
+    first = std::clamp(first, std::max(0, current - rows + 1), current);
+    Redraw();
+    Frame(top, left, rows + 2, width, A_BOLD);
+    for (int r = 0; r < rows && first + r < count; ++r) {
+      attr_t attr = first + r == current ? A_REVERSE : A_NORMAL;
+      Fill(top + 1 + r, left + 1, width - 2, attr);
+      Put(top + 1 + r, left + 1, dialog.ItemText(index, first + r), width - 2, attr);
+    }
+    refresh();
+    int key = getch();
+    if (key == ERR || key == kEscape || key == KEY_F(4)) return;
+    if (key == '\r' || key == '\n' || key == KEY_ENTER || key == ' ') {
+      if (current != dialog.Selection(index)) dialog.SelectItem(index, current);
+      return;
+    }
+    if (key == KEY_UP) current = std::max(0, current - 1);
+    if (key == KEY_DOWN) current = std::min(count - 1, current + 1);
+    if (key == KEY_PPAGE) current = std::max(0, current - rows);
+    if (key == KEY_NPAGE) current = std::min(count - 1, current + rows);
+    if (key == KEY_HOME) current = 0;
+    if (key == KEY_END) current = count - 1;
+  }
+}
+
+bool TerminalFrontEnd::RunOverlay(const std::string& title, const std::string& text,
+                                  std::string* field) {
+  if (!Available()) return field == nullptr;
+  Open();
+  ++overlays_;
+  struct Done {
+    TerminalFrontEnd& self;
+    ~Done() {
+      --self.overlays_;
+      self.CloseIfIdle();
+    }
+  } done{*this};
+
+  // Wrap the text into lines that fit the screen.
+  const int width = std::max(20, std::min(COLS - 4, 64));
+  std::vector<std::string> lines;
+  std::string line, word;
+  auto flushWord = [&] {
+    if (word.empty()) return;
+    if (!line.empty() && DisplayWidth(line) + 1 + DisplayWidth(word) > width - 4) {
+      lines.push_back(line);
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+    word.clear();
+  };
+  for (char c : text) {
+    if (c == ' ' || c == '\n') {
+      flushWord();
+      if (c == '\n') lines.push_back(line), line.clear();
+    } else {
+      word += c;
+    }
+  }
+  flushWord();
+  if (!line.empty() || lines.empty()) lines.push_back(line);
+
+  EditState edit;
+  if (field != nullptr) edit = {*field, DisplayWidth(*field), DisplayWidth(*field)};
+  const int height = static_cast<int>(lines.size()) + (field != nullptr ? 5 : 4);
+  const int top = std::max(0, (LINES - height) / 2), left = std::max(0, (COLS - width) / 2);
+  for (;;) {
+    Redraw();
+    for (int r = 0; r < height; ++r) Fill(top + r, left, width, A_NORMAL);
+    Frame(top, left, height, width, A_BOLD);
+    std::string caption = " " + title + " ";
+    Put(top, left + std::max(1, (width - DisplayWidth(caption)) / 2), caption, width - 2, A_BOLD);
+    for (size_t i = 0; i < lines.size(); ++i)
+      Put(top + 1 + static_cast<int>(i), left + 2, lines[i], width - 4, A_NORMAL);
+    int fieldRow = top + 1 + static_cast<int>(lines.size());
+    if (field != nullptr) {
+      int inner = width - 6;
+      int first = std::max(0, edit.end - inner + 1);
+      Put(fieldRow, left + 2, "[", 1, A_NORMAL);
+      Fill(fieldRow, left + 3, inner, A_REVERSE);
+      Put(fieldRow, left + 3, Slice(edit.text, first, inner), inner, A_REVERSE);
+      Put(fieldRow, left + 3 + inner, "]", 1, A_NORMAL);
+    }
+    const std::string ok = field != nullptr ? "[ OK ]  [ Cancel ]" : "[ OK ]";
+    Put(top + height - 2, left + (width - DisplayWidth(ok)) / 2, ok, width - 2, A_BOLD);
+    if (field != nullptr) {
+      curs_set(1);
+      move(fieldRow, left + 3 + std::min(edit.end, width - 7));
+    } else {
+      curs_set(0);
+    }
+    refresh();
+    int key = getch();
+    if (key == ERR) return false;
+    if (key == '\r' || key == '\n' || key == KEY_ENTER) {
+      if (field != nullptr) *field = edit.text;
+      return true;
+    }
+    if (key == kEscape) return field == nullptr;
+    if (field == nullptr) {
+      if (key == ' ') return true;
+      continue;
+    }
+    if (std::optional<EditKey> editKey = EditKeyFor(key)) {
+      ApplyEditKey(edit, *editKey);
+    } else if (key >= 32 && key < 256) {
+      TypeText(edit, ReadCharacter(key));
+    }
+  }
+}
+
+int TerminalFrontEnd::MessageBox(WindowHandle, const std::string& text,
+                                 const std::string& caption) {
+  if (!Available()) {
+    std::fprintf(stderr, "%s%s%s\n", caption.c_str(), caption.empty() ? "" : ": ", text.c_str());
+    return platform::kMessageBoxOk;
+  }
+  RunOverlay(caption, text, nullptr);
+  return platform::kMessageBoxOk;
+}
+
+bool TerminalFrontEnd::SaveFileName(const platform::SaveFileRequest& request, std::string& path) {
+  std::string answer = request.proposedName;
+  if (!Available()) {
+    path = answer;
+    return !path.empty();
+  }
+  if (!RunOverlay("Save As", "File name:", &answer) || answer.empty()) return false;
+  path = answer;
+  return true;
+}
+
+}  // namespace tarvo::tui
