@@ -136,6 +136,15 @@ const HostileCase kHostile[] = {
     {"record size below 8",
      [](auto& b) { Put32(b, OffsetOf(b, U_EMR_POLYLINE16) + 4, 4); },
      "EMR_POLYLINE16", nullptr},
+    {"record shorter than its fixed part",
+     [](auto& b) {
+       // The pen's record cut to 12 bytes, with an empty record after it.
+       uint32_t at = OffsetOf(b, U_EMR_CREATEPEN);
+       Put32(b, at + 4, 12);
+       Put32(b, at + 12, U_EMR_SAVEDC);
+       Put32(b, at + 16, 16);
+     },
+     "EMR_CREATEPEN", "record of 12 bytes is shorter than its fixed part of 28 bytes"},
     {"unknown record type",
      [](auto& b) { Put32(b, OffsetOf(b, U_EMR_POLYLINE16), 200); },
      "EMR_UNKNOWN", "unknown record type 200"},
@@ -239,8 +248,11 @@ TEST(Reader, EmfPlusOnlyIsRefusedAndDualFilesPlayTheirGdiRecords) {
   EXPECT_EQ(calls.Count("Polyline"), 1u);
 }
 
-TEST(Reader, MissingFileIsAnError) {
+TEST(Reader, MissingFileOrFolderIsAnError) {
   EXPECT_THROW(ReadEmfFile(TempPath("does-not-exist.emf")), EmfError);
+  std::filesystem::create_directories(TempPath("folder.emf"));
+  EXPECT_THROW(ReadEmfFile(TempPath("folder.emf")), EmfError);
+  EXPECT_THROW(EmfFile("empty.emf", {}), EmfError);
 }
 
 }  // namespace

@@ -75,11 +75,11 @@ uint32_t EmfReplay::PenWidth() const {
 }
 
 void EmfReplay::PlayRecords() {
-  for (const EmfRecord& record : file_.Records()) Play(file_.Data(record), record.type, record.size);
+  // Every field read while playing lies inside the record's checked size.
+  for (const EmfRecord& record : file_.Records()) Play(file_.Data(record), record.type);
 }
 
-void EmfReplay::Play(const char* record, uint32_t type, uint32_t size) {
-  (void)size;  // every field read below lies inside the checked size
+void EmfReplay::Play(const char* record, uint32_t type) {
   switch (type) {
     case U_EMR_POLYBEZIER:
     case U_EMR_POLYGON:
@@ -147,7 +147,7 @@ void EmfReplay::Play(const char* record, uint32_t type, uint32_t size) {
     case U_EMR_STROKEPATH:
     case U_EMR_STROKEANDFILLPATH:
       if (!inPath_) {
-        DrawFigures(path_, type != U_EMR_STROKEPATH, type != U_EMR_FILLPATH);
+        DrawFigures(path_, type != U_EMR_STROKEPATH, type != U_EMR_FILLPATH, true);
         path_.clear();
       }
       break;
@@ -243,7 +243,8 @@ void EmfReplay::PlayObject(const char* record, uint32_t type) {
     case U_EMR_EXTCREATEPEN: {
       uint32_t style = U32At(record, 28);
       bool geometric = (style & U_PS_TYPE_MASK) == U_PS_GEOMETRIC;
-      dc_.CreateObject(index, Pen{(style & U_PS_STYLE_MASK) == U_PS_NULL,
+      bool hollow = U32At(record, 36) == U_BS_NULL;  // the pen's brush draws nothing
+      dc_.CreateObject(index, Pen{(style & U_PS_STYLE_MASK) == U_PS_NULL || hollow,
                                   U32At(record, 40) & kColourMask,
                                   geometric ? double(U32At(record, 32)) : 0.0});
       break;

@@ -286,17 +286,20 @@ void EmfReplay::Emit(std::vector<PathFigure> figures, bool fill) {
     figureOpen_ = false;
     return;
   }
-  DrawFigures(figures, fill, true);
+  DrawFigures(figures, fill, true, false);
 }
 
-void EmfReplay::DrawFigures(const std::vector<PathFigure>& figures, bool fill, bool stroke) {
+void EmfReplay::DrawFigures(const std::vector<PathFigure>& figures, bool fill, bool stroke,
+                            bool recordedPath) {
   const DcState& state = dc_.State();
   if (fill && !state.brush.null) {
     std::vector<Figure> rings;
     for (const auto& figure : figures)
       if (figure.points.size() >= 3) rings.push_back(figure.points);
     int32_t mode = static_cast<int32_t>(state.polyFillMode);
-    if (rings.size() == 1 && !figures.empty() && &figures != &path_) {
+    // One ring goes to the polygon entry; several rings, and every recorded
+    // path, to the driver's path recording and path fill.
+    if (rings.size() == 1 && !recordedPath) {
       out_.FillPolygon(rings.front(), state.brush.colour, mode);
     } else if (!rings.empty()) {
       out_.FillRings(rings, state.brush.colour, mode);

@@ -99,6 +99,53 @@ std::string Text(const char* record, uint32_t size, uint64_t charBytes) {
   return {};
 }
 
+// The fixed part of each record that the replay reads by offset; checked
+// here so that the replay's reads never depend on another library's checks.
+uint32_t FixedSize(uint32_t type) {
+  switch (type) {
+    case U_EMR_SETMAPMODE:
+    case U_EMR_SETPOLYFILLMODE:
+    case U_EMR_SETTEXTALIGN:
+    case U_EMR_SETTEXTCOLOR:
+    case U_EMR_SETARCDIRECTION:
+    case U_EMR_RESTOREDC:
+    case U_EMR_CREATEPALETTE:
+    case U_EMR_CREATECOLORSPACE:
+    case U_EMR_CREATECOLORSPACEW:
+      return 12;
+    case U_EMR_SETWINDOWEXTEX:
+    case U_EMR_SETWINDOWORGEX:
+    case U_EMR_SETVIEWPORTEXTEX:
+    case U_EMR_SETVIEWPORTORGEX:
+    case U_EMR_MOVETOEX:
+    case U_EMR_LINETO:
+      return 16;
+    case U_EMR_SCALEVIEWPORTEXTEX:
+    case U_EMR_SCALEWINDOWEXTEX:
+    case U_EMR_CREATEBRUSHINDIRECT:
+    case U_EMR_RECTANGLE:
+    case U_EMR_ELLIPSE:
+      return 24;
+    case U_EMR_CREATEPEN:
+    case U_EMR_ANGLEARC:
+      return 28;
+    case U_EMR_SETWORLDTRANSFORM:
+    case U_EMR_ROUNDRECT:
+    case U_EMR_CREATEMONOBRUSH:
+    case U_EMR_CREATEDIBPATTERNBRUSHPT:
+      return 32;
+    case U_EMR_MODIFYWORLDTRANSFORM:
+      return 36;
+    case U_EMR_ARC:
+    case U_EMR_ARCTO:
+    case U_EMR_CHORD:
+    case U_EMR_PIE:
+      return 40;
+    default:
+      return 8;
+  }
+}
+
 }  // namespace
 
 std::string CheckHeaderLayout(const char* record, uint32_t size) {
@@ -131,6 +178,7 @@ std::string CheckHeaderLayout(const char* record, uint32_t size) {
 std::string CheckRecordLayout(const char* record, uint32_t type, uint32_t size,
                               uint32_t handleCount) {
   if (size % 4 != 0) return "record size " + std::to_string(size) + " is not a multiple of 4";
+  if (size < FixedSize(type)) return TooShort(size, FixedSize(type));
   switch (type) {
     case U_EMR_POLYBEZIER:
     case U_EMR_POLYGON:
