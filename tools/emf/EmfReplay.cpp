@@ -46,7 +46,8 @@ void PlayEmf(const EmfFile& file, hostkit::PlotCalls& calls, const ReplayOptions
   if (!upright.StartDocument(options.documentName, options.outputName))
     throw EmfError(file.Name() + ": the driver refused to start the document");
   EmfReplay(file, upright, frame).PlayRecords();
-  if (!upright.EndDocument()) throw EmfError(file.Name() + ": the driver could not write the drawing");
+  if (!upright.EndDocument())
+    throw EmfError(file.Name() + ": the driver could not write the drawing");
 }
 
 EmfReplay::EmfReplay(const EmfFile& file, hostkit::PlotCalls& calls, const FramePlacement& frame)
@@ -60,7 +61,9 @@ EmfReplay::EmfReplay(const EmfFile& file, hostkit::PlotCalls& calls, const Frame
   UpdateTransform();
 }
 
-void EmfReplay::UpdateTransform() { toDriver_ = Then(dc_.LogicalToDevice(), frame_.DeviceToPage()); }
+void EmfReplay::UpdateTransform() {
+  toDriver_ = Then(dc_.LogicalToDevice(), frame_.DeviceToPage());
+}
 
 double EmfReplay::Handedness() const { return dc_.LogicalToDevice().Determinant() >= 0 ? 1 : -1; }
 
@@ -244,13 +247,14 @@ void EmfReplay::PlayObject(const char* record, uint32_t type) {
       uint32_t style = U32At(record, 28);
       bool geometric = (style & U_PS_TYPE_MASK) == U_PS_GEOMETRIC;
       bool hollow = U32At(record, 36) == U_BS_NULL;  // the pen's brush draws nothing
-      dc_.CreateObject(index, Pen{(style & U_PS_STYLE_MASK) == U_PS_NULL || hollow,
-                                  U32At(record, 40) & kColourMask,
-                                  geometric ? double(U32At(record, 32)) : 0.0});
+      dc_.CreateObject(
+          index, Pen{(style & U_PS_STYLE_MASK) == U_PS_NULL || hollow,
+                     U32At(record, 40) & kColourMask, geometric ? double(U32At(record, 32)) : 0.0});
       break;
     }
     case U_EMR_CREATEBRUSHINDIRECT:
-      dc_.CreateObject(index, Brush{U32At(record, 12) == U_BS_NULL, U32At(record, 16) & kColourMask});
+      dc_.CreateObject(index,
+                       Brush{U32At(record, 12) == U_BS_NULL, U32At(record, 16) & kColourMask});
       break;
     case U_EMR_CREATEMONOBRUSH:
     case U_EMR_CREATEDIBPATTERNBRUSHPT:

@@ -18,9 +18,7 @@ constexpr uint8_t kPtLineTo = 0x02;
 constexpr uint8_t kPtBezierTo = 0x04;
 constexpr uint8_t kPtMoveTo = 0x06;
 
-bool Small(uint32_t type) {
-  return type >= U_EMR_POLYBEZIER16 && type <= U_EMR_POLYDRAW16;
-}
+bool Small(uint32_t type) { return type >= U_EMR_POLYBEZIER16 && type <= U_EMR_POLYDRAW16; }
 
 Point2 ReadPoint(const char* record, uint64_t offset, bool small) {
   if (small) return {double(I16At(record, offset)), double(I16At(record, offset + 2))};
@@ -94,7 +92,8 @@ void EmfReplay::PolyPoints(const char* record, uint32_t type) {
   uint32_t count = U32At(record, kCountOffset);
   uint64_t step = small ? 4 : 8;
   std::vector<Point2> logical(count);
-  for (uint32_t i = 0; i < count; ++i) logical[i] = ReadPoint(record, kPointsOffset + i * step, small);
+  for (uint32_t i = 0; i < count; ++i)
+    logical[i] = ReadPoint(record, kPointsOffset + i * step, small);
   switch (type) {
     case U_EMR_POLYLINETO:
     case U_EMR_POLYLINETO16:
@@ -229,8 +228,8 @@ void EmfReplay::Shape(const char* record, uint32_t type) {
       double end = RayParameter(box, ReadPoint(record, 32, false));
       // Counterclockwise on the page runs against the parameter where
       // logical y runs downward.
-      double sign = dc_.State().arcDirection == U_AD_COUNTERCLOCKWISE ? -Handedness()
-                                                                       : Handedness();
+      double sign =
+          dc_.State().arcDirection == U_AD_COUNTERCLOCKWISE ? -Handedness() : Handedness();
       double sweep = std::fmod(sign * (end - start), 2 * kPi);
       if (sweep <= 1e-12) sweep += 2 * kPi;
       AppendEllipseArc(toDriver_, centre, radii, start, sign * sweep, tolerance_, figure.points);
@@ -307,7 +306,8 @@ void EmfReplay::DrawFigures(const std::vector<PathFigure>& figures, bool fill, b
   }
   if (stroke && !state.pen.null) {
     uint32_t width = PenWidth();
-    for (const auto& figure : figures) out_.Stroke(figure.points, figure.closed, state.pen.colour, width);
+    for (const auto& figure : figures)
+      out_.Stroke(figure.points, figure.closed, state.pen.colour, width);
   }
 }
 

@@ -60,7 +60,8 @@ void AppendEllipseArc(const Affine& toDriver, Point2 centre, Point2 radii, doubl
   int n = static_cast<int>(segments);
   for (int i = 0; i <= n; ++i) {
     double t = start + sweep * i / n;
-    out.push_back(toDriver.Apply({centre.x + radii.x * std::cos(t), centre.y + radii.y * std::sin(t)}));
+    out.push_back(
+        toDriver.Apply({centre.x + radii.x * std::cos(t), centre.y + radii.y * std::sin(t)}));
   }
 }
 
