@@ -16,11 +16,6 @@ constexpr uint32_t kColourMask = 0x00FFFFFF;
 // true one.
 constexpr double kFlatteningMm = 0.01;
 
-Point2 PointAt(const char* record, uint64_t offset, bool small) {
-  if (small) return {double(I16At(record, offset)), double(I16At(record, offset + 2))};
-  return {double(I32At(record, offset)), double(I32At(record, offset + 4))};
-}
-
 Affine XformAt(const char* record, uint64_t offset) {
   return {F32At(record, offset),      F32At(record, offset + 4),  F32At(record, offset + 8),
           F32At(record, offset + 12), F32At(record, offset + 16), F32At(record, offset + 20)};

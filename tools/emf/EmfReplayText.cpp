@@ -12,7 +12,6 @@
 namespace tarvo::emf {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr uint64_t kTextCore = 36;
 // Fonts do not say where their baseline lies; these are the usual shares of
 // the character height above and below it.
