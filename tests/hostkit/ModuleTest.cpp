@@ -26,7 +26,7 @@ std::string BinPath(const std::string& name) {
 class ModuleTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("TARVO_HOME", home_.path().c_str(), 1);
+    setenv("TARVO_HOME", home_.path().string().c_str(), 1);
     std::string error;
     module_ = DriverModule::Load(BinPath(kDriverModuleName), error);
     ASSERT_TRUE(module_) << error;
@@ -40,7 +40,11 @@ TEST(DriverModuleTest, LoadFailuresNameThePath) {
   EXPECT_FALSE(DriverModule::Load("/nonexistent/Tarvo.hdi", error));
   EXPECT_THAT(error, HasSubstr("/nonexistent/Tarvo.hdi"));
   // A library without the entry point.
+#if defined(_WIN32)
+  std::string library = BinPath("HDIDriver.dll");
+#else
   std::string library = BinPath("libHDIDriver.so");
+#endif
   EXPECT_FALSE(DriverModule::Load(library, error));
   EXPECT_EQ(error, "the driver module " + library + " does not export IT_Driver");
 }
