@@ -73,7 +73,9 @@ std::vector<std::string> Sequence(const RecordingCalls& calls) {
   return out;
 }
 
-U_POINT16 P16(int x, int y) { return point16_set(static_cast<int16_t>(x), static_cast<int16_t>(y)); }
+U_POINT16 P16(int x, int y) {
+  return point16_set(static_cast<int16_t>(x), static_cast<int16_t>(y));
+}
 
 TEST(Replay, PolyPolygonWithAHoleFillsThroughThePathThenOutlinesWithThePen) {
   auto calls = Play("hole.emf", [](SynthEmf& emf) {
@@ -106,9 +108,8 @@ TEST(Replay, WindingModeReachesTheFillModeEntryBeforeEachFill) {
     emf.Add(U_EMRSETPOLYFILLMODE_set(U_WINDING));
     emf.Add(U_EMRPOLYGON16_set(SynthEmf::NoBounds(), 3, triangle));
   });
-  EXPECT_EQ(Sequence(calls),
-            (std::vector<std::string>{"SelectPen 00FF00", "FillMode 1", "Polygon 3", "FillMode 2",
-                                      "Polygon 3"}));
+  EXPECT_EQ(Sequence(calls), (std::vector<std::string>{"SelectPen 00FF00", "FillMode 1",
+                                                       "Polygon 3", "FillMode 2", "Polygon 3"}));
 }
 
 // Distance of p from the cubic Bezier, by dense sampling.
@@ -116,8 +117,10 @@ double DistanceToCubic(Mm p, const Mm c[4]) {
   double best = 1e300;
   for (int i = 0; i <= 20000; ++i) {
     double t = i / 20000.0, u = 1 - t;
-    double x = u * u * u * c[0].x + 3 * u * u * t * c[1].x + 3 * u * t * t * c[2].x + t * t * t * c[3].x;
-    double y = u * u * u * c[0].y + 3 * u * u * t * c[1].y + 3 * u * t * t * c[2].y + t * t * t * c[3].y;
+    double x =
+        u * u * u * c[0].x + 3 * u * u * t * c[1].x + 3 * u * t * t * c[2].x + t * t * t * c[3].x;
+    double y =
+        u * u * u * c[0].y + 3 * u * u * t * c[1].y + 3 * u * t * t * c[2].y + t * t * t * c[3].y;
     best = std::min(best, std::hypot(p.x - x, p.y - y));
   }
   return best;
@@ -278,16 +281,16 @@ TEST(Replay, NestedSaveAndRestoreBringBackPenAndMapping) {
     emf.Add(U_EMRSAVEDC_set());  // 2: blue, no offset
     emf.Add(U_EMRSETVIEWPORTORGEX_set(point32_set(0, 500)));
     emf.Pen(kGreen, 0);
-    draw();                          // green, 50 mm down
+    draw();                           // green, 50 mm down
     emf.Add(U_EMRRESTOREDC_set(-1));  // back to 2
-    draw();                          // blue, at the top
-    emf.Add(U_EMRSAVEDC_set());      // 2 again
+    draw();                           // blue, at the top
+    emf.Add(U_EMRSAVEDC_set());       // 2 again
     emf.Add(U_EMRSETVIEWPORTORGEX_set(point32_set(0, 300)));
-    emf.Add(U_EMRRESTOREDC_set(1));  // absolute: back to 1, dropping 2
-    draw();                          // red, at the top
+    emf.Add(U_EMRRESTOREDC_set(1));   // absolute: back to 1, dropping 2
+    draw();                           // red, at the top
     emf.Add(U_EMRRESTOREDC_set(-5));  // nothing saved that deep: ignored
     emf.Add(U_EMRRESTOREDC_set(3));
-    draw();                          // still red
+    draw();  // still red
   });
   auto pens = Named(calls, "SelectPen");
   auto lines = Named(calls, "Polyline");
@@ -306,7 +309,9 @@ TEST(Replay, NullPenAndNullBrushLeaveOutOutlineAndFill) {
     std::vector<std::string> expected;
   };
   const Case cases[] = {
-      {false, false, {"SelectPen 0000FF", "FillMode 1", "Polygon 4", "SelectPen FF0000", "Polyline 5"}},
+      {false,
+       false,
+       {"SelectPen 0000FF", "FillMode 1", "Polygon 4", "SelectPen FF0000", "Polyline 5"}},
       {true, false, {"SelectPen 0000FF", "FillMode 1", "Polygon 4"}},
       {false, true, {"SelectPen FF0000", "Polyline 5"}},
       {true, true, {}},
@@ -433,8 +438,8 @@ struct AlignCase {
 TEST(Replay, TextAlignmentMovesTheReferenceToTheBaselineStart) {
   // Height 10 mm (ascent 8, descent 2); spacing 3 x 10 mm.
   const AlignCase cases[] = {
-      {U_TA_BASELINE | U_TA_LEFT, {50, 50}}, {U_TA_TOP | U_TA_LEFT, {50, 58}},
-      {U_TA_BOTTOM | U_TA_LEFT, {50, 48}},   {U_TA_BASELINE | U_TA_RIGHT, {20, 50}},
+      {U_TA_BASELINE | U_TA_LEFT, {50, 50}},   {U_TA_TOP | U_TA_LEFT, {50, 58}},
+      {U_TA_BOTTOM | U_TA_LEFT, {50, 48}},     {U_TA_BASELINE | U_TA_RIGHT, {20, 50}},
       {U_TA_BASELINE | U_TA_CENTER, {35, 50}},
   };
   for (const AlignCase& c : cases) {
@@ -473,9 +478,9 @@ TEST(Replay, AnsiTextIsUtf8WhenValidElseTheFontCharacterSet) {
     auto calls = Play("ansi.emf", [&](SynthEmf& emf) {
       emf.Font(-50, 0, c.charSet);
       std::vector<uint32_t> dx(c.bytes.size(), 30);
-      char* emrtext = emrtext_set(point32_set(100, 100), c.bytes.size(), 1,
-                                  const_cast<char*>(c.bytes.data()), U_ETO_NONE,
-                                  rectl_set(point32_set(0, 0), point32_set(0, 0)), dx.data());
+      char* emrtext =
+          emrtext_set(point32_set(100, 100), c.bytes.size(), 1, const_cast<char*>(c.bytes.data()),
+                      U_ETO_NONE, rectl_set(point32_set(0, 0), point32_set(0, 0)), dx.data());
       emf.Add(U_EMREXTTEXTOUTA_set(SynthEmf::NoBounds(), U_GM_COMPATIBLE, 1, 1,
                                    reinterpret_cast<PU_EMRTEXT>(emrtext)));
       free(emrtext);
@@ -519,8 +524,8 @@ TEST(Replay, PathsRecordFiguresAndStrokeOrFillThem) {
   // Only the closed triangle has an area; the open line is stroked as it is.
   EXPECT_EQ(Sequence(calls),
             (std::vector<std::string>{"SelectPen 0000FF", "BeginPath 0", "Polygon 3", "EndPath 0",
-                                      "FillMode 1", "FillPath 0", "SelectPen FF0000",
-                                      "Polyline 4", "Polyline 2"}));
+                                      "FillMode 1", "FillPath 0", "SelectPen FF0000", "Polyline 4",
+                                      "Polyline 2"}));
 }
 
 TEST(Replay, DriverRefusingTheDocumentIsAnError) {

@@ -30,7 +30,9 @@ class SynthEmf {
     if (handles_) emf_htable_free(&handles_);
   }
 
-  void Add(char* record) { emf_append(reinterpret_cast<U_ENHMETARECORD*>(record), track_, U_REC_FREE); }
+  void Add(char* record) {
+    emf_append(reinterpret_cast<U_ENHMETARECORD*>(record), track_, U_REC_FREE);
+  }
 
   uint32_t Pen(uint32_t colour, int32_t width, uint32_t style = U_PS_SOLID) {
     uint32_t index = 0;
@@ -82,8 +84,8 @@ class SynthEmf {
 /// A fresh file name in a temporary folder of this process (CTest runs the
 /// cases of the target side by side).
 inline std::string TempPath(const std::string& name) {
-  auto dir = std::filesystem::temp_directory_path() /
-             ("tarvo_emf_tests_" + std::to_string(::getpid()));
+  auto dir =
+      std::filesystem::temp_directory_path() / ("tarvo_emf_tests_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   return (dir / name).string();
 }

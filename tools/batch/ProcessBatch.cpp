@@ -91,7 +91,7 @@ std::vector<Outcome> RunBatch(const std::vector<std::string>& inputs, const Batc
     if (WIFSIGNALED(status))
       std::fprintf(stderr, "%s: the conversion died (signal %d); no drawing written\n",
                    inputs[child.index].c_str(), WTERMSIG(status));
-    outcomes[child.index] = success                ? Outcome::kDone
+    outcomes[child.index] = success               ? Outcome::kDone
                             : WIFSIGNALED(status) ? Outcome::kDied
                                                   : Outcome::kFailed;
     ++done;

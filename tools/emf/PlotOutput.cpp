@@ -31,7 +31,8 @@ const std::vector<DevicePoint>& PlotOutput::Rounded(const Figure& points, bool c
     buffer_.push_back(d);
   }
   size_t distinct = buffer_.size();
-  if (distinct > 1 && buffer_.front().x == buffer_.back().x && buffer_.front().y == buffer_.back().y)
+  if (distinct > 1 && buffer_.front().x == buffer_.back().x &&
+      buffer_.front().y == buffer_.back().y)
     --distinct;
   if (distinct < minimum) {
     buffer_.clear();
