@@ -328,6 +328,22 @@ TEST(Replay, NullPenAndNullBrushLeaveOutOutlineAndFill) {
   }
 }
 
+TEST(Replay, RingsDropARepeatedStartAndRepeatsAfterRounding) {
+  auto calls = Play("rings.emf", [](SynthEmf& emf) {
+    emf.Brush(kRed);
+    emf.Add(U_EMRSELECTOBJECT_set(U_NULL_PEN));
+    // A square written with its start again, and a repeated corner.
+    U_POINT16 square[6] = {P16(0, 0),     P16(100, 0), P16(100, 0),
+                           P16(100, 100), P16(0, 100), P16(0, 0)};
+    emf.Add(U_EMRPOLYGON16_set(SynthEmf::NoBounds(), 6, square));
+    // Nothing left with an area: no fill at all.
+    U_POINT16 flat[3] = {P16(0, 0), P16(100, 0), P16(0, 0)};
+    emf.Add(U_EMRPOLYGON16_set(SynthEmf::NoBounds(), 3, flat));
+  });
+  EXPECT_EQ(Sequence(calls),
+            (std::vector<std::string>{"SelectPen 0000FF", "FillMode 1", "Polygon 4"}));
+}
+
 TEST(Replay, GeometricPenWidthsAreDeviceUnits) {
   auto calls = Play("width.emf", [](SynthEmf& emf) {
     emf.Pen(kRed, 10);  // 10 logical units = 1 mm
