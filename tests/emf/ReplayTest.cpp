@@ -328,6 +328,22 @@ TEST(Replay, NullPenAndNullBrushLeaveOutOutlineAndFill) {
   }
 }
 
+TEST(Replay, RingsDropARepeatedStartAndRepeatsAfterRounding) {
+  auto calls = Play("rings.emf", [](SynthEmf& emf) {
+    emf.Brush(kRed);
+    emf.Add(U_EMRSELECTOBJECT_set(U_NULL_PEN));
+    // A square written with its start again, and a repeated corner.
+    U_POINT16 square[6] = {P16(0, 0),     P16(100, 0), P16(100, 0),
+                           P16(100, 100), P16(0, 100), P16(0, 0)};
+    emf.Add(U_EMRPOLYGON16_set(SynthEmf::NoBounds(), 6, square));
+    // Nothing left with an area: no fill at all.
+    U_POINT16 flat[3] = {P16(0, 0), P16(100, 0), P16(0, 0)};
+    emf.Add(U_EMRPOLYGON16_set(SynthEmf::NoBounds(), 3, flat));
+  });
+  EXPECT_EQ(Sequence(calls),
+            (std::vector<std::string>{"SelectPen 0000FF", "FillMode 1", "Polygon 4"}));
+}
+
 TEST(Replay, GeometricPenWidthsAreDeviceUnits) {
   auto calls = Play("width.emf", [](SynthEmf& emf) {
     emf.Pen(kRed, 10);  // 10 logical units = 1 mm
@@ -514,6 +530,8 @@ TEST(Replay, PathsRecordFiguresAndStrokeOrFillThem) {
     emf.Add(U_EMRLINETO_set(point32_set(400, 100)));
     emf.Add(U_EMRLINETO_set(point32_set(400, 400)));
     emf.Add(U_EMRCLOSEFIGURE_set());
+    // Closing took the current position back to the figure's start.
+    emf.Add(U_EMRLINETO_set(point32_set(100, 400)));
     emf.Add(U_EMRMOVETOEX_set(point32_set(600, 600)));
     emf.Add(U_EMRLINETO_set(point32_set(700, 600)));
     emf.Add(U_EMRENDPATH_set());
@@ -521,11 +539,15 @@ TEST(Replay, PathsRecordFiguresAndStrokeOrFillThem) {
     // The path is used up: a second fill draws nothing.
     emf.Add(U_EMRFILLPATH_set(SynthEmf::NoBounds()));
   });
-  // Only the closed triangle has an area; the open line is stroked as it is.
+  // Only the closed triangle has an area; the open lines are stroked as
+  // they are.
   EXPECT_EQ(Sequence(calls),
             (std::vector<std::string>{"SelectPen 0000FF", "BeginPath 0", "Polygon 3", "EndPath 0",
                                       "FillMode 1", "FillPath 0", "SelectPen FF0000", "Polyline 4",
-                                      "Polyline 2"}));
+                                      "Polyline 2", "Polyline 2"}));
+  auto fromStart = Named(calls, "Polyline").at(1);
+  ExpectAt(calls, fromStart.points[0], {10, 10});
+  ExpectAt(calls, fromStart.points[1], {10, 40});
 }
 
 TEST(Replay, DriverRefusingTheDocumentIsAnError) {

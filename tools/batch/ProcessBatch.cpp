@@ -1,14 +1,17 @@
 #include "tools/batch/ProcessBatch.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <map>
+
+#if !defined(_WIN32)
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace tarvo::batch {
 namespace {
 
+#if !defined(_WIN32)
 struct Running {
   size_t index;
   std::FILE* out;  // the child's standard output and error, kept until it ends
@@ -23,6 +26,7 @@ void Copy(std::FILE* from, std::FILE* to) {
   std::fflush(to);
   std::fclose(from);
 }
+#endif
 
 void ShowProgress(std::FILE* progress, size_t done, size_t total, size_t failed,
                   const std::string& last) {
@@ -40,6 +44,32 @@ void ClearProgress(std::FILE* progress) {
 
 }  // namespace
 
+#if defined(_WIN32)
+// No fork here: the inputs run one after another in this process (the writer
+// starts its process-wide state afresh with every file, so one at a time is
+// sound); a crash ends the whole batch.
+std::vector<Outcome> RunBatch(const std::vector<std::string>& inputs, const BatchOptions& options,
+                              const std::function<bool(size_t)>& task) {
+  std::vector<Outcome> outcomes(inputs.size(), Outcome::kFailed);
+  size_t failed = 0;
+  ShowProgress(options.progress, 0, inputs.size(), 0, "");
+  for (size_t i = 0; i < inputs.size(); ++i) {
+    ClearProgress(options.progress);
+    bool success = false;
+    try {
+      success = task(i);
+    } catch (...) {
+      std::fprintf(stderr, "%s: failed unexpectedly\n", inputs[i].c_str());
+    }
+    std::fflush(stdout);
+    outcomes[i] = success ? Outcome::kDone : Outcome::kFailed;
+    if (!success) ++failed;
+    ShowProgress(options.progress, i + 1, inputs.size(), failed, inputs[i]);
+  }
+  ClearProgress(options.progress);
+  return outcomes;
+}
+#else
 std::vector<Outcome> RunBatch(const std::vector<std::string>& inputs, const BatchOptions& options,
                               const std::function<bool(size_t)>& task) {
   std::vector<Outcome> outcomes(inputs.size(), Outcome::kDied);
@@ -101,6 +131,7 @@ std::vector<Outcome> RunBatch(const std::vector<std::string>& inputs, const Batc
   ClearProgress(options.progress);
   return outcomes;
 }
+#endif
 
 std::string FailureSummary(const std::vector<std::string>& inputs,
                            const std::vector<Outcome>& outcomes) {
