@@ -137,8 +137,8 @@ void ScanLineFill(const PlotDriver& driver, PlotJob& job, const std::vector<Figu
     for (int32_t k = 0; k < f.count; ++k) levels.push_back(at(f.points[k]).y);
     auto add = [&](const DevicePoint& a, const DevicePoint& b) {
       const Point s = at(a), e = at(b);
-      edges.push_back({s, e, std::min(s.y, e.y), std::max(s.y, e.y),
-                       static_cast<int64_t>(edges.size())});
+      edges.push_back(
+          {s, e, std::min(s.y, e.y), std::max(s.y, e.y), static_cast<int64_t>(edges.size())});
     };
     for (int32_t k = 1; k < f.count; ++k) add(f.points[k - 1], f.points[k]);
     if (f.closed) add(f.points[f.count - 1], f.points[0]);
@@ -164,9 +164,9 @@ void ScanLineFill(const PlotDriver& driver, PlotJob& job, const std::vector<Figu
     const double lo = levels[l], hi = levels[l + 1];
     const double mid = (lo + hi) * 0.5;
     while (next < byLow.size() && byLow[next]->ylo < mid) active.push_back(byLow[next++]);
-    active.erase(std::remove_if(active.begin(), active.end(),
-                                [mid](const Edge* e) { return e->yhi < mid; }),
-                 active.end());
+    active.erase(
+        std::remove_if(active.begin(), active.end(), [mid](const Edge* e) { return e->yhi < mid; }),
+        active.end());
     crossings.clear();
     for (const Edge* e : active) crossings.push_back({e, XAt(*e, mid)});
     OrderCrossings(crossings);

@@ -56,8 +56,8 @@ void TriangulatedSolids(const PlotDriver& driver, PlotJob& job, const DevicePoin
       const DrawingPoint p = map(points[i].x, points[i].y);
       rings.points.push_back({p.x, p.y});
     }
-    const bool closed = count > 0 && points[0].x == points[count - 1].x &&
-                        points[0].y == points[count - 1].y;
+    const bool closed =
+        count > 0 && points[0].x == points[count - 1].x && points[0].y == points[count - 1].y;
     if (!closed && count > 0) rings.points.push_back(rings.points.front());
     rings.ringSizes.push_back(static_cast<int32_t>(rings.points.size()));
     triangulated = rings.Triangulate();

@@ -40,8 +40,8 @@ class PathFillTest : public ::testing::Test {
   jww::CDataSolid Solid(const RefTrapezoid& t) {
     const DrawingPoint p[4] = {Mm(t.x[0], t.y[0]), Mm(t.x[1], t.y[1]), Mm(t.x[2], t.y[2]),
                                Mm(t.x[3], t.y[3])};
-    return jww::CDataSolid(session.job().attributes, p[0].x, p[0].y, p[1].x, p[1].y, p[2].x,
-                           p[2].y, p[3].x, p[3].y, session.job().currentColour);
+    return jww::CDataSolid(session.job().attributes, p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y,
+                           p[3].x, p[3].y, session.job().currentColour);
   }
   PlotSession session;
 };
@@ -142,12 +142,11 @@ TEST_F(PathFillTest, SameTrapezoidsAsThePlainForm) {
     const auto& solids = s.document().entities.solids;
     ASSERT_EQ(solids.size(), expected.size()) << "trial " << trial;
     for (size_t i = 0; i < expected.size(); ++i) {
-      const DrawingPoint p[4] = {Mm(expected[i].x[0], expected[i].y[0]),
-                                 Mm(expected[i].x[1], expected[i].y[1]),
-                                 Mm(expected[i].x[2], expected[i].y[2]),
-                                 Mm(expected[i].x[3], expected[i].y[3])};
-      const jww::CDataSolid want(s.job().attributes, p[0].x, p[0].y, p[1].x, p[1].y, p[2].x,
-                                 p[2].y, p[3].x, p[3].y, s.job().currentColour);
+      const DrawingPoint p[4] = {
+          Mm(expected[i].x[0], expected[i].y[0]), Mm(expected[i].x[1], expected[i].y[1]),
+          Mm(expected[i].x[2], expected[i].y[2]), Mm(expected[i].x[3], expected[i].y[3])};
+      const jww::CDataSolid want(s.job().attributes, p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y,
+                                 p[3].x, p[3].y, s.job().currentColour);
       ASSERT_EQ(solids[i], want) << "trial " << trial << " solid " << i;
     }
   }

@@ -32,7 +32,8 @@ inline std::vector<RefTrapezoid> ReferenceScanLine(std::vector<RefFigure> figure
   };
   const DevicePoint f = figures.front().points.front();
   const DevicePoint l = figures.back().points.back();
-  const bool swap = 1.5 * std::fabs(double(f.y) - double(l.y)) < std::fabs(double(f.x) - double(l.x));
+  const bool swap =
+      1.5 * std::fabs(double(f.y) - double(l.y)) < std::fabs(double(f.x) - double(l.x));
   std::vector<std::vector<P>> work;
   for (const RefFigure& fig : figures) {
     std::vector<P> pts;
