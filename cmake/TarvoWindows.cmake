@@ -11,7 +11,8 @@ endif()
 # would give other doubles than the 64-bit and the native builds, and the
 # doubles are part of a drawing's bytes.
 target_link_options(tarvo_compile INTERFACE -static)
-target_compile_definitions(tarvo_compile INTERFACE NOMINMAX _WIN32_WINNT=0x0601)
+# M_PI and friends, which strict -std=c++20 hides in mingw's <math.h>.
+target_compile_definitions(tarvo_compile INTERFACE NOMINMAX _WIN32_WINNT=0x0601 _USE_MATH_DEFINES)
 if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(i.86|x86)$")
   target_compile_options(tarvo_compile INTERFACE -msse2 -mfpmath=sse)
 endif()
@@ -28,7 +29,33 @@ if(TARVO_BUILD_TESTS AND NOT TARGET GTest::gtest)
   set(TARVO_GTEST_MAIN tarvo_wine_test_main)
 endif()
 
+# Every executable target below `folder`.
+function(tarvo_windows_executables folder out)
+  set(found)
+  get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "EXECUTABLE")
+      list(APPEND found ${target})
+    endif()
+  endforeach()
+  get_property(children DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+  foreach(child IN LISTS children)
+    tarvo_windows_executables(${child} below)
+    list(APPEND found ${below})
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
 function(tarvo_windows_finish)
+  # The test programs' scratch folders and environment use a few POSIX calls.
+  if(EXISTS ${PROJECT_SOURCE_DIR}/tests)
+    tarvo_windows_executables(${PROJECT_SOURCE_DIR}/tests test_programs)
+    foreach(target IN LISTS test_programs)
+      target_compile_options(${target} PRIVATE
+        -include ${PROJECT_SOURCE_DIR}/tests/windows/support/PosixCompat.h)
+    endforeach()
+  endif()
   # The host finds the modules by these exact names.
   if(TARGET HDIDriver)
     set_target_properties(HDIDriver PROPERTIES PREFIX "" IMPORT_PREFIX "")

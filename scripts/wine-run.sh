@@ -73,6 +73,7 @@ prepare_prefix() {
 
 prepare_prefix
 start_server
-# Wine reads LC_ALL and LC_CTYPE before LANG; set through env so that bash
-# does not try (and warn about) a locale that is not generated here.
-exec env -u LC_ALL -u LC_CTYPE -u LC_MESSAGES LANG="$lang" "$WINE" "$@"
+# Wine takes the code page from LC_ALL when the locale is not generated on
+# this machine; set through env so that bash does not try (and warn about)
+# that locale itself.
+exec env -u LC_CTYPE -u LC_MESSAGES LC_ALL="$lang" LANG="$lang" "$WINE" "$@"

@@ -13,6 +13,37 @@ std::string AnsiCodePageName() {
   return (name != nullptr && *name != '\0') ? name : "CP932";
 }
 
+namespace {
+
+// Opening a converter costs more than converting a short text, and the
+// driver converts every text it draws: keep one per thread for the code page
+// last used (a descriptor must not be shared between threads).
+class Converter {
+ public:
+  ~Converter() { Close(); }
+  iconv_t Get(const std::string& codePage) {
+    if (cd_ != kInvalid && codePage == codePage_) {
+      iconv(cd_, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
+      return cd_;
+    }
+    Close();
+    cd_ = iconv_open(codePage.c_str(), "UTF-16LE");
+    codePage_ = codePage;
+    return cd_;
+  }
+
+ private:
+  void Close() {
+    if (cd_ != kInvalid) iconv_close(cd_);
+    cd_ = kInvalid;
+  }
+  static inline const iconv_t kInvalid = reinterpret_cast<iconv_t>(-1);
+  iconv_t cd_ = kInvalid;
+  std::string codePage_;
+};
+
+}  // namespace
+
 bool WideToAnsi(const char16_t* text, std::string& out) {
   out.clear();
   if (text == nullptr) return true;
@@ -20,7 +51,8 @@ bool WideToAnsi(const char16_t* text, std::string& out) {
   while (text[units] != 0) ++units;
   if (units == 0) return true;
 
-  iconv_t cd = iconv_open(AnsiCodePageName().c_str(), "UTF-16LE");
+  thread_local Converter converter;
+  iconv_t cd = converter.Get(AnsiCodePageName());
   if (cd == reinterpret_cast<iconv_t>(-1)) return false;
 
   // iconv reads bytes: lay the units out little-endian whatever the host order.
@@ -64,7 +96,6 @@ bool WideToAnsi(const char16_t* text, std::string& out) {
     iconv(cd, nullptr, nullptr, &outPtr, &outLeft);  // flush shift state
     result.append(buffer, outPtr - buffer);
   }
-  iconv_close(cd);
   if (!ok) return false;
   out = std::move(result);
   return true;

@@ -1,7 +1,7 @@
 // String resources from the module's own string table (LoadStringA on the
 // module found by its file name). A program that links the dialogs itself
 // (the test programs) has no module of that name loaded; it gets the
-// registered table instead, in the same code page.
+// registered table instead, as registered.
 #include "platform/Resources.h"
 
 #include <windows.h>
@@ -9,22 +9,7 @@
 
 #include <string>
 
-#include "platform/CodePage.h"
-
 namespace tarvo::platform {
-namespace {
-
-std::string Utf8ToAnsi(const char* text) {
-  int units = MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
-  if (units <= 0) return {};
-  std::u16string wide(static_cast<size_t>(units), u'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text, -1, reinterpret_cast<wchar_t*>(wide.data()), units);
-  std::string ansi;
-  WideToAnsi(wide.c_str(), ansi);
-  return ansi;
-}
-
-}  // namespace
 
 bool LoadString(ModuleHandle module, int id, std::string& text) {
   text.clear();
@@ -42,7 +27,7 @@ bool LoadString(ModuleHandle module, int id, std::string& text) {
   }
   for (const StringResource& entry : module->strings) {
     if (entry.id == id && entry.text != nullptr) {
-      text = Utf8ToAnsi(entry.text);
+      text = entry.text;
       return true;
     }
   }

@@ -126,6 +126,9 @@ TEST_F(TextTest, ANegativeCountIsAnEmptyText) {
 }
 
 TEST_F(TextTest, AConversionThatCannotRunGivesNoRecord) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "the code page is the system's there; its conversion always runs";
+#endif
   ScopedEnvironment codePage("TARVO_CODEPAGE", "NO-SUCH-CODEPAGE");
   EXPECT_EQ(session.Text(0, 0, 10, 0, 0, "Arial", u"abc"), 1);
   EXPECT_TRUE(session.document().entities.drawOrder.empty());

@@ -1,7 +1,8 @@
 // The driver module's resources: the templates as the dialog tables give
 // them, the string table, and the lookup by the module's file name.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
+
+#include "platform/DynamicLibrary.h"
 
 #include "dialogs/DlgTarvoCustom.h"
 #include "dialogs/ModuleResources.h"
@@ -174,13 +175,18 @@ TEST(DriverResources, WithoutTheModuleStateSwitchTheDialogFindsNoTemplate) {
 TEST(DriverResources, TheLoadedModuleRegistersItsOwnTableWhileLoaded) {
   const platform::ModuleResources* linked = &dialogs::DriverModuleResources();
   ASSERT_EQ(DriverModule(), linked);
+#if defined(_WIN32)
+  GTEST_SKIP() << "each module links its own platform layer on Windows; the loaded module's "
+                  "resources are checked in tests/windows";
+#endif
   std::string path = std::string(TARVO_BINARY_DIR) + "/bin/" + kDriverModuleName;
-  void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  ASSERT_NE(module, nullptr) << dlerror();
+  std::string error;
+  void* module = platform::OpenLibrary(path, error);
+  ASSERT_NE(module, nullptr) << error;
   platform::ModuleHandle loaded = DriverModule();
   EXPECT_NE(loaded, linked);
   EXPECT_NE(platform::FindDialogTemplate(loaded, 101), nullptr);
-  dlclose(module);
+  platform::CloseLibrary(module);
   EXPECT_EQ(DriverModule(), linked);
 }
 

@@ -287,8 +287,9 @@ TEST_F(SettingsDialog, AnotherPaperAfterEnglishShowsMillimetresAgain) {
 TEST_F(SettingsDialog, CustomizedPaperOpensOnTheSelectedPaperAndReloadsOnOk) {
   Open([&](HeadlessDialog& d) {
     ASSERT_TRUE(d.SelectText(kIdPaperSize, "A5"));
-    frontEnd.ExpectDialog([](HeadlessDialog& paper) {
+    frontEnd.ExpectDialog([&](HeadlessDialog& paper) {
       EXPECT_EQ(paper.TemplateId(), kCustomPaperDialog);
+      EXPECT_EQ(paper.surface().Owner(), d.surface().Handle());  // owned by the settings dialog
       EXPECT_EQ(paper.Text(kIdPaperName), "A5");
       paper.Type(kIdPaperName, "Poster");
       paper.Type(kIdAreaWidthEdit, "500");
@@ -307,6 +308,18 @@ TEST_F(SettingsDialog, CustomizedPaperOpensOnTheSelectedPaperAndReloadsOnOk) {
   EXPECT_EQ(Int16At(kPaperCode), 650);
   EXPECT_EQ(Int32At(kWidth), 5000);
   EXPECT_EQ(Int32At(kHeight), 7000);
+}
+
+TEST_F(SettingsDialog, AListReloadedAfterTheCustomPaperDialogShowsTheUnitsOfTheLabels) {
+  Open([&](HeadlessDialog& d) {
+    d.Click(kIdEnglish);
+    frontEnd.ExpectDialog([](HeadlessDialog& paper) { paper.Click(framework::kIdOk); });
+    d.Click(kIdCustomizedPaper);
+    EXPECT_EQ(d.Text(kIdPaperSize), "A4");
+    EXPECT_EQ(d.Text(kIdWidthUnit), "inch");
+    EXPECT_EQ(d.Text(kIdWidth), "8.26772");
+    d.Escape();
+  });
 }
 
 TEST_F(SettingsDialog, CustomizedPaperCancelledKeepsTheList) {

@@ -11,7 +11,7 @@
 
 #include "host/DriverInterface.h"
 
-#include <dlfcn.h>
+#include "platform/DynamicLibrary.h"
 
 namespace tarvo::testing {
 
@@ -56,9 +56,14 @@ class TemporaryHome {
 
 /// The function in slot `slot` of the object's vtable, typed as the host
 /// calls it: the object first, then the slot's arguments.
+#if defined(_WIN32) && defined(__i386__)
+#  define TARVO_SLOT_CALL __attribute__((thiscall))  // the host's member-call convention
+#else
+#  define TARVO_SLOT_CALL
+#endif
 template <class Result, class... Args>
 Result CallSlot(void* object, int slot, Args... args) {
-  using Function = Result (*)(void*, Args...);
+  using Function = Result(TARVO_SLOT_CALL*)(void*, Args...);
   void** vtable = *static_cast<void***>(object);
   return reinterpret_cast<Function>(vtable[slot])(object, args...);
 }
@@ -67,10 +72,10 @@ Result CallSlot(void* object, int slot, Args... args) {
 inline ItDriverFunction LoadedModuleEntry() {
   static ItDriverFunction entry = [] {
     std::string path = std::string(TARVO_BINARY_DIR) + "/bin/" + kDriverModuleName;
-    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (module == nullptr) ADD_FAILURE() << dlerror();
-    return module == nullptr ? nullptr
-                             : reinterpret_cast<ItDriverFunction>(dlsym(module, kItDriverSymbol));
+    std::string error;
+    void* module = platform::OpenLibrary(path, error);
+    if (module == nullptr) ADD_FAILURE() << error;
+    return reinterpret_cast<ItDriverFunction>(platform::LibrarySymbol(module, kItDriverSymbol));
   }();
   return entry;
 }

@@ -71,6 +71,9 @@ TEST(Module, NullArgumentsAndOtherActions) {
 }
 
 TEST(Module, CreateWithoutMemoryReturnsZeroAndCallsNothing) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "a DLL keeps its own operator new; a program cannot replace it there";
+#endif
   TemporaryHome home;
   RecordingRegistrar registrar;
   refuseNothrowAllocation = true;

@@ -88,7 +88,7 @@ class PlotSession {
 
   explicit PlotSession(const std::vector<PaperSize>& papers = PapersWithoutA4(),
                        bool install = true)
-      : home_("TARVO_HOME", folder_.path().c_str()) {
+      : home_("TARVO_HOME", folder_.path().string().c_str()) {
     driver = new PlotDriver;
     WritePapers(papers);
     std::memset(&context, 0, sizeof context);

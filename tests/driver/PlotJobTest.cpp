@@ -2,9 +2,11 @@
 // output file, end-document and what is left on disk when writing fails.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
+#if !defined(_WIN32)
+#  include <sys/resource.h>
+#  include <sys/wait.h>
+#endif
 #include <unistd.h>
 
 #include "jww/Reader.h"
@@ -245,6 +247,7 @@ TEST(WriteFailure, AFullDeviceGivesZeroAndTheDeviceStays) {
   EXPECT_TRUE(fs::is_character_file("/dev/full"));
 }
 
+#if !defined(_WIN32)  // file size limits and fork are POSIX
 // In a child process with a file-size limit below the header's size: the
 // write fails half way (SIGXFSZ ignored, so write() reports EFBIG), the end
 // answers 0 and the half file is gone.
@@ -275,6 +278,7 @@ TEST(WriteFailure, AFileSizeLimitGivesZeroAndNoHalfFile) {
   EXPECT_EQ(WEXITSTATUS(status), 0) << "1: end-document did not fail, 2: the file stayed, "
                                        "10: start-document failed";
 }
+#endif
 
 TEST(DestroyJob, AJobRemovedInTheMiddleOfADocumentLeavesTheEmptyFile) {
   PlotSession session;

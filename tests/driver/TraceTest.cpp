@@ -182,11 +182,17 @@ TEST_F(TraceTest, EveryCallIsOneLineInScriptSyntax) {
   session.driver->settings.resolution = 254;
   session.Caps(0);
 
+  // The trace quotes the path as script text (Windows paths hold backslashes).
+  std::string quotedOutput;
+  for (char c : output) {
+    if (c == '\\' || c == '"') quotedOutput += '\\';
+    quotedOutput += c;
+  }
   const std::vector<std::string> expected = {
       "settings paper=9 orientation=1 resolution=2540",
       "caps 111",
       "parent 4660",
-      "start doc=\"C:\\\\plans\\\\site \\\"A\\\".dwg\" output=\"" + output + "\"",
+      "start doc=\"C:\\\\plans\\\\site \\\"A\\\".dwg\" output=\"" + quotedOutput + "\"",
       "fillmode 2",
       "bracket 1",
       "pen 123456 4000000000",
@@ -231,7 +237,7 @@ TEST_F(TraceTest, APaletteIndexColourKeepsItsTopByte) {
 }
 
 TEST_F(TraceTest, AppendsToAnExistingTrace) {
-  { std::ofstream(TracePath()) << "# earlier run\n"; }
+  { std::ofstream(TracePath(), std::ios::binary) << "# earlier run\n"; }
   ScopedEnvironment trace("TARVO_TRACE", TracePath().c_str());
   PlotSession session;
   session.Caps(0);

@@ -30,7 +30,9 @@ class SynthEmf {
     if (handles_) emf_htable_free(&handles_);
   }
 
-  void Add(char* record) { emf_append(reinterpret_cast<U_ENHMETARECORD*>(record), track_, U_REC_FREE); }
+  void Add(char* record) {
+    emf_append(reinterpret_cast<U_ENHMETARECORD*>(record), track_, U_REC_FREE);
+  }
 
   uint32_t Pen(uint32_t colour, int32_t width, uint32_t style = U_PS_SOLID) {
     uint32_t index = 0;
@@ -45,9 +47,10 @@ class SynthEmf {
     Add(selectobject_set(index, handles_));
     return index;
   }
-  uint32_t Font(int32_t height, int32_t escapement) {
+  uint32_t Font(int32_t height, int32_t escapement, uint8_t charSet = 0) {
     uint16_t face[U_LF_FACESIZE] = {'S', 'a', 'n', 's', 0};
-    U_LOGFONT font = logfont_set(height, 0, escapement, escapement, 400, 0, 0, 0, 0, 0, 0, 0, 0, face);
+    U_LOGFONT font =
+        logfont_set(height, 0, escapement, escapement, 400, 0, 0, 0, charSet, 0, 0, 0, 0, face);
     char* elf = reinterpret_cast<char*>(&font);
     uint32_t index = 0;
     Add(extcreatefontindirectw_set(&index, handles_, elf, nullptr));
@@ -81,8 +84,8 @@ class SynthEmf {
 /// A fresh file name in a temporary folder of this process (CTest runs the
 /// cases of the target side by side).
 inline std::string TempPath(const std::string& name) {
-  auto dir = std::filesystem::temp_directory_path() /
-             ("tarvo_emf_tests_" + std::to_string(::getpid()));
+  auto dir =
+      std::filesystem::temp_directory_path() / ("tarvo_emf_tests_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   return (dir / name).string();
 }

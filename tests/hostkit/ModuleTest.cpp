@@ -26,7 +26,7 @@ std::string BinPath(const std::string& name) {
 class ModuleTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("TARVO_HOME", home_.path().c_str(), 1);
+    setenv("TARVO_HOME", home_.path().string().c_str(), 1);
     std::string error;
     module_ = DriverModule::Load(BinPath(kDriverModuleName), error);
     ASSERT_TRUE(module_) << error;
@@ -40,7 +40,11 @@ TEST(DriverModuleTest, LoadFailuresNameThePath) {
   EXPECT_FALSE(DriverModule::Load("/nonexistent/Tarvo.hdi", error));
   EXPECT_THAT(error, HasSubstr("/nonexistent/Tarvo.hdi"));
   // A library without the entry point.
+#if defined(_WIN32)
+  std::string library = BinPath("HDIDriver.dll");
+#else
   std::string library = BinPath("libHDIDriver.so");
+#endif
   EXPECT_FALSE(DriverModule::Load(library, error));
   EXPECT_EQ(error, "the driver module " + library + " does not export IT_Driver");
 }
@@ -145,6 +149,35 @@ TEST_F(ModuleTest, PlotSessionKnowsWhereEachDocumentWent) {
   }
   EXPECT_TRUE(std::filesystem::exists(first));
   EXPECT_TRUE(std::filesystem::exists(chosen));
+}
+
+// A user who cancels every save dialog, noting what was proposed.
+class CancellingUi final : public platform::UiSink {
+ public:
+  int MessageBox(WindowHandle, const std::string&, const std::string&) override {
+    return platform::kMessageBoxOk;
+  }
+  bool SaveFileName(const platform::SaveFileRequest& request, std::string&) override {
+    proposed.push_back(request.proposedName);
+    return false;
+  }
+  std::vector<std::string> proposed;
+};
+
+TEST_F(ModuleTest, CancelledSaveDialogMeansNoDocument) {
+  std::string error;
+  auto session = DriverSession::Create(*module_, error);
+  ASSERT_TRUE(session) << error;
+  CancellingUi ui;
+  ScopedUiSink installed(ui);
+  PlotSession plot(*session, "");
+  EXPECT_EQ(plot.StartDocument("C:\\plans\\site.plan.dwg", "file:"), 0);
+  EXPECT_EQ(ui.proposed, std::vector<std::string>{"site.plan.jww"});
+  ASSERT_EQ(plot.documents().size(), 1u);
+  EXPECT_FALSE(plot.documents()[0].started);
+  EXPECT_EQ(plot.documents()[0].path, "");
+  EXPECT_EQ(plot.EndDocument(), 1) << "releases the document the failed start made";
+  EXPECT_FALSE(std::filesystem::exists("site.plan.jww"));
 }
 
 TEST(InputFormatsTest, ChosenByExtensionWithoutRegardToCase) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
+#if !defined(_WIN32)
+#  include <sys/wait.h>
+#endif
 
 #include <string>
 #include <vector>
@@ -64,6 +66,7 @@ TEST_P(AtomicWrite, FailureBeforeTheRenameKeepsTheOldList) {
   EXPECT_TRUE(SameRecords(ReadList(), NewList()));
 }
 
+#if !defined(_WIN32)  // killed writers need fork
 // The child stops at the stage and is killed there, as a crash would.
 int childSignal = -1;
 int StallingHook(int stage, const char*) {
@@ -103,6 +106,7 @@ TEST_P(AtomicWrite, KilledWriterLeavesTheOldList) {
   EXPECT_NE(Write(NewList()), 0);
   EXPECT_TRUE(SameRecords(ReadList(), NewList()));
 }
+#endif
 
 INSTANTIATE_TEST_SUITE_P(Stages, AtomicWrite,
                          ::testing::Values(kTarvoPaperWriteHalfway, kTarvoPaperWriteBeforeRename),
@@ -111,6 +115,7 @@ INSTANTIATE_TEST_SUITE_P(Stages, AtomicWrite,
                                info.param == kTarvoPaperWriteHalfway ? "Halfway" : "BeforeRename");
                          });
 
+#if !defined(_WIN32)
 // Without any seam: writers killed at arbitrary moments leave one whole list.
 TEST_F(HostHomeTest, WritersKilledAtRandomMomentsLeaveAWholeList) {
   std::vector<PaperSize> a = OldList();
@@ -132,6 +137,7 @@ TEST_F(HostHomeTest, WritersKilledAtRandomMomentsLeaveAWholeList) {
     EXPECT_TRUE(SameRecords(now, a) || SameRecords(now, b)) << "round " << round;
   }
 }
+#endif
 
 }  // namespace
 }  // namespace tarvo::hostlib::testing

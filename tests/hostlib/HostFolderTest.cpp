@@ -16,6 +16,13 @@ struct FolderCase {
   const char* expected;     // relative to the test root
 };
 
+// The per-user data folder the host library falls back on.
+#if defined(_WIN32)
+constexpr const char* kDataFolderVariable = "LOCALAPPDATA";
+#else
+constexpr const char* kDataFolderVariable = "XDG_DATA_HOME";
+#endif
+
 class HostFolder : public HostHomeTest, public ::testing::WithParamInterface<FolderCase> {};
 
 std::optional<std::string> Under(const std::filesystem::path& root, const char* value) {
@@ -31,10 +38,10 @@ TEST_P(HostFolder, ResolvesInOrderWithoutTrailingSeparator) {
   auto xdg = Under(root, c.xdgDataHome);
   std::string userHome = (root / "user").string();
   ScopedEnvironment t("TARVO_HOME", tarvo ? tarvo->c_str() : nullptr);
-  ScopedEnvironment x("XDG_DATA_HOME", xdg ? xdg->c_str() : nullptr);
+  ScopedEnvironment x(kDataFolderVariable, xdg ? xdg->c_str() : nullptr);
   ScopedEnvironment h("HOME", userHome.c_str());
 
-  std::string expected = (root / c.expected).string();
+  std::string expected = (root / c.expected).make_preferred().string();
   const char* folder = VemuGetAppFullPath();
   ASSERT_NE(folder, nullptr);
   EXPECT_EQ(std::string(folder), expected);
@@ -49,9 +56,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FolderCase{"TarvoHomeFirst", "th", "xdg", "th"},
                       FolderCase{"TrailingSeparatorsDropped", "th//", nullptr, "th"},
                       FolderCase{"EmptyTarvoHomeIsUnset", "", "xdg", "xdg/tarvo"},
-                      FolderCase{"XdgDataHome", nullptr, "xdg/", "xdg/tarvo"},
+                      FolderCase{"XdgDataHome", nullptr, "xdg/", "xdg/tarvo"}
+#if !defined(_WIN32)  // the XDG rules
+                      ,
                       FolderCase{"RelativeXdgIgnored", nullptr, "@rel", "user/.local/share/tarvo"},
-                      FolderCase{"HomeFallback", nullptr, nullptr, "user/.local/share/tarvo"}),
+                      FolderCase{"HomeFallback", nullptr, nullptr, "user/.local/share/tarvo"}
+#endif
+                      ),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(HostHomeTest, EarlierFolderTextStaysValidWhenTheEnvironmentChanges) {

@@ -45,7 +45,7 @@ class ScopedEnvironment {
 
 class HostHomeTest : public ::testing::Test {
  protected:
-  HostHomeTest() : root(MakeRoot()), home(root / "home"), tarvoHome("TARVO_HOME", home.c_str()) {}
+  HostHomeTest() : root(MakeRoot()), home(root / "home"), tarvoHome("TARVO_HOME", home.string().c_str()) {}
   ~HostHomeTest() override {
     std::error_code error;
     std::filesystem::permissions(root, std::filesystem::perms::owner_all,
@@ -99,7 +99,7 @@ class HostHomeTest : public ::testing::Test {
 
  private:
   static std::filesystem::path MakeRoot() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tarvo-hostlib-XXXXXX");
+    std::string pattern = (std::filesystem::temp_directory_path() / "tarvo-hostlib-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     return pattern;
   }

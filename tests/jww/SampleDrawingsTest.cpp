@@ -6,8 +6,28 @@
 
 #include "jww/Reader.h"
 
+#if defined(_WIN32)
+#  include <windows.h>
+#endif
+
 namespace tarvo::jww {
 namespace {
+
+// The names are UTF-8 here; Windows' narrow file functions take the ANSI code
+// page (932 in the Windows test runs).
+std::string NarrowPath(const std::string& utf8) {
+#if defined(_WIN32)
+  std::wstring wide(utf8.size() + 1, L'\0');
+  wide.resize(MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, wide.data(),
+                                  static_cast<int>(wide.size())) - 1);
+  std::string narrow(wide.size() * 2 + 1, '\0');
+  narrow.resize(WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, narrow.data(),
+                                    static_cast<int>(narrow.size()), nullptr, nullptr) - 1);
+  return narrow;
+#else
+  return utf8;
+#endif
+}
 
 struct SampleCase {
   const char* file;
@@ -20,7 +40,7 @@ TEST_P(SampleDrawing, DecodesToTheLastByteWithTheListedCounts) {
   const SampleCase& c = GetParam();
   JwwReadResult result;
   std::string error;
-  ASSERT_TRUE(ReadJwwFile(std::string(TARVO_SAMPLES_DIR) + "/jww/" + c.file, result, error))
+  ASSERT_TRUE(ReadJwwFile(NarrowPath(std::string(TARVO_SAMPLES_DIR) + "/jww/" + c.file), result, error))
       << error;
   const JwwDocument& d = result.document;
   EXPECT_EQ(d.header.version, 600u);

@@ -320,6 +320,7 @@ TEST_F(PlotCommandTest, UsageErrors) {
       {{"a.dwg"}, "a.dwg: unknown kind of input"},
       {{"a.plot", "b.plot", "-o", "x.jww"}, "with several inputs, -o names a folder"},
       {{"a.plot", "other/a.plot", "-o", "out/"}, "would both write"},
+      {{"a.plot", "-o", "./a.plot"}, "the drawing ./a.plot would replace an input"},
       {{"a.plot", "--precision", "0.5"}, "unknown precision '0.5'"},
       {{"a.plot", "--paper", "Z9"}, "the paper list has no paper 'Z9'; it has A"},
       {{"a.plot", "--landscape", "--portrait"}, "exclude each other"},
@@ -331,6 +332,7 @@ TEST_F(PlotCommandTest, UsageErrors) {
     EXPECT_THAT(run.err, HasSubstr(c.message));
   }
   EXPECT_FALSE(fs::exists(Path("a.jww")));
+  EXPECT_EQ(ReadFile(Path("a.plot")), "start\nend\n");
   RunResult help = Plot({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_THAT(help.out, StartsWith("usage: tarvo plot INPUT..."));

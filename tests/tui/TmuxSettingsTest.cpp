@@ -139,8 +139,11 @@ TEST_F(TarvoInTmux, ChoosingPaperAndPrecisionAndPressingOkStoresTheSettings) {
   // The focus starts on OK; Cancel, then the precision list (0.001, 0.01, 0.1).
   Keys("Tab Tab Up");
   screen = WaitFor("0.001");
-  // The paper list follows: A3 is the paper before A4.
-  Keys("Tab Up");
+  // The paper list follows; F4 opens it and A3 is the paper before A4.
+  Keys("Tab F4");
+  screen = WaitFor("Legal");
+  EXPECT_NE(screen.find("B5 (JIS)"), std::string::npos) << screen;
+  Keys("Up Enter");
   screen = WaitFor("[A3 ");
   EXPECT_NE(LineWith(screen, "Width:").find("297"), std::string::npos) << screen;
   EXPECT_NE(LineWith(screen, "Height:").find("420"), std::string::npos) << screen;

@@ -15,83 +15,27 @@
 #include "host/DriverInterface.h"
 #include "host/PaperSize.h"
 #include "host/PlotContext.h"
-#include "tests/windows/support/ModuleFiles.h"
+#include "tests/windows/support/RawHost.h"
 #include "tests/windows/support/TemporaryHostFolder.h"
-
-#if defined(__i386__)
-#  define TARVO_HOST_THISCALL __attribute__((thiscall))
-#else
-#  define TARVO_HOST_THISCALL  // one calling convention on x64
-#endif
 
 namespace tarvo {
 namespace {
 
-using windows_testing::ProgramFolder;
+using windows_testing::CallSlot;
+using windows_testing::LoadedDriverModule;
+using windows_testing::RawRegistrar;
+using windows_testing::RawReleaseRecord;
 using windows_testing::TemporaryHostFolder;
-
-/// The function of `slot` in the object's vtable as the host declares it:
-/// Result (thiscall*)(object, Args...).
-template <class Result, class... Args>
-Result CallSlot(void* object, int slot, Args... args) {
-  using Function = Result(TARVO_HOST_THISCALL*)(void*, Args...);
-  void** vtable = *static_cast<void***>(object);
-  return reinterpret_cast<Function>(vtable[slot])(object, args...);
-}
-
-/// The host's registrar: a vtable of three plain thiscall functions.
-struct RawRegistrar {
-  void* const* vtable;
-  std::vector<void*> accepted;
-  std::vector<void*> released;
-  int reservedCalls = 0;
-
-  static int32_t TARVO_HOST_THISCALL Reserved(RawRegistrar* self, void*) {
-    ++self->reservedCalls;
-    return 0;
-  }
-  static int32_t TARVO_HOST_THISCALL Accept(RawRegistrar* self, void* driver) {
-    self->accepted.push_back(driver);
-    return 1;
-  }
-  static int32_t TARVO_HOST_THISCALL Released(RawRegistrar* self, void* driver) {
-    self->released.push_back(driver);
-    return 1;
-  }
-  static inline void* const kTable[] = {reinterpret_cast<void*>(&Reserved),
-                                        reinterpret_cast<void*>(&Accept),
-                                        reinterpret_cast<void*>(&Released)};
-  RawRegistrar() : vtable(kTable) {}
-};
-
-struct RawReleaseRecord {
-  RawRegistrar* registrar;
-  void* driver;
-};
 
 class RawHost : public ::testing::Test {
  protected:
-  void SetUp() override {
-    module_ = LoadLibraryA((ProgramFolder() + kDriverModuleName).c_str());
-    ASSERT_NE(module_, nullptr) << GetLastError();
-    entry_ = reinterpret_cast<ItDriverFunction>(
-        reinterpret_cast<void*>(GetProcAddress(module_, kItDriverSymbol)));
-    ASSERT_NE(entry_, nullptr);
-  }
-  void TearDown() override {
-    if (module_ != nullptr) FreeLibrary(module_);
-  }
-
-  void* Create() {
-    size_t before = registrar_.accepted.size();
-    EXPECT_EQ(entry_(kActionCreate, &registrar_), 1);
-    return registrar_.accepted.size() == before + 1 ? registrar_.accepted.back() : nullptr;
-  }
+  void SetUp() override { ASSERT_TRUE(module_.Loaded()) << GetLastError(); }
+  void* Create() { return module_.Create(); }
 
   TemporaryHostFolder home_;
-  HMODULE module_ = nullptr;
-  ItDriverFunction entry_ = nullptr;
-  RawRegistrar registrar_;
+  LoadedDriverModule module_;
+  ItDriverFunction entry_ = module_.entry();
+  RawRegistrar& registrar_ = module_.registrar();
 };
 
 GlobalHandle SettingsBlock(uint16_t driverExtra) {
@@ -210,6 +154,7 @@ TEST_F(RawHost, EverySlotAnswersThroughARawPointer) {
 
   // 16: destroy and free; the result is the object's address.
   EXPECT_EQ((CallSlot<void*, uint32_t>(driver, 16, 1u)), driver);
+  module_.Forget(driver);
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 #include <uemf_endian.h>
 #include <uemf_safe.h>
 
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "tools/emf/Bytes.h"
 #include "tools/emf/RecordChecks.h"
@@ -67,19 +67,18 @@ EmfFile::EmfFile(std::string name, std::vector<char> bytes)
       throw EmfError(name_ + ": record " + std::to_string(index) + " (" + RecordTypeName(type) +
                      ") at offset " + std::to_string(offset) + ": " + reason);
     };
+    if (index == 1 && (bytes_.size() < 8 || U32At(record, 0) != U_EMR_HEADER))
+      throw EmfError(name_ + ": not an EMF file (no header record)");
     if (bytes_.size() - offset < 8)
-      fail(bytes_.size() - offset >= 4 ? U32At(record, 0) : 0, "record extends past the end of the file");
+      fail(bytes_.size() - offset >= 4 ? U32At(record, 0) : 0,
+           "record extends past the end of the file");
     uint32_t type = U32At(record, 0);
     uint32_t size = U32At(record, 4);
     if (size > bytes_.size() - offset) fail(type, "record extends past the end of the file");
-    if (type < U_EMR_MIN || type > U_EMR_MAX) fail(type, "unknown record type " + std::to_string(type));
-    // torev 1: the file's byte order is the machine's (little-endian), so
-    // the check reads the fields as they are.
-    if (!U_emf_record_sizeok(record, limit, &size, &type, 1))
-      fail(type, "record size " + std::to_string(size) + " does not fit in the file");
+    if (type < U_EMR_MIN || type > U_EMR_MAX)
+      fail(type, "unknown record type " + std::to_string(type));
     if (size < 8) fail(type, "record size " + std::to_string(size) + " is below 8 bytes");
     if (index == 1) {
-      if (type != U_EMR_HEADER) throw EmfError(name_ + ": not an EMF file (no header record)");
       std::string reason = CheckHeaderLayout(record, size);
       if (!reason.empty()) fail(type, reason);
       header_.frameLeft = I32At(record, 24);
@@ -94,8 +93,8 @@ EmfFile::EmfFile(std::string name, std::vector<char> bytes)
       // The micrometre extension is present when the header is long enough
       // and neither the description nor the pixel format starts inside it.
       bool descOutside = U32At(record, 60) == 0 || U32At(record, 64) >= 108;
-      bool pixelsOutside = !descOutside || size < 100 || U32At(record, 88) == 0 ||
-                           U32At(record, 92) >= 108;
+      bool pixelsOutside =
+          !descOutside || size < 100 || U32At(record, 88) == 0 || U32At(record, 92) >= 108;
       if (size >= 108 && descOutside && pixelsOutside && I32At(record, 100) > 0 &&
           I32At(record, 104) > 0) {
         header_.deviceWidthUm = I32At(record, 100);
@@ -106,6 +105,10 @@ EmfFile::EmfFile(std::string name, std::vector<char> bytes)
     }
     std::string reason = CheckRecordLayout(record, type, size, header_.handleCount);
     if (!reason.empty()) fail(type, reason);
+    // torev 1: the file's byte order is the machine's (little-endian), so
+    // the check reads the fields as they are.
+    if (!U_emf_record_sizeok(record, limit, &size, &type, 1))
+      fail(type, "record size " + std::to_string(size) + " is too small for its type");
     if (!U_emf_record_safe(record)) fail(type, "record fields do not fit in its size");
     if (type == U_EMR_COMMENT && IsEmfPlusComment(record, size)) hasEmfPlus_ = true;
     draws = draws || Draws(type);
@@ -116,7 +119,7 @@ EmfFile::EmfFile(std::string name, std::vector<char> bytes)
       break;
     }
   }
-  if (records_.empty()) throw EmfError(name_ + ": empty file");
+  if (records_.empty()) throw EmfError(name_ + ": not an EMF file (empty)");
   if (!sawEof) throw EmfError(name_ + ": file ends without an end-of-file record (truncated?)");
   if (hasEmfPlus_ && !draws)
     throw EmfError(name_ +
@@ -125,10 +128,16 @@ EmfFile::EmfFile(std::string name, std::vector<char> bytes)
 }
 
 EmfFile ReadEmfFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::error_code failed;
+  if (std::filesystem::is_directory(path, failed))
+    throw EmfError(path + ": is a folder, not a file");
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) throw EmfError(path + ": cannot open the file");
-  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw EmfError(path + ": cannot read the file");
+  std::streamoff length = in.tellg();
+  if (length < 0) throw EmfError(path + ": cannot read the file");
+  std::vector<char> bytes(static_cast<size_t>(length));
+  in.seekg(0);
+  if (!in.read(bytes.data(), length)) throw EmfError(path + ": cannot read the file");
   return EmfFile(path, std::move(bytes));
 }
 

@@ -16,11 +16,6 @@ constexpr uint32_t kColourMask = 0x00FFFFFF;
 // true one.
 constexpr double kFlatteningMm = 0.01;
 
-Point2 PointAt(const char* record, uint64_t offset, bool small) {
-  if (small) return {double(I16At(record, offset)), double(I16At(record, offset + 2))};
-  return {double(I32At(record, offset)), double(I32At(record, offset + 4))};
-}
-
 Affine XformAt(const char* record, uint64_t offset) {
   return {F32At(record, offset),      F32At(record, offset + 4),  F32At(record, offset + 8),
           F32At(record, offset + 12), F32At(record, offset + 16), F32At(record, offset + 20)};
@@ -46,7 +41,8 @@ void PlayEmf(const EmfFile& file, hostkit::PlotCalls& calls, const ReplayOptions
   if (!upright.StartDocument(options.documentName, options.outputName))
     throw EmfError(file.Name() + ": the driver refused to start the document");
   EmfReplay(file, upright, frame).PlayRecords();
-  if (!upright.EndDocument()) throw EmfError(file.Name() + ": the driver could not write the drawing");
+  if (!upright.EndDocument())
+    throw EmfError(file.Name() + ": the driver could not write the drawing");
 }
 
 EmfReplay::EmfReplay(const EmfFile& file, hostkit::PlotCalls& calls, const FramePlacement& frame)
@@ -60,7 +56,9 @@ EmfReplay::EmfReplay(const EmfFile& file, hostkit::PlotCalls& calls, const Frame
   UpdateTransform();
 }
 
-void EmfReplay::UpdateTransform() { toDriver_ = Then(dc_.LogicalToDevice(), frame_.DeviceToPage()); }
+void EmfReplay::UpdateTransform() {
+  toDriver_ = Then(dc_.LogicalToDevice(), frame_.DeviceToPage());
+}
 
 double EmfReplay::Handedness() const { return dc_.LogicalToDevice().Determinant() >= 0 ? 1 : -1; }
 
@@ -75,11 +73,11 @@ uint32_t EmfReplay::PenWidth() const {
 }
 
 void EmfReplay::PlayRecords() {
-  for (const EmfRecord& record : file_.Records()) Play(file_.Data(record), record.type, record.size);
+  // Every field read while playing lies inside the record's checked size.
+  for (const EmfRecord& record : file_.Records()) Play(file_.Data(record), record.type);
 }
 
-void EmfReplay::Play(const char* record, uint32_t type, uint32_t size) {
-  (void)size;  // every field read below lies inside the checked size
+void EmfReplay::Play(const char* record, uint32_t type) {
   switch (type) {
     case U_EMR_POLYBEZIER:
     case U_EMR_POLYGON:
@@ -147,7 +145,7 @@ void EmfReplay::Play(const char* record, uint32_t type, uint32_t size) {
     case U_EMR_STROKEPATH:
     case U_EMR_STROKEANDFILLPATH:
       if (!inPath_) {
-        DrawFigures(path_, type != U_EMR_STROKEPATH, type != U_EMR_FILLPATH);
+        DrawFigures(path_, type != U_EMR_STROKEPATH, type != U_EMR_FILLPATH, true);
         path_.clear();
       }
       break;
@@ -243,13 +241,15 @@ void EmfReplay::PlayObject(const char* record, uint32_t type) {
     case U_EMR_EXTCREATEPEN: {
       uint32_t style = U32At(record, 28);
       bool geometric = (style & U_PS_TYPE_MASK) == U_PS_GEOMETRIC;
-      dc_.CreateObject(index, Pen{(style & U_PS_STYLE_MASK) == U_PS_NULL,
-                                  U32At(record, 40) & kColourMask,
-                                  geometric ? double(U32At(record, 32)) : 0.0});
+      bool hollow = U32At(record, 36) == U_BS_NULL;  // the pen's brush draws nothing
+      dc_.CreateObject(
+          index, Pen{(style & U_PS_STYLE_MASK) == U_PS_NULL || hollow,
+                     U32At(record, 40) & kColourMask, geometric ? double(U32At(record, 32)) : 0.0});
       break;
     }
     case U_EMR_CREATEBRUSHINDIRECT:
-      dc_.CreateObject(index, Brush{U32At(record, 12) == U_BS_NULL, U32At(record, 16) & kColourMask});
+      dc_.CreateObject(index,
+                       Brush{U32At(record, 12) == U_BS_NULL, U32At(record, 16) & kColourMask});
       break;
     case U_EMR_CREATEMONOBRUSH:
     case U_EMR_CREATEDIBPATTERNBRUSHPT:

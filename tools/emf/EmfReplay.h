@@ -41,7 +41,7 @@ class EmfReplay {
     bool closed = false;
   };
 
-  void Play(const char* record, uint32_t type, uint32_t size);
+  void Play(const char* record, uint32_t type);
   void PlayState(const char* record, uint32_t type);
   void PlayObject(const char* record, uint32_t type);
 
@@ -60,7 +60,8 @@ class EmfReplay {
   /// Figures of one drawing record: into the path when one is open, else
   /// filled (when fill) and outlined.
   void Emit(std::vector<PathFigure> figures, bool fill);
-  void DrawFigures(const std::vector<PathFigure>& figures, bool fill, bool stroke);
+  void DrawFigures(const std::vector<PathFigure>& figures, bool fill, bool stroke,
+                   bool recordedPath);
   /// The figure that LINETO and friends extend (opened at the current
   /// position when none is open).
   PathFigure& OpenFigure();

@@ -41,8 +41,8 @@ std::string PolyPointArray(const char* record, uint32_t size, uint64_t pointByte
   uint64_t points = U32At(record, kPolyCountOffset + 4);
   uint64_t needed = kPolyPolyCountsOffset + polys * 4 + points * pointBytes;
   if (needed > size)
-    return std::to_string(polys) + " figure counts and " + std::to_string(points) +
-           " points of " + Bytes(pointBytes) + " do not fit in the record's " + Bytes(size);
+    return std::to_string(polys) + " figure counts and " + std::to_string(points) + " points of " +
+           Bytes(pointBytes) + " do not fit in the record's " + Bytes(size);
   uint64_t sum = 0;
   for (uint64_t i = 0; i < polys; ++i) sum += U32At(record, kPolyPolyCountsOffset + 4 * i);
   if (sum != points)
@@ -99,6 +99,53 @@ std::string Text(const char* record, uint32_t size, uint64_t charBytes) {
   return {};
 }
 
+// The fixed part of each record that the replay reads by offset; checked
+// here so that the replay's reads never depend on another library's checks.
+uint32_t FixedSize(uint32_t type) {
+  switch (type) {
+    case U_EMR_SETMAPMODE:
+    case U_EMR_SETPOLYFILLMODE:
+    case U_EMR_SETTEXTALIGN:
+    case U_EMR_SETTEXTCOLOR:
+    case U_EMR_SETARCDIRECTION:
+    case U_EMR_RESTOREDC:
+    case U_EMR_CREATEPALETTE:
+    case U_EMR_CREATECOLORSPACE:
+    case U_EMR_CREATECOLORSPACEW:
+      return 12;
+    case U_EMR_SETWINDOWEXTEX:
+    case U_EMR_SETWINDOWORGEX:
+    case U_EMR_SETVIEWPORTEXTEX:
+    case U_EMR_SETVIEWPORTORGEX:
+    case U_EMR_MOVETOEX:
+    case U_EMR_LINETO:
+      return 16;
+    case U_EMR_SCALEVIEWPORTEXTEX:
+    case U_EMR_SCALEWINDOWEXTEX:
+    case U_EMR_CREATEBRUSHINDIRECT:
+    case U_EMR_RECTANGLE:
+    case U_EMR_ELLIPSE:
+      return 24;
+    case U_EMR_CREATEPEN:
+    case U_EMR_ANGLEARC:
+      return 28;
+    case U_EMR_SETWORLDTRANSFORM:
+    case U_EMR_ROUNDRECT:
+    case U_EMR_CREATEMONOBRUSH:
+    case U_EMR_CREATEDIBPATTERNBRUSHPT:
+      return 32;
+    case U_EMR_MODIFYWORLDTRANSFORM:
+      return 36;
+    case U_EMR_ARC:
+    case U_EMR_ARCTO:
+    case U_EMR_CHORD:
+    case U_EMR_PIE:
+      return 40;
+    default:
+      return 8;
+  }
+}
+
 }  // namespace
 
 std::string CheckHeaderLayout(const char* record, uint32_t size) {
@@ -122,15 +169,15 @@ std::string CheckHeaderLayout(const char* record, uint32_t size) {
   if (I32At(record, 72) <= 0 || I32At(record, 76) <= 0 || I32At(record, 80) <= 0 ||
       I32At(record, 84) <= 0)
     return "reference device of " + std::to_string(I32At(record, 72)) + "x" +
-           std::to_string(I32At(record, 76)) + " pixels and " +
-           std::to_string(I32At(record, 80)) + "x" + std::to_string(I32At(record, 84)) +
-           " mm is not a positive size";
+           std::to_string(I32At(record, 76)) + " pixels and " + std::to_string(I32At(record, 80)) +
+           "x" + std::to_string(I32At(record, 84)) + " mm is not a positive size";
   return {};
 }
 
 std::string CheckRecordLayout(const char* record, uint32_t type, uint32_t size,
                               uint32_t handleCount) {
   if (size % 4 != 0) return "record size " + std::to_string(size) + " is not a multiple of 4";
+  if (size < FixedSize(type)) return TooShort(size, FixedSize(type));
   switch (type) {
     case U_EMR_POLYBEZIER:
     case U_EMR_POLYGON:
@@ -175,8 +222,7 @@ std::string CheckRecordLayout(const char* record, uint32_t type, uint32_t size,
       if (size < kExtPenFixed) return TooShort(size, kExtPenFixed);
       uint64_t entries = U32At(record, kExtPenEntriesOffset);
       if (kExtPenFixed + entries * 4 > size)
-        return std::to_string(entries) + " dash entries do not fit in the record's " +
-               Bytes(size);
+        return std::to_string(entries) + " dash entries do not fit in the record's " + Bytes(size);
       return CreatedObject(record, size, handleCount);
     }
     case U_EMR_SELECTOBJECT:

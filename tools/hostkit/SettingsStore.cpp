@@ -10,6 +10,12 @@
 #include <iterator>
 #include <system_error>
 
+#if defined(_WIN32)
+#  include <io.h>
+#  define O_CLOEXEC O_BINARY  // not inherited by default; bytes kept as they are
+#  define fsync _commit
+#endif
+
 #include "host/HostLibrary.h"
 #include "tools/hostkit/SettingsBlock.h"
 
@@ -71,10 +77,14 @@ bool StoreSettings(const std::string& path, const SettingsBytes& block, std::str
   bool ok = WriteAll(fd, block.data(), block.size()) && ::fsync(fd) == 0;
   int saved = errno;
   ok = (::close(fd) == 0) && ok;
-  if (ok && std::rename(temporary.c_str(), path.c_str()) == 0) return true;
-  if (ok) saved = errno;
+  // std::filesystem::rename replaces an existing file on every platform
+  // (std::rename does not on Windows).
+  std::error_code renamed;
+  if (ok) std::filesystem::rename(temporary, path, renamed);
+  if (ok && !renamed) return true;
+  std::string reason = ok ? renamed.message() : std::strerror(saved);
   ::unlink(temporary.c_str());
-  error = "cannot write the settings file " + path + ": " + std::strerror(saved);
+  error = "cannot write the settings file " + path + ": " + reason;
   return false;
 }
 

@@ -5,13 +5,21 @@
 
 #include <cstdio>
 
+#if defined(_WIN32)
+#  include <io.h>
+#  define TARVO_NULL_DEVICE "NUL"
+#  define O_CLOEXEC 0  // handles are not inherited by default there
+#else
+#  define TARVO_NULL_DEVICE "/dev/null"
+#endif
+
 namespace tarvo::hostkit {
 
 StdoutSilencer::StdoutSilencer(bool active) {
   if (!active) return;
   // What is buffered so far is ours and still goes out.
   std::fflush(stdout);
-  int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  int null = ::open(TARVO_NULL_DEVICE, O_WRONLY | O_CLOEXEC);
   if (null < 0) return;
   saved_ = ::dup(STDOUT_FILENO);
   if (saved_ >= 0 && ::dup2(null, STDOUT_FILENO) < 0) {

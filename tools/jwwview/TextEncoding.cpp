@@ -1,6 +1,10 @@
 #include "tools/jwwview/TextEncoding.h"
 
-#include <iconv.h>
+#if defined(_WIN32)
+#  include <windows.h>
+#else
+#  include <iconv.h>
+#endif
 
 #include <cerrno>
 
@@ -9,6 +13,7 @@ namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 
+#if !defined(_WIN32)
 class Converter {
  public:
   Converter() : handle_(iconv_open("UTF-8", "CP932")) {}
@@ -24,6 +29,8 @@ class Converter {
   iconv_t handle_;
 };
 
+#endif
+
 // ASCII stands for itself; without a converter the other bytes become U+FFFD.
 std::string AsciiOnly(std::string_view text) {
   std::string out;
@@ -38,6 +45,40 @@ std::string AsciiOnly(std::string_view text) {
 
 }  // namespace
 
+#if defined(_WIN32)
+// The system's own code page 932 tables, one character at a time, so that a
+// bad sequence costs one byte as with the iconv converter.
+std::string Cp932ToUtf8(std::string_view text) {
+  constexpr UINT kCp932 = 932;
+  if (!IsValidCodePage(kCp932)) return AsciiOnly(text);
+  std::string out;
+  size_t at = 0;
+  while (at < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    if (lead < 0x80) {
+      out += static_cast<char>(lead);
+      ++at;
+      continue;
+    }
+    size_t length = IsDBCSLeadByteEx(kCp932, lead) && at + 1 < text.size() ? 2 : 1;
+    wchar_t wide[2];
+    int units = MultiByteToWideChar(kCp932, MB_ERR_INVALID_CHARS, text.data() + at,
+                                    static_cast<int>(length), wide, 2);
+    char utf8[8];
+    int bytes = units > 0 ? WideCharToMultiByte(CP_UTF8, 0, wide, units, utf8, sizeof utf8,
+                                                nullptr, nullptr)
+                          : 0;
+    if (bytes > 0) {
+      out.append(utf8, static_cast<size_t>(bytes));
+      at += length;
+    } else {
+      out += kReplacement;
+      ++at;
+    }
+  }
+  return out;
+}
+#else
 std::string Cp932ToUtf8(std::string_view text) {
   Converter converter;
   if (!converter.Valid()) return AsciiOnly(text);
@@ -61,5 +102,7 @@ std::string Cp932ToUtf8(std::string_view text) {
   }
   return out;
 }
+
+#endif
 
 }  // namespace tarvo::jwwview

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <clocale>
+#include <optional>
 
 #include "tools/tui/CellLayout.h"
 #include "tools/tui/EditKeys.h"
@@ -19,8 +20,30 @@ namespace {
 constexpr int kEscape = 27;
 constexpr int kTab = '\t';
 
+// The edit key a terminal key stands for, in edits and prompt fields alike.
+std::optional<EditKey> EditKeyFor(int key) {
+  switch (key) {
+    case KEY_LEFT:
+      return EditKey::kLeft;
+    case KEY_RIGHT:
+      return EditKey::kRight;
+    case KEY_HOME:
+      return EditKey::kHome;
+    case KEY_END:
+      return EditKey::kEnd;
+    case KEY_BACKSPACE:
+    case 127:
+    case 8:
+      return EditKey::kBackspace;
+    case KEY_DC:
+      return EditKey::kDelete;
+    default:
+      return std::nullopt;
+  }
+}
+
 const char* const kHelpLine =
-    " Tab/Shift-Tab move   Up/Down choose or step   Space press   Enter OK   Esc cancel ";
+    " Tab/Shift-Tab move  Up/Down choose, step  F4 list  Space press  Enter OK  Esc cancel ";
 
 // Byte length of the first `chars` characters of UTF-8 text.
 size_t PrefixBytes(const std::string& text, int chars) {
@@ -44,7 +67,9 @@ std::string Slice(const std::string& text, int first, int chars) {
 }
 
 void Put(int row, int col, const std::string& text, int maxChars, attr_t attr, int mnemonic = -1) {
-  if (maxChars <= 0 || row < 0 || row >= LINES) return;
+  // Clipped at the screen's right edge: the terminal would wrap it.
+  maxChars = std::min(maxChars, COLS - col);
+  if (maxChars <= 0 || row < 0 || row >= LINES || col < 0) return;
   std::string shown = Slice(text, 0, maxChars);
   attron(attr);
   mvaddstr(row, col, shown.c_str());
@@ -54,7 +79,8 @@ void Put(int row, int col, const std::string& text, int maxChars, attr_t attr, i
 }
 
 void Fill(int row, int col, int width, attr_t attr) {
-  if (width <= 0 || row < 0 || row >= LINES) return;
+  width = std::min(width, COLS - col);
+  if (width <= 0 || row < 0 || row >= LINES || col < 0) return;
   attron(attr);
   mvhline(row, col, ' ', width);
   attroff(attr);
@@ -356,44 +382,26 @@ void TerminalFrontEnd::HandleKey(DialogSurface& dialog, int key) {
     dialog.EditSelection(focus, start, end);
     EditState edit{dialog.ControlText(focus), start, end};
     bool changed = false;
-    switch (key) {
-      case KEY_LEFT:
-        ApplyEditKey(edit, EditKey::kLeft);
-        break;
-      case KEY_RIGHT:
-        ApplyEditKey(edit, EditKey::kRight);
-        break;
-      case KEY_HOME:
-        ApplyEditKey(edit, EditKey::kHome);
-        break;
-      case KEY_END:
-        ApplyEditKey(edit, EditKey::kEnd);
-        break;
-      case KEY_BACKSPACE:
-      case 127:
-      case 8:
-        ApplyEditKey(edit, EditKey::kBackspace);
-        changed = true;
-        break;
-      case KEY_DC:
-        ApplyEditKey(edit, EditKey::kDelete);
-        changed = true;
-        break;
-      case KEY_UP:
-      case KEY_DOWN: {
-        int buddy = ArrowKeyBuddy(dialog, focus);
-        if (buddy >= 0) dialog.Spin(buddy, key == KEY_UP ? +1 : -1);
-        return;
-      }
-      default:
-        if (enter) return dialog.PressDefault();
-        if (key >= 32 && key < 256 && key != 127) {
-          TypeText(edit, ReadCharacter(key));
-          changed = true;
-        } else {
+    if (std::optional<EditKey> editKey = EditKeyFor(key)) {
+      ApplyEditKey(edit, *editKey);
+      changed = *editKey == EditKey::kBackspace || *editKey == EditKey::kDelete;
+    } else
+      switch (key) {
+        case KEY_UP:
+        case KEY_DOWN: {
+          int buddy = ArrowKeyBuddy(dialog, focus);
+          if (buddy >= 0) dialog.Spin(buddy, key == KEY_UP ? +1 : -1);
           return;
         }
-    }
+        default:
+          if (enter) return dialog.PressDefault();
+          if (key >= 32 && key < 256 && key != 127) {
+            TypeText(edit, ReadCharacter(key));
+            changed = true;
+          } else {
+            return;
+          }
+      }
     if (changed) {
       dialog.SetText(focus, edit.text);
       if (dialog.ControlText(focus) != edit.text) return;  // refused (digits only)
@@ -403,6 +411,8 @@ void TerminalFrontEnd::HandleKey(DialogSurface& dialog, int key) {
   }
 
   if (kind == ControlKind::kDropDownList || kind == ControlKind::kDropDownCombo) {
+    if (key == KEY_F(4) || (key == ' ' && kind == ControlKind::kDropDownList))
+      return DropDown(dialog, focus);
     int count = dialog.ItemCount(focus), selection = dialog.Selection(focus);
     int target = -1;
     if (key == KEY_DOWN) target = selection < 0 ? 0 : std::min(count - 1, selection + 1);
@@ -458,6 +468,47 @@ void TerminalFrontEnd::HandleKey(DialogSurface& dialog, int key) {
   }
   if (IsPushButton(kind) && (key == ' ' || enter)) return dialog.Click(focus);
   if (enter) dialog.PressDefault();
+}
+
+void TerminalFrontEnd::DropDown(DialogSurface& dialog, int index) {
+  const int count = dialog.ItemCount(index);
+  if (count == 0) return;
+  const CellRect cells = ControlCells(dialog.Template().controls[index]);
+  const Origin at = DialogOrigin(dialog);
+  const int top = at.row + cells.row + 1, left = at.col + cells.col;
+  const int width = std::max(4, cells.width);
+  // Below the box, as many rows as the items take and the screen leaves.
+  const int rows = std::max(1, std::min(count, LINES - 2 - top - 1));
+  int current = std::max(0, dialog.Selection(index));
+  int first = 0;
+  ++overlays_;
+  struct Done {
+    int& overlays;
+    ~Done() { --overlays; }
+  } done{overlays_};
+  for (;;) {
+    first = std::clamp(first, std::max(0, current - rows + 1), current);
+    Redraw();
+    Frame(top, left, rows + 2, width, A_BOLD);
+    for (int r = 0; r < rows && first + r < count; ++r) {
+      attr_t attr = first + r == current ? A_REVERSE : A_NORMAL;
+      Fill(top + 1 + r, left + 1, width - 2, attr);
+      Put(top + 1 + r, left + 1, dialog.ItemText(index, first + r), width - 2, attr);
+    }
+    refresh();
+    int key = getch();
+    if (key == ERR || key == kEscape || key == KEY_F(4)) return;
+    if (key == '\r' || key == '\n' || key == KEY_ENTER || key == ' ') {
+      if (current != dialog.Selection(index)) dialog.SelectItem(index, current);
+      return;
+    }
+    if (key == KEY_UP) current = std::max(0, current - 1);
+    if (key == KEY_DOWN) current = std::min(count - 1, current + 1);
+    if (key == KEY_PPAGE) current = std::max(0, current - rows);
+    if (key == KEY_NPAGE) current = std::min(count - 1, current + rows);
+    if (key == KEY_HOME) current = 0;
+    if (key == KEY_END) current = count - 1;
+  }
 }
 
 bool TerminalFrontEnd::RunOverlay(const std::string& title, const std::string& text,
@@ -538,29 +589,10 @@ bool TerminalFrontEnd::RunOverlay(const std::string& title, const std::string& t
       if (key == ' ') return true;
       continue;
     }
-    switch (key) {
-      case KEY_LEFT:
-        ApplyEditKey(edit, EditKey::kLeft);
-        break;
-      case KEY_RIGHT:
-        ApplyEditKey(edit, EditKey::kRight);
-        break;
-      case KEY_HOME:
-        ApplyEditKey(edit, EditKey::kHome);
-        break;
-      case KEY_END:
-        ApplyEditKey(edit, EditKey::kEnd);
-        break;
-      case KEY_BACKSPACE:
-      case 127:
-      case 8:
-        ApplyEditKey(edit, EditKey::kBackspace);
-        break;
-      case KEY_DC:
-        ApplyEditKey(edit, EditKey::kDelete);
-        break;
-      default:
-        if (key >= 32 && key < 256) TypeText(edit, ReadCharacter(key));
+    if (std::optional<EditKey> editKey = EditKeyFor(key)) {
+      ApplyEditKey(edit, *editKey);
+    } else if (key >= 32 && key < 256) {
+      TypeText(edit, ReadCharacter(key));
     }
   }
 }

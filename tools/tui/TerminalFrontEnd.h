@@ -2,9 +2,10 @@
 // The terminal front end: a UI sink that draws each modal dialog from its
 // template with ncurses (controls placed by their rectangles, the focus
 // visible) and turns keys into the user's actions: Tab and Shift-Tab move the
-// focus, the arrows choose list items, step up-downs and move the caret,
-// typing edits, Space presses, Enter presses the focused or the default
-// button, Escape cancels. Message boxes and the save dialog are overlays.
+// focus, the arrows choose list items, step up-downs and move the caret, F4
+// (or Space on a list) opens a combo box's list, typing edits, Space presses,
+// Enter presses the focused or the default button, Escape cancels. Message boxes and the save
+// dialog are overlays.
 //
 // The screen opens with the first dialog or message and closes when the last
 // one is done, so the program's ordinary output before and after is
@@ -34,11 +35,12 @@ class TerminalFrontEnd final : public platform::UiSink {
   int LastDialogResult() const { return lastResult_; }
 
  private:
-  class Screen;
   void Open();
   void CloseIfIdle();
   void Redraw();
   void HandleKey(platform::DialogSurface& dialog, int key);
+  /// The open list of a combo box: arrows move, Enter picks, Escape closes.
+  void DropDown(platform::DialogSurface& dialog, int index);
   /// Shows an overlay with a line of text and an edit field (for the save
   /// dialog) or only a text; true when confirmed.
   bool RunOverlay(const std::string& title, const std::string& text, std::string* field);
