@@ -1,5 +1,7 @@
 #include "conversion/PolygonOutput.h"
 
+#include <new>
+
 #include "conversion/Append.h"
 #include "conversion/DrawingPath.h"
 #include "conversion/PathFill.h"
@@ -61,9 +63,12 @@ void TriangulatedSolids(const PlotDriver& driver, PlotJob& job, const DevicePoin
     if (!closed && count > 0) rings.points.push_back(rings.points.front());
     rings.ringSizes.push_back(static_cast<int32_t>(rings.points.size()));
     triangulated = rings.Triangulate();
+  } catch (const std::bad_alloc&) {
+    // Out of memory: the call's records are lost, and the job says so.
+    throw;
   } catch (...) {
-    // Whatever leaves the triangulator (a container beyond its limits,
-    // memory) ends this route only.
+    // Anything else that leaves the triangulator (a container beyond its
+    // limits) ends this route only.
     triangulated = false;
   }
   if (!triangulated) {
