@@ -71,7 +71,7 @@ class CheckingCalls final : public hostkit::PlotCalls {
     TARVO_FUZZ_CHECK(count >= 0 && (count == 0 || points != nullptr));
     // Read every point: a dangling pointer shows under the sanitizers.
     int64_t sum = 0;
-    for (int32_t i = 0; i < count; ++i) sum += points[i].x - points[i].y;
+    for (int32_t i = 0; i < count; ++i) sum += int64_t{points[i].x} - points[i].y;
     (void)sum;
     return Drawing();
   }

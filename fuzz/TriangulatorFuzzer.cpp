@@ -1,7 +1,7 @@
 // The triangulator on arbitrary rings: duplicates, near-duplicates within
 // 1e-12, collinear runs, cocircular sets, self-intersections, huge and tiny
 // coordinates, rings left open. Whatever it answers, every triangle handed
-// back has valid indices and positive area, and a refusal hands back none.
+// back has valid indices and is not clockwise, and a refusal hands back none.
 // On rings that are simple and do not touch each other (small integer
 // coordinates, checked exactly) it must succeed, and the triangles must
 // cover exactly the even-odd region (the triangulation tests' checker).
@@ -183,7 +183,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const Vect2D &a = rings.points[tri.a], &b = rings.points[tri.b], &c = rings.points[tri.c];
     const double twiceArea = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
-    TARVO_FUZZ_CHECK_MSG(twiceArea > 0.0, "triangle " + std::to_string(t));
+    // Never clockwise. A ring that doubles back on itself (a spike of zero
+    // width) may be covered by a triangle of zero area; on well-formed rings
+    // the checker below demands positive area.
+    TARVO_FUZZ_CHECK_MSG(twiceArea >= 0.0, "triangle " + std::to_string(t));
     Vect2D corners[3];
     TARVO_FUZZ_CHECK(rings.GetTriangle(t, corners) && corners[0] == a && corners[2] == c);
   }

@@ -124,9 +124,12 @@ bool DriverFillsLargeShapes() {
     EmfFile file("probe.emf", emf.Finish());
     jww::JwwDocument drawing = PlotThroughDriver(file, TempPath("probe.jww"));
     bool polygon = false, path = false;
+    // The printable area starts 17.8 mm below the paper's top: the pentagon
+    // lies 0 to 15 mm below that, the rings 20 to 30 mm.
     for (const auto& s : drawing.entities.solids) {
-      polygon = polygon || s.p1Y > -10.5;  // the pentagon lies in the top 15 mm
-      path = path || s.p1Y < -19.5;
+      double below = -s.p1Y - 17.8;
+      polygon = polygon || (below > -0.1 && below < 15.1);
+      path = path || (below > 19.9 && below < 30.1);
     }
     return polygon && path;
   }();

@@ -530,6 +530,8 @@ TEST(Replay, PathsRecordFiguresAndStrokeOrFillThem) {
     emf.Add(U_EMRLINETO_set(point32_set(400, 100)));
     emf.Add(U_EMRLINETO_set(point32_set(400, 400)));
     emf.Add(U_EMRCLOSEFIGURE_set());
+    // Closing took the current position back to the figure's start.
+    emf.Add(U_EMRLINETO_set(point32_set(100, 400)));
     emf.Add(U_EMRMOVETOEX_set(point32_set(600, 600)));
     emf.Add(U_EMRLINETO_set(point32_set(700, 600)));
     emf.Add(U_EMRENDPATH_set());
@@ -537,11 +539,15 @@ TEST(Replay, PathsRecordFiguresAndStrokeOrFillThem) {
     // The path is used up: a second fill draws nothing.
     emf.Add(U_EMRFILLPATH_set(SynthEmf::NoBounds()));
   });
-  // Only the closed triangle has an area; the open line is stroked as it is.
+  // Only the closed triangle has an area; the open lines are stroked as
+  // they are.
   EXPECT_EQ(Sequence(calls),
             (std::vector<std::string>{"SelectPen 0000FF", "BeginPath 0", "Polygon 3", "EndPath 0",
                                       "FillMode 1", "FillPath 0", "SelectPen FF0000", "Polyline 4",
-                                      "Polyline 2"}));
+                                      "Polyline 2", "Polyline 2"}));
+  auto fromStart = Named(calls, "Polyline").at(1);
+  ExpectAt(calls, fromStart.points[0], {10, 10});
+  ExpectAt(calls, fromStart.points[1], {10, 40});
 }
 
 TEST(Replay, DriverRefusingTheDocumentIsAnError) {

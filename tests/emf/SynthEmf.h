@@ -82,12 +82,19 @@ class SynthEmf {
 };
 
 /// A fresh file name in a temporary folder of this process (CTest runs the
-/// cases of the target side by side).
+/// cases of the target side by side); the folder goes when the process ends.
 inline std::string TempPath(const std::string& name) {
-  auto dir =
-      std::filesystem::temp_directory_path() / ("tarvo_emf_tests_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  return (dir / name).string();
+  struct Folder {
+    std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                 ("tarvo_emf_tests_" + std::to_string(::getpid()));
+    ~Folder() {
+      std::error_code ignored;
+      std::filesystem::remove_all(path, ignored);
+    }
+  };
+  static Folder folder;
+  std::filesystem::create_directories(folder.path);
+  return (folder.path / name).string();
 }
 
 }  // namespace tarvo::emf::test

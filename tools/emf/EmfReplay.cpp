@@ -139,6 +139,7 @@ void EmfReplay::Play(const char* record, uint32_t type) {
       if (inPath_ && figureOpen_ && !path_.empty()) {
         path_.back().closed = true;
         figureOpen_ = false;
+        dc_.State().position = figureStart_;
       }
       break;
     case U_EMR_FILLPATH:

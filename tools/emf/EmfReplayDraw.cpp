@@ -45,6 +45,7 @@ EmfReplay::PathFigure& EmfReplay::OpenFigure() {
   if (!figureOpen_ || path_.empty()) {
     path_.push_back({{ToDriver(dc_.State().position)}, false});
     figureOpen_ = true;
+    figureStart_ = dc_.State().position;
   }
   return path_.back();
 }
