@@ -175,6 +175,10 @@ void End(Player& p) {
   jww::EntitySet collected;
   const bool hadDocument = p.context.job != nullptr && p.context.job->document != nullptr;
   if (hadDocument) collected = p.context.job->document->entities;
+  // The file carries a solid's colour only with pen colour 10.
+  for (jww::CDataSolid& solid : collected.solids) {
+    if (solid.attributes.penColour != jww::kSolidOwnColour) solid.colour = 0;
+  }
   const int32_t ended = p.Entry<entry::kEndDocument>()(&p.context);
   if (!p.fileOpen) {
     TARVO_FUZZ_CHECK(ended == 1);
