@@ -7,6 +7,7 @@
 // cover exactly the even-odd region (the triangulation tests' checker).
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -185,8 +186,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const double twiceArea = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
     // Never clockwise. A ring that doubles back on itself (a spike of zero
     // width) may be covered by a triangle of zero area; on well-formed rings
-    // the checker below demands positive area.
-    TARVO_FUZZ_CHECK_MSG(twiceArea >= 0.0, "triangle " + std::to_string(t));
+    // the checker below demands positive area. The triangulator decides
+    // orientation in plain doubles, so a sliver thinner than their rounding
+    // at the corners' magnitude may come out either way round.
+    const double scale = std::max({std::fabs(a.x), std::fabs(a.y), std::fabs(b.x), std::fabs(b.y),
+                                   std::fabs(c.x), std::fabs(c.y)});
+    const double rounding = built.exact ? 0.0 : 1e-12 * scale * scale;
+    TARVO_FUZZ_CHECK_MSG(twiceArea >= -rounding, "triangle " + std::to_string(t));
     Vect2D corners[3];
     TARVO_FUZZ_CHECK(rings.GetTriangle(t, corners) && corners[0] == a && corners[2] == c);
   }
