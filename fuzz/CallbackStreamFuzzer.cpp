@@ -114,7 +114,7 @@ struct Player {
   PlotContext context{};
   PlotDriver* driver = nullptr;
   const DrawingCallbackTable* table = nullptr;
-  bool fileOpen = false;       // a document started and not yet ended
+  bool fileOpen = false;  // a document started and not yet ended
   std::string openPath;
 
   template <int N>
@@ -136,13 +136,18 @@ void Start(Player& p, Setup& setup, fuzz::FuzzInput& in) {
   std::string outputName;
   std::string expectedPath = setup.output;
   switch ((how >> 1) % 4) {
-    case 0: outputName = setup.output; break;
-    case 1: outputName = ""; break;  // the context's name
+    case 0:
+      outputName = setup.output;
+      break;
+    case 1:
+      outputName = "";
+      break;  // the context's name
     case 2:
       outputName = (how & 0x10) != 0 ? "file:" : "FILE:";
       expectedPath = setup.ui.chosen;
       break;
-    default: break;  // null: the context's name
+    default:
+      break;  // null: the context's name
   }
   info.outputName = (how >> 1) % 4 == 3 ? nullptr : outputName.c_str();
   setup.ui.cancel = (how & 0x20) != 0;
@@ -201,15 +206,21 @@ void End(Player& p) {
 void Step(Player& p, Setup& setup, fuzz::FuzzInput& in) {
   PlotContext* c = &p.context;
   switch (in.Take<uint8_t>() % 24) {
-    case 0: Start(p, setup, in); break;
-    case 1: End(p); break;
-    case 2: case 3: {
+    case 0:
+      Start(p, setup, in);
+      break;
+    case 1:
+      End(p);
+      break;
+    case 2:
+    case 3: {
       const int32_t count = TakeCount(in);
       std::vector<DevicePoint> points = TakePoints(in, count);
       TARVO_FUZZ_CHECK(p.Entry<entry::kPolyline>()(c, points.data(), count) == 1);
       break;
     }
-    case 4: case 5: {
+    case 4:
+    case 5: {
       const int32_t count = TakeCount(in);
       std::vector<DevicePoint> points = TakePoints(in, count);
       TARVO_FUZZ_CHECK(p.Entry<entry::kPolygon>()(c, points.data(), count) == 1);
@@ -221,10 +232,18 @@ void Step(Player& p, Setup& setup, fuzz::FuzzInput& in) {
       TARVO_FUZZ_CHECK(p.Entry<entry::kCurve>()(c, points.data(), count) == 1);
       break;
     }
-    case 7: TARVO_FUZZ_CHECK(p.Entry<entry::kBeginPath>()(c) == 1); break;
-    case 8: TARVO_FUZZ_CHECK(p.Entry<entry::kEndPath>()(c) == 1); break;
-    case 9: TARVO_FUZZ_CHECK(p.Entry<entry::kFillPath>()(c) == 1); break;
-    case 10: TARVO_FUZZ_CHECK(p.Entry<entry::kFillPathAlt>()(c) == 1); break;
+    case 7:
+      TARVO_FUZZ_CHECK(p.Entry<entry::kBeginPath>()(c) == 1);
+      break;
+    case 8:
+      TARVO_FUZZ_CHECK(p.Entry<entry::kEndPath>()(c) == 1);
+      break;
+    case 9:
+      TARVO_FUZZ_CHECK(p.Entry<entry::kFillPath>()(c) == 1);
+      break;
+    case 10:
+      TARVO_FUZZ_CHECK(p.Entry<entry::kFillPathAlt>()(c) == 1);
+      break;
     case 11: {
       const int32_t mode = (in.Take<uint8_t>() & 1) != 0 ? in.Take<int32_t>() : 1 + in.Below(2);
       TARVO_FUZZ_CHECK(p.Entry<entry::kFillMode>()(c, mode) == 1);
@@ -249,7 +268,8 @@ void Step(Player& p, Setup& setup, fuzz::FuzzInput& in) {
       TARVO_FUZZ_CHECK(p.Entry<entry::kSelectionBracket>()(c, open) == 1);
       break;
     }
-    case 15: case 16: {
+    case 15:
+    case 16: {
       unsigned char font[kLogFontBytes] = {};
       std::string_view bytes = in.Bytes(kLogFontBytes);
       std::memcpy(font, bytes.data(), bytes.size());
@@ -272,7 +292,8 @@ void Step(Player& p, Setup& setup, fuzz::FuzzInput& in) {
       break;
     }
     case 18: {
-      WindowHandle window = reinterpret_cast<WindowHandle>(static_cast<uintptr_t>(in.Take<uint16_t>()));
+      WindowHandle window =
+          reinterpret_cast<WindowHandle>(static_cast<uintptr_t>(in.Take<uint16_t>()));
       TARVO_FUZZ_CHECK(p.Entry<entry::kParentWindow>()(c, window) == 1);
       break;
     }

@@ -50,7 +50,8 @@ struct Built {
 Vect2D TakePoint(fuzz::FuzzInput& in, Style style, size_t i, size_t n) {
   switch (style) {
     case Style::kGrid:
-      return {static_cast<double>(in.Take<uint8_t>() % 32), static_cast<double>(in.Take<uint8_t>() % 32)};
+      return {static_cast<double>(in.Take<uint8_t>() % 32),
+              static_cast<double>(in.Take<uint8_t>() % 32)};
     case Style::kCircle: {  // cocircular, some points repeated
       const double angle = 2 * M_PI * (in.Take<uint8_t>() % 64) / 64.0;
       return {1e6 * std::cos(angle), 1e6 * std::sin(angle)};
