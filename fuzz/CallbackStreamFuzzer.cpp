@@ -21,9 +21,11 @@
 #include "driver/PlotDriver.h"
 #include "driver/PlotJob.h"
 #include "fuzz/FuzzSupport.h"
+#include "fuzz/SimpleRings.h"
 #include "host/PlotContext.h"
 #include "jww/Reader.h"
 #include "platform/Ui.h"
+#include "triangle/MeshCheck.h"
 
 namespace {
 
@@ -76,6 +78,48 @@ bool Finite(const jww::EntitySet& set) {
     if (!ok({r.startX, r.startY, r.endX, r.endY, r.width, r.height, r.spacing, r.angle}))
       return false;
   return true;
+}
+
+// Coverage: the solids that one polygon or path fill added cover exactly the
+// even-odd region of its rings, checked where that region is well defined
+// (small integer corners, simple rings apart from each other).
+void AddRing(triangle::PolygonRings& rings, const DevicePoint* points, int32_t count) {
+  for (int32_t i = 0; i < count; ++i)
+    rings.points.push_back({double(points[i].x), double(points[i].y)});
+  rings.points.push_back({double(points[0].x), double(points[0].y)});
+  rings.ringSizes.push_back(count + 1);
+}
+
+bool SmallCorners(const triangle::PolygonRings& rings) {
+  for (const auto& p : rings.points)
+    if (std::fabs(p.x) > (1 << 20) || std::fabs(p.y) > (1 << 20)) return false;
+  return true;
+}
+
+void CheckCoverage(const PlotDriver& driver, const PlotJob& job,
+                   const triangle::PolygonRings& rings, size_t solidsBefore) {
+  if (job.document == nullptr || rings.ringSizes.empty() || !SmallCorners(rings) ||
+      !fuzz::SimpleAndSeparate(rings)) {
+    return;
+  }
+  const double resolution = driver.settings.resolution > 0 ? driver.settings.resolution : 2540;
+  const double mm = 25.4 / resolution;
+  const double expected = std::fabs(triangle::check::EvenOddArea(rings)) * mm * mm;
+  double covered = 0;
+  const auto& solids = job.document->entities.solids;
+  for (size_t i = solidsBefore; i < solids.size(); ++i) {
+    const jww::CDataSolid& q = solids[i];
+    covered += std::fabs((q.p1X * q.p2Y - q.p2X * q.p1Y) + (q.p2X * q.p3Y - q.p3X * q.p2Y) +
+                         (q.p3X * q.p4Y - q.p4X * q.p3Y) + (q.p4X * q.p1Y - q.p1X * q.p4Y)) /
+               2;
+  }
+  TARVO_FUZZ_CHECK_MSG(
+      std::fabs(covered - expected) <= 1e-9 * expected + 1e-18,
+      "solids cover " + std::to_string(covered) + " mm2 of " + std::to_string(expected));
+}
+
+size_t SolidCount(const PlotJob* job) {
+  return job != nullptr && job->document != nullptr ? job->document->entities.solids.size() : 0;
 }
 
 std::vector<DevicePoint> TakePoints(fuzz::FuzzInput& in, int32_t count) {
@@ -223,7 +267,14 @@ void Step(Player& p, Setup& setup, fuzz::FuzzInput& in) {
     case 5: {
       const int32_t count = TakeCount(in);
       std::vector<DevicePoint> points = TakePoints(in, count);
+      const bool drawn = c->job != nullptr && !c->job->pathMode;
+      const size_t before = SolidCount(c->job);
       TARVO_FUZZ_CHECK(p.Entry<entry::kPolygon>()(c, points.data(), count) == 1);
+      if (drawn && count >= 3) {
+        triangle::PolygonRings rings;
+        AddRing(rings, points.data(), count);
+        CheckCoverage(*p.driver, *c->job, rings, before);
+      }
       break;
     }
     case 6: {
@@ -239,11 +290,24 @@ void Step(Player& p, Setup& setup, fuzz::FuzzInput& in) {
       TARVO_FUZZ_CHECK(p.Entry<entry::kEndPath>()(c) == 1);
       break;
     case 9:
-      TARVO_FUZZ_CHECK(p.Entry<entry::kFillPath>()(c) == 1);
+    case 10: {
+      // The rings as recorded; with several of them only the even-odd rule
+      // gives the region the checker knows.
+      triangle::PolygonRings rings;
+      const PlotJob* job = c->job;
+      const bool evenOdd = job != nullptr && !job->path.fillRule && job->fillMode != 2;
+      if (job != nullptr && (evenOdd || job->path.figures.size() == 1)) {
+        for (const conversion::PathFigure* figure : job->path.figures) {
+          AddRing(rings, figure->points, figure->count);
+        }
+      }
+      const size_t before = SolidCount(job);
+      auto fill = (in.Take<uint8_t>() & 1) != 0 ? p.Entry<entry::kFillPath>()
+                                                : p.Entry<entry::kFillPathAlt>();
+      TARVO_FUZZ_CHECK(fill(c) == 1);
+      if (c->job != nullptr) CheckCoverage(*p.driver, *c->job, rings, before);
       break;
-    case 10:
-      TARVO_FUZZ_CHECK(p.Entry<entry::kFillPathAlt>()(c) == 1);
-      break;
+    }
     case 11: {
       const int32_t mode = (in.Take<uint8_t>() & 1) != 0 ? in.Take<int32_t>() : 1 + in.Below(2);
       TARVO_FUZZ_CHECK(p.Entry<entry::kFillMode>()(c, mode) == 1);
