@@ -37,7 +37,7 @@ struct Setup {
   }
 };
 
-enum class Style { kGrid, kCircle, kNearDuplicates, kHuge, kTiny, kRaw, kCount };
+enum class Style { kGrid, kCircle, kNearDuplicates, kHuge, kTiny, kDevice, kCount };
 
 // Rings as the input lays them out; `exact` stays true while every point is
 // a small integer, so that the simplicity test below is exact.
@@ -66,11 +66,12 @@ Vect2D TakePoint(fuzz::FuzzInput& in, Style style, size_t i, size_t n) {
     case Style::kTiny:
       return {in.Take<int16_t>() * 1e-9, in.Take<int16_t>() * 1e-9};
     default: {
-      double x = in.Take<double>();
-      double y = in.Take<double>();
-      // Drawing coordinates come from 32-bit device units: finite and bounded.
-      if (!std::isfinite(x) || std::fabs(x) > 1e12) x = static_cast<double>(i);
-      if (!std::isfinite(y) || std::fabs(y) > 1e12) y = static_cast<double>(n - i);
+      // What polygon output hands over: 32-bit device units at any positive
+      // resolution, turned into millimetres as the driver does.
+      const double resolution = 1.0 + in.Take<uint32_t>() % 2147483647u;
+      const double x = in.Take<int32_t>() * (-25.4) / resolution;
+      const double y = (0.0 - in.Take<int32_t>()) * (-25.4) / resolution;
+      (void)n;
       return {x, y};
     }
   }
