@@ -47,6 +47,10 @@ TEST(DriverModuleTest, LoadFailuresNameThePath) {
 #endif
   EXPECT_FALSE(DriverModule::Load(library, error));
   EXPECT_EQ(error, "the driver module " + library + " does not export IT_Driver");
+  LoadedDriver loaded;
+  EXPECT_FALSE(LoadDriver(library, loaded, error));
+  EXPECT_FALSE(loaded.session);
+  EXPECT_THAT(error, HasSubstr(library));
 }
 
 TEST_F(ModuleTest, SessionsAreSeparateDriversWithTheDefaultBlock) {

@@ -395,19 +395,15 @@ int Plot(const std::vector<std::string>& args) {
   if (auto error = PlanOutputs(options, jobs, dialogFolder)) return Usage(*error);
 
   std::string error;
-  std::unique_ptr<DriverModule> module = DriverModule::Load(DefaultDriverPath(), error);
-  if (!module) {
+  LoadedDriver driver;
+  if (!LoadDriver(DefaultDriverPath(), driver, error)) {
     std::fprintf(stderr, "tarvo plot: %s\n", error.c_str());
     return kExitFailed;
   }
-  std::unique_ptr<DriverSession> session = DriverSession::Create(*module, error);
-  if (!session) {
-    std::fprintf(stderr, "tarvo plot: %s\n", error.c_str());
-    return kExitFailed;
-  }
+  DriverSession* session = driver.session.get();
   if (options.verbose)
     std::fprintf(stderr, "driver %s (%s), settings %s\n", session->DeviceName().c_str(),
-                 module->path().c_str(), DefaultSettingsPath().c_str());
+                 driver.module->path().c_str(), DefaultSettingsPath().c_str());
 
   std::vector<PaperSize> papers = session->Papers();
   int status = kExitOk;
