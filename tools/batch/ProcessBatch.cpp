@@ -1,7 +1,9 @@
 #include "tools/batch/ProcessBatch.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
+#if !defined(_WIN32)
+#  include <sys/wait.h>
+#  include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <map>
@@ -9,6 +11,7 @@
 namespace tarvo::batch {
 namespace {
 
+#if !defined(_WIN32)
 struct Running {
   size_t index;
   std::FILE* out;  // the child's standard output and error, kept until it ends
@@ -23,6 +26,8 @@ void Copy(std::FILE* from, std::FILE* to) {
   std::fflush(to);
   std::fclose(from);
 }
+
+#endif
 
 void ShowProgress(std::FILE* progress, size_t done, size_t total, size_t failed,
                   const std::string& last) {
@@ -40,6 +45,33 @@ void ClearProgress(std::FILE* progress) {
 
 }  // namespace
 
+#if defined(_WIN32)
+// Windows has no fork: the inputs are converted one after another in this
+// process (the writer's process-wide state is reset per file), so a crash is
+// not contained to its input there.
+std::vector<Outcome> RunBatch(const std::vector<std::string>& inputs, const BatchOptions& options,
+                              const std::function<bool(size_t)>& task) {
+  std::vector<Outcome> outcomes(inputs.size(), Outcome::kFailed);
+  size_t failed = 0;
+  ShowProgress(options.progress, 0, inputs.size(), 0, "");
+  for (size_t i = 0; i < inputs.size(); ++i) {
+    ClearProgress(options.progress);
+    bool success = false;
+    try {
+      success = task(i);
+    } catch (...) {
+      std::fprintf(stderr, "%s: failed unexpectedly\n", inputs[i].c_str());
+    }
+    std::fflush(stdout);
+    std::fflush(stderr);
+    outcomes[i] = success ? Outcome::kDone : Outcome::kFailed;
+    if (!success) ++failed;
+    ShowProgress(options.progress, i + 1, inputs.size(), failed, inputs[i]);
+  }
+  ClearProgress(options.progress);
+  return outcomes;
+}
+#else
 std::vector<Outcome> RunBatch(const std::vector<std::string>& inputs, const BatchOptions& options,
                               const std::function<bool(size_t)>& task) {
   std::vector<Outcome> outcomes(inputs.size(), Outcome::kDied);
@@ -101,6 +133,7 @@ std::vector<Outcome> RunBatch(const std::vector<std::string>& inputs, const Batc
   ClearProgress(options.progress);
   return outcomes;
 }
+#endif
 
 std::string FailureSummary(const std::vector<std::string>& inputs,
                            const std::vector<Outcome>& outcomes) {
