@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstring>
 #include <limits>
+#include <new>
 
 #include "host/HostLibrary.h"
 
@@ -18,12 +19,14 @@ int32_t RecordFigure(DrawingPath& path, const DevicePoint* points, int32_t count
 
   // Room in the list first, so that a figure is never allocated and then lost.
   path.figures.reserve(path.figures.size() + 1);
+  // Without memory the figure would be lost from a fill that then reports
+  // success: the drawing entry learns it as an allocation failure.
   auto* figure = static_cast<PathFigure*>(HT_Malloc(sizeof(PathFigure)));
-  if (figure == nullptr) return 0;
+  if (figure == nullptr) throw std::bad_alloc();
   auto* copy = static_cast<DevicePoint*>(HT_Malloc(n * sizeof(DevicePoint)));
   if (copy == nullptr) {
     HT_Free(figure);
-    return 0;
+    throw std::bad_alloc();
   }
   std::memcpy(copy, points, n * sizeof(DevicePoint));
   figure->points = copy;

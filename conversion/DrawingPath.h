@@ -27,7 +27,8 @@ struct DrawingPath {
 };
 
 /// Takes a copy of the points as a new closed figure: 1 when taken, 0 when
-/// refused (fewer than two points, two equal points, no memory).
+/// refused (fewer than two points, two equal points); std::bad_alloc without
+/// memory, so that the drawing entry marks its records lost.
 int32_t RecordFigure(DrawingPath& path, const DevicePoint* points, int32_t count);
 
 /// Releases every figure; the path is empty afterwards.

@@ -1,6 +1,8 @@
 #pragma once
 // Filling the recorded path by scan lines: horizontal slabs at every vertex
 // height, one trapezoid solid per pair of crossing edges in each slab.
+#include <vector>
+
 #include "conversion/DrawingPath.h"
 
 namespace tarvo {
@@ -17,6 +19,18 @@ void FillPath(const PlotDriver& driver, PlotJob& job);
 /// Appends the trapezoid solids that cover the path's figures of three or
 /// more points, by even-odd or nonzero winding.
 void ScanLineFill(const PlotDriver& driver, PlotJob& job, const DrawingPath& path,
+                  bool nonzeroWinding);
+
+/// A figure as the scan lines read it: points in device units, closed or not.
+struct FigureView {
+  const DevicePoint* points;
+  int32_t count;
+  bool closed;
+};
+
+/// The same decomposition over figures that need not be recorded in a path
+/// (a polygon that the triangulator gave up on).
+void ScanLineFill(const PlotDriver& driver, PlotJob& job, const std::vector<FigureView>& figures,
                   bool nonzeroWinding);
 
 }  // namespace tarvo::conversion

@@ -1,10 +1,14 @@
 #include "conversion/PolygonOutput.h"
 
+#include <new>
+
 #include "conversion/Append.h"
 #include "conversion/DrawingPath.h"
+#include "conversion/PathFill.h"
 #include "driver/Coordinates.h"
 #include "driver/PlotJob.h"
 #include "jww/Records.h"
+#include "triangle/PolygonRings.h"
 
 namespace tarvo::conversion {
 
@@ -38,9 +42,46 @@ void DirectSolid(const PlotDriver& driver, PlotJob& job, const DevicePoint* poin
 
 namespace tarvo::conversion {
 
-// The triangulator's rings go in here: one ring of the polygon's points in
-// drawing millimetres, closed once; each triangle (a, b, c) becomes a solid
-// (a, a, b, c) with the current attributes and colour.
-void TriangulatedSolids(const PlotDriver&, PlotJob&, const DevicePoint*, int32_t) {}
+// One ring of the polygon's points in drawing millimetres, closed once; each
+// triangle (a, b, c) becomes a solid (a, a, b, c) with the current attributes
+// and colour. A polygon that the triangulator gives up on is filled by scan
+// lines instead (even-odd, its own ring), so that no polygon is lost.
+void TriangulatedSolids(const PlotDriver& driver, PlotJob& job, const DevicePoint* points,
+                        int32_t count) {
+  if (points == nullptr || count < 0 || !HasDocument(job)) return;
+  bool triangulated = false;
+  triangle::PolygonRings rings;
+  try {
+    const DeviceMapping map = DeviceMapping::Of(driver);
+    rings.points.reserve(static_cast<size_t>(count) + 1);
+    for (int32_t i = 0; i < count; ++i) {
+      const DrawingPoint p = map(points[i].x, points[i].y);
+      rings.points.push_back({p.x, p.y});
+    }
+    const bool closed =
+        count > 0 && points[0].x == points[count - 1].x && points[0].y == points[count - 1].y;
+    if (!closed && count > 0) rings.points.push_back(rings.points.front());
+    rings.ringSizes.push_back(static_cast<int32_t>(rings.points.size()));
+    triangulated = rings.Triangulate();
+  } catch (const std::bad_alloc&) {
+    // Out of memory: the call's records are lost, and the job says so.
+    throw;
+  } catch (...) {
+    // Anything else that leaves the triangulator (a container beyond its
+    // limits) ends this route only.
+    triangulated = false;
+  }
+  if (!triangulated) {
+    ScanLineFill(driver, job, {FigureView{points, count, true}}, false);
+    return;
+  }
+  triangle::Vect2D corner[3];
+  for (size_t i = 0; i < rings.triangles.size(); ++i) {
+    if (!rings.GetTriangle(i, corner)) continue;
+    AppendRecord(job, jww::CDataSolid(job.attributes, corner[0].x, corner[0].y, corner[0].x,
+                                      corner[0].y, corner[1].x, corner[1].y, corner[2].x,
+                                      corner[2].y, job.currentColour));
+  }
+}
 
 }  // namespace tarvo::conversion

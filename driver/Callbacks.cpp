@@ -39,7 +39,12 @@ template <class Body>
 int32_t Drawing(PlotContext* context, Body body) noexcept {
   return Guarded(1, [&] {
     auto [driver, job] = Reach(context);
-    if (driver != nullptr && job != nullptr) body(*driver, *job);
+    if (driver == nullptr || job == nullptr) return 1;
+    try {
+      body(*driver, *job);
+    } catch (...) {
+      job->recordsLost = true;  // the call's records are not all in the document
+    }
     return 1;
   });
 }

@@ -79,14 +79,18 @@ bool WriteJobOutput(PlotContext** where) {
   framework::File& file = *job->outputFile;
   bool written = false;
   try {
-    file.Seek(0);
-    if (job->document != nullptr) {
-      jww::WriteDocument(file, *job->document);
-    } else {
-      // A file without a document still becomes a valid, empty drawing.
-      jww::WriteDocument(file, jww::JwwDocument());
+    // A document that lost records fails like a write error: never a drawing
+    // with pieces missing.
+    if (!job->recordsLost) {
+      file.Seek(0);
+      if (job->document != nullptr) {
+        jww::WriteDocument(file, *job->document);
+      } else {
+        // A file without a document still becomes a valid, empty drawing.
+        jww::WriteDocument(file, jww::JwwDocument());
+      }
+      written = file.Close();
     }
-    written = file.Close();
   } catch (...) {
     written = false;
   }
@@ -128,11 +132,13 @@ int32_t StartDocument(PlotContext* context, const DocumentInfo* info) {
   if (driver == nullptr || job == nullptr) return 0;
 
   job->document.reset();
+  job->recordsLost = false;
   try {
     job->document = std::make_unique<jww::JwwDocument>();
   } catch (const std::bad_alloc&) {
     // Without memory for a drawing the document still starts; its end then
-    // writes an empty drawing.
+    // fails instead of writing an empty drawing.
+    job->recordsLost = true;
   }
   job->pageHeight = DeviceCapability(*driver, kCapPhysicalHeight);
 

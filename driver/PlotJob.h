@@ -36,6 +36,10 @@ struct PlotJob {
   // a regular file that start-document opened, never a device), and the
   // trace of the calls when TARVO_TRACE asks for one.
   bool outputRemovable = false;
+  // Set when part of the current document was lost (no memory for the
+  // document or for a record): its end then fails like a write error rather
+  // than writing a drawing with pieces missing.
+  bool recordsLost = false;
   std::unique_ptr<Trace> trace;
   std::u16string textScratch;  // reused by the text callback
 };

@@ -1,6 +1,7 @@
 #include "framework/File.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -101,6 +102,13 @@ void File::WriteThrough(const void* data, size_t count) {
 bool File::Close() {
   if (!IsOpen()) return false;
   Flush();
+  // A file whose last name was removed meanwhile (its folder deleted) took
+  // the bytes, but nobody will find them: that is no success.
+  struct stat status;
+  if (error_ == 0 && ::fstat(fd_, &status) == 0 && S_ISREG(status.st_mode) &&
+      status.st_nlink == 0) {
+    error_ = ENOENT;
+  }
   if (::close(fd_) != 0 && error_ == 0) error_ = errno;
   fd_ = -1;
   UpdateLimit();

@@ -1,4 +1,4 @@
-// Runs a fuzz target over files instead of fuzzing: every regular file of
+// Runs a fuzz target over files instead of fuzzing: every regular file in
 // each folder argument (in name order) and every file argument, once. CTest
 // uses it to keep the seed corpus and every input that once found a bug as
 // regression tests in the ordinary builds, without libFuzzer.
@@ -36,13 +36,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s CORPUS_FOLDER_OR_FILE...\n", argv[0]);
     return 2;
   }
+  // Absolute, as a target may change the current folder.
+  std::vector<std::filesystem::path> arguments;
+  for (int i = 1; i < argc; ++i) arguments.push_back(std::filesystem::absolute(argv[i]));
   size_t inputs = 0;
-  for (int i = 1; i < argc; ++i) {
-    std::filesystem::path argument = argv[i];
+  for (const std::filesystem::path& argument : arguments) {
     std::vector<std::filesystem::path> files;
     std::error_code error;
     if (std::filesystem::is_directory(argument, error)) {
-      for (const auto& entry : std::filesystem::directory_iterator(argument)) {
+      for (const auto& entry : std::filesystem::recursive_directory_iterator(argument)) {
         if (entry.is_regular_file()) files.push_back(entry.path());
       }
       std::sort(files.begin(), files.end());
@@ -59,6 +61,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "no input files found\n");
     return 1;
   }
-  std::printf("replayed %zu inputs\n", inputs);
+  // Standard error: a target may have sent standard output elsewhere.
+  std::fprintf(stderr, "replayed %zu inputs\n", inputs);
   return 0;
 }

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "hostlib/HeapFaults.h"
 #include "hostlib/HostFolder.h"
 #include "hostlib/PaperStore.h"
 
@@ -35,6 +36,7 @@ HDI_API int HT_WritePaperFile(const char* paperFilePath, const tarvo::PaperSize*
 }
 
 HDI_API void* HT_Malloc(size_t bytes) {
+  if (tarvo::hostlib::HeapAllocationRefused(bytes)) return nullptr;  // a test's refusal
   // A zero-byte request still gets a block of its own that HT_Free accepts.
   void* block = std::malloc(bytes != 0 ? bytes : 1);
   if (block == nullptr) {

@@ -30,7 +30,8 @@ shift $((OPTIND - 1))
 
 scripts/install-packages.sh scripts/packages.txt scripts/packages-fuzz.txt
 
-build=build/fuzz
+# Absolute paths: some targets change their current folder.
+build=$PWD/build/fuzz
 CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTARVO_FUZZ=ON -DTARVO_SANITIZE=ON -DTARVO_BUILD_TESTS=OFF -DTARVO_BUILD_BENCHMARKS=OFF >/dev/null
 
@@ -43,10 +44,10 @@ cmake --build "$build" -j 8 --target "${targets[@]/#/fuzz_}"
 # Per-target options: the longest input worth mutating, extra seed folders.
 options_for() {
   case $1 in
-    jww_decoder) echo "-max_len=65536 tests/samples/jww" ;;
+    jww_decoder) echo "-max_len=65536 $PWD/tests/samples/jww" ;;
     callback_stream) echo "-max_len=16384" ;;
     triangulator) echo "-max_len=16384" ;;
-    emf_reader) echo "-max_len=65536 tests/samples/emf" ;;
+    emf_reader) echo "-max_len=65536 $PWD/tests/samples/emf" ;;
     *) echo "-max_len=8192" ;;
   esac
 }
@@ -58,7 +59,7 @@ run() {
   "$build/bin/fuzz_$target" -max_total_time="$seconds" -timeout=30 -print_final_stats=1 \
     -artifact_prefix="$build/artifacts/$target/" \
     $(options_for "$target" | cut -d' ' -f1) \
-    "$build/corpus/$target" "fuzz/corpus/$target" $(options_for "$target" | cut -s -d' ' -f2-) \
+    "$build/corpus/$target" "$PWD/fuzz/corpus/$target" $(options_for "$target" | cut -s -d' ' -f2-) \
     >"$build/logs/$target.log" 2>&1 || true
 }
 

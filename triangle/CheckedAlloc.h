@@ -1,8 +1,8 @@
-// Allocation sites that the triangulator reports as ExceptMem: a refused
-// allocation (the test seam) or a real one that fails.
+// Allocation sites that the triangulator reports as ExceptMem when the
+// allocation is refused (through the seam). Memory exhaustion of the process
+// (std::bad_alloc) is not the triangulator's failure: it passes on to the
+// caller like every other exception that is not of the Except family.
 #pragma once
-
-#include <new>
 
 #include "triangle/AllocationSeam.h"
 #include "triangle/Except.h"
@@ -12,11 +12,7 @@ namespace tarvo::triangle {
 template <typename Make>
 auto CheckedAlloc(const char* message, const char* file, int line, Make&& make) {
   if (AllocationRefused()) throw new ExceptMem(message, file, line);
-  try {
-    return make();
-  } catch (const std::bad_alloc&) {
-    throw new ExceptMem(message, file, line);
-  }
+  return make();
 }
 
 }  // namespace tarvo::triangle

@@ -78,8 +78,7 @@ inline double EvenOddArea(const PolygonRings& rings) {
       for (size_t k = 0; k < r.size; ++k) {
         const Vect2D& a = rings.points[r.start + k];
         const Vect2D& b = rings.points[r.start + (k + 1) % r.size];
-        if ((a.y > p.y) != (b.y > p.y) &&
-            (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x > p.x) {
+        if ((a.y > p.y) != (b.y > p.y) && (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x > p.x) {
           inside = !inside;
         }
       }
@@ -102,8 +101,7 @@ inline std::string CheckTriangulation(const PolygonRings& rings, double relToler
   std::map<std::pair<double, double>, int32_t> canonicalOf;
   std::vector<int32_t> canonical(pts.size());
   for (size_t i = 0; i < pts.size(); ++i) {
-    canonical[i] = canonicalOf.emplace(std::make_pair(pts[i].x, pts[i].y),
-                                       static_cast<int32_t>(i))
+    canonical[i] = canonicalOf.emplace(std::make_pair(pts[i].x, pts[i].y), static_cast<int32_t>(i))
                        .first->second;
   }
   std::map<std::pair<int32_t, int32_t>, int> directed;

@@ -90,9 +90,8 @@ class NullCalls final : public hostkit::PlotCalls {
   int32_t ApplySettings(const hostkit::SettingsChange&, std::string&) override { return 1; }
   int32_t ParentWindow(WindowHandle) override { return 1; }
   int32_t DeviceCaps(int32_t index) override {
-    static const std::map<int32_t, int32_t> caps{{8, 19840},   {10, 26140}, {88, 2540},
-                                                 {110, 21000}, {111, 29700}, {112, 580},
-                                                 {113, 1780}};
+    static const std::map<int32_t, int32_t> caps{
+        {8, 19840}, {10, 26140}, {88, 2540}, {110, 21000}, {111, 29700}, {112, 580}, {113, 1780}};
     auto it = caps.find(index);
     return it == caps.end() ? 0 : it->second;
   }
@@ -108,7 +107,8 @@ class NullCalls final : public hostkit::PlotCalls {
   int32_t BeginPath() override { return 1; }
   int32_t EndPath() override { return 1; }
   int32_t FillPath() override { return 1; }
-  int32_t Text(const hostkit::FontDescription&, int32_t x, int32_t, const std::u16string&) override {
+  int32_t Text(const hostkit::FontDescription&, int32_t x, int32_t,
+               const std::u16string&) override {
     return Keep(x);
   }
 

@@ -84,7 +84,8 @@ void PrintTable(bool quick) {
                 quick ? 0.0 : c.ms, c.failed ? "*" : " ", quick ? 0.0 : c.ms / b.ms, pa.ms, pb.ms,
                 pb.ms / b.ms);
   }
-  std::printf("growth: 100k / 10k time; speedup: plain / fast at 10k; * the triangulator gave up\n");
+  std::printf(
+      "growth: 100k / 10k time; speedup: plain / fast at 10k; * the triangulator gave up\n");
 }
 
 }  // namespace
@@ -102,8 +103,8 @@ int main(int argc, char** argv) {
     }
   }
   for (const families::Family& f : families::AllFamilies()) {
-    auto* fast = benchmark::RegisterBenchmark((std::string("fast/") + f.name).c_str(), BM_Triangulate,
-                                              &f, Strategy::kFast);
+    auto* fast = benchmark::RegisterBenchmark((std::string("fast/") + f.name).c_str(),
+                                              BM_Triangulate, &f, Strategy::kFast);
     fast->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
     if (!quick) fast->Arg(100000);
     benchmark::RegisterBenchmark((std::string("plain/") + f.name).c_str(), BM_Triangulate, &f,

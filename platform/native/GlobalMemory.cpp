@@ -6,6 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/FaultInjection.h"
+
 namespace tarvo::platform {
 namespace {
 
@@ -35,12 +37,16 @@ Block* Find(HandleTable& table, GlobalHandle handle) {
 }  // namespace
 
 GlobalHandle GlobalAllocate(size_t bytes) {
+  if (AllocationRefused(bytes)) return nullptr;
   HandleTable& table = Table();
   std::lock_guard<std::mutex> lock(table.mutex);
   try {
+    // The bytes first: a block that cannot be had leaves no entry behind.
+    Block block;
+    block.bytes.assign(bytes, 0);
     uintptr_t id = table.next;
+    table.blocks.emplace(id, std::move(block));
     table.next += 16;
-    table.blocks[id].bytes.assign(bytes, 0);
     return reinterpret_cast<GlobalHandle>(id);
   } catch (const std::bad_alloc&) {
     return nullptr;

@@ -57,7 +57,8 @@ TEST(ProcessBatch, OutcomesPerInputAndOneFailureStopsNothing) {
     EXPECT_EQ(outcomes, (std::vector<Outcome>{Outcome::kDone, Outcome::kFailed, Outcome::kDone,
                                               Outcome::kDied, Outcome::kDone}))
         << jobs;
-    for (const char* line : {"did a\n", "did b\n", "did c\n", "did e\n"}) EXPECT_THAT(out, HasSubstr(line));
+    for (const char* line : {"did a\n", "did b\n", "did c\n", "did e\n"})
+      EXPECT_THAT(out, HasSubstr(line));
     EXPECT_THAT(err, HasSubstr("b: bad input\n"));
     EXPECT_THAT(err, HasSubstr("d: the conversion died (signal 9)"));
     EXPECT_EQ(processWideCounter, 0) << "tasks ran in this process";

@@ -60,8 +60,9 @@ uint32_t PaletteColour(uint16_t penColour) {
 }
 
 uint32_t SolidColour(const jww::CDataSolid& solid) {
-  return solid.attributes.penColour == jww::kSolidOwnColour ? solid.colour
-                                                           : PaletteColour(solid.attributes.penColour);
+  return solid.attributes.penColour == jww::kSolidOwnColour
+             ? solid.colour
+             : PaletteColour(solid.attributes.penColour);
 }
 
 int Distance(uint32_t a, uint32_t b) {
@@ -115,17 +116,20 @@ bool DriverFillsLargeShapes() {
     U_POINT16 pentagon[5] = {point16_set(0, 0), point16_set(100, 0), point16_set(150, 100),
                              point16_set(50, 150), point16_set(-50, 100)};
     emf.Add(U_EMRPOLYGON16_set(SynthEmf::NoBounds(), 5, pentagon));
-    U_POINT16 rings[8] = {point16_set(0, 200), point16_set(100, 200), point16_set(100, 300),
-                          point16_set(0, 300), point16_set(20, 220), point16_set(80, 220),
+    U_POINT16 rings[8] = {point16_set(0, 200),  point16_set(100, 200), point16_set(100, 300),
+                          point16_set(0, 300),  point16_set(20, 220),  point16_set(80, 220),
                           point16_set(80, 280), point16_set(20, 280)};
     uint32_t counts[2] = {4, 4};
     emf.Add(U_EMRPOLYPOLYGON16_set(SynthEmf::NoBounds(), 2, counts, 8, rings));
     EmfFile file("probe.emf", emf.Finish());
     jww::JwwDocument drawing = PlotThroughDriver(file, TempPath("probe.jww"));
     bool polygon = false, path = false;
+    // The printable area starts 17.8 mm below the paper's top: the pentagon
+    // lies 0 to 15 mm below that, the rings 20 to 30 mm.
     for (const auto& s : drawing.entities.solids) {
-      polygon = polygon || s.p1Y > -10.5;  // the pentagon lies in the top 15 mm
-      path = path || s.p1Y < -19.5;
+      double below = -s.p1Y - 17.8;
+      polygon = polygon || (below > -0.1 && below < 15.1);
+      path = path || (below > 19.9 && below < 30.1);
     }
     return polygon && path;
   }();

@@ -32,14 +32,16 @@ std::string Slurp(const fs::path& path) {
 class Program : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::path(TempPath("program")) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    dir_ = fs::path(TempPath("program")) /
+           ::testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "home");
   }
 
   ProgramRun Tarvo(const std::string& args) {
     const char* bin = std::getenv("TARVO_BIN_DIR");
-    std::string tarvo = (fs::path(bin != nullptr ? bin : TARVO_BINARY_DIR "/bin") / "tarvo").string();
+    std::string tarvo =
+        (fs::path(bin != nullptr ? bin : TARVO_BINARY_DIR "/bin") / "tarvo").string();
     std::string command = "cd '" + dir_.string() + "' && TARVO_HOME='" + (dir_ / "home").string() +
                           "' '" + tarvo + "' plot " + args + " >out.txt 2>err.txt </dev/null";
     int status = std::system(command.c_str());
@@ -107,8 +109,10 @@ TEST_F(Program, HostileFileStopsWithTheRecordAndLeavesNoDrawing) {
   std::ofstream(dir_ / "hostile.emf", std::ios::binary).write(bytes.data(), bytes.size());
   ProgramRun run = Tarvo("hostile.emf");
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "hostile.emf: record 4 (EMR_POLYLINE16) at offset " + std::to_string(at) +
-                         ": 1073741825 points of 4 bytes do not fit in the record's 36 bytes\n");  // 28 + 2 x 4
+  EXPECT_EQ(
+      run.err,
+      "hostile.emf: record 4 (EMR_POLYLINE16) at offset " + std::to_string(at) +
+          ": 1073741825 points of 4 bytes do not fit in the record's 36 bytes\n");  // 28 + 2 x 4
   EXPECT_FALSE(fs::exists(dir_ / "hostile.jww"));
 }
 
@@ -116,7 +120,8 @@ TEST_F(Program, EmfPlusOnlyIsRefused) {
   std::vector<char> bytes;
   {
     SynthEmf emf(TempPath("plusonly-program.emf"), 20, 20);
-    const char plus[16] = {'E', 'M', 'F', '+', 0x01, 0x40, 0x01, 0x00, 0x10, 0, 0, 0, 0x04, 0, 0, 0};
+    const char plus[16] = {'E',  'M', 'F', '+', 0x01, 0x40, 0x01, 0x00,
+                           0x10, 0,   0,   0,   0x04, 0,    0,    0};
     emf.Add(U_EMRCOMMENT_set(sizeof(plus), plus));
     bytes = emf.Finish();
   }

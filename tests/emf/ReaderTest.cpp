@@ -20,8 +20,8 @@ std::vector<char> BaseFile() {
   emf.Pen(0x0000FF, 0);
   U_POINT16 line[3] = {point16_set(0, 0), point16_set(100, 0), point16_set(100, 100)};
   emf.Add(U_EMRPOLYLINE16_set(SynthEmf::NoBounds(), 3, line));
-  U_POINT16 rings[8] = {point16_set(0, 0),   point16_set(400, 0),   point16_set(400, 400),
-                        point16_set(0, 400), point16_set(100, 100), point16_set(300, 100),
+  U_POINT16 rings[8] = {point16_set(0, 0),     point16_set(400, 0),   point16_set(400, 400),
+                        point16_set(0, 400),   point16_set(100, 100), point16_set(300, 100),
                         point16_set(300, 300), point16_set(100, 300)};
   uint32_t counts[2] = {4, 4};
   emf.Add(U_EMRPOLYPOLYGON16_set(SynthEmf::NoBounds(), 2, counts, 8, rings));
@@ -67,14 +67,16 @@ constexpr uint32_t kTextChars = 44, kTextOffString = 48, kTextOptions = 52, kTex
 
 const HostileCase kHostile[] = {
     {"size not a multiple of 4",
-     [](auto& b) { Put32(b, OffsetOf(b, U_EMR_POLYLINE16) + 4, Get32(b, OffsetOf(b, U_EMR_POLYLINE16) + 4) - 2); },
+     [](auto& b) {
+       Put32(b, OffsetOf(b, U_EMR_POLYLINE16) + 4, Get32(b, OffsetOf(b, U_EMR_POLYLINE16) + 4) - 2);
+     },
      "EMR_POLYLINE16", "is not a multiple of 4"},
     {"point count times size overflows 32 bits",
      [](auto& b) { Put32(b, OffsetOf(b, U_EMR_POLYLINE16) + kCount, 0x40000001); },
      "EMR_POLYLINE16", "points of 4 bytes do not fit"},
     {"point count beyond the record",
-     [](auto& b) { Put32(b, OffsetOf(b, U_EMR_POLYLINE16) + kCount, 4); },
-     "EMR_POLYLINE16", "points of 4 bytes do not fit"},
+     [](auto& b) { Put32(b, OffsetOf(b, U_EMR_POLYLINE16) + kCount, 4); }, "EMR_POLYLINE16",
+     "points of 4 bytes do not fit"},
     {"figure counts that do not add up",
      [](auto& b) { Put32(b, OffsetOf(b, U_EMR_POLYPOLYGON16) + kPolyCounts, 3); },
      "EMR_POLYPOLYGON16", "figure counts add up to 7 points, not the record's 8"},
@@ -107,14 +109,14 @@ const HostileCase kHostile[] = {
      },
      "EMR_EXTTEXTOUTW", "spacing array of 10 entries"},
     {"selected object beyond the handle count",
-     [](auto& b) { Put32(b, OffsetOf(b, U_EMR_SELECTOBJECT) + 8, 40); },
-     "EMR_SELECTOBJECT", "object index 40 is beyond the header's handle count 3"},
+     [](auto& b) { Put32(b, OffsetOf(b, U_EMR_SELECTOBJECT) + 8, 40); }, "EMR_SELECTOBJECT",
+     "object index 40 is beyond the header's handle count 3"},
     {"created object beyond the handle count",
-     [](auto& b) { Put32(b, OffsetOf(b, U_EMR_CREATEPEN) + 8, 3); },
-     "EMR_CREATEPEN", "object index 3 is beyond the header's handle count 3"},
+     [](auto& b) { Put32(b, OffsetOf(b, U_EMR_CREATEPEN) + 8, 3); }, "EMR_CREATEPEN",
+     "object index 3 is beyond the header's handle count 3"},
     {"unknown stock object",
-     [](auto& b) { Put32(b, OffsetOf(b, U_EMR_SELECTOBJECT) + 8, 0x80000400); },
-     "EMR_SELECTOBJECT", "is no stock object"},
+     [](auto& b) { Put32(b, OffsetOf(b, U_EMR_SELECTOBJECT) + 8, 0x80000400); }, "EMR_SELECTOBJECT",
+     "is no stock object"},
     {"header description beyond the header",
      [](auto& b) {
        Put32(b, 60, 4);
@@ -127,14 +129,12 @@ const HostileCase kHostile[] = {
        Put32(b, 64, 88);
      },
      "EMR_HEADER", "description of 2147483649 characters"},
-    {"zero reference device",
-     [](auto& b) { Put32(b, 72, 0); },
-     "EMR_HEADER", "is not a positive size"},
+    {"zero reference device", [](auto& b) { Put32(b, 72, 0); }, "EMR_HEADER",
+     "is not a positive size"},
     {"record running past the end of the file",
-     [](auto& b) { Put32(b, OffsetOf(b, U_EMR_POLYLINE16) + 4, 0x10000); },
-     "EMR_POLYLINE16", "record extends past the end of the file"},
-    {"record size below 8",
-     [](auto& b) { Put32(b, OffsetOf(b, U_EMR_POLYLINE16) + 4, 4); },
+     [](auto& b) { Put32(b, OffsetOf(b, U_EMR_POLYLINE16) + 4, 0x10000); }, "EMR_POLYLINE16",
+     "record extends past the end of the file"},
+    {"record size below 8", [](auto& b) { Put32(b, OffsetOf(b, U_EMR_POLYLINE16) + 4, 4); },
      "EMR_POLYLINE16", nullptr},
     {"record shorter than its fixed part",
      [](auto& b) {
@@ -145,15 +145,11 @@ const HostileCase kHostile[] = {
        Put32(b, at + 16, 16);
      },
      "EMR_CREATEPEN", "record of 12 bytes is shorter than its fixed part of 28 bytes"},
-    {"unknown record type",
-     [](auto& b) { Put32(b, OffsetOf(b, U_EMR_POLYLINE16), 200); },
+    {"unknown record type", [](auto& b) { Put32(b, OffsetOf(b, U_EMR_POLYLINE16), 200); },
      "EMR_UNKNOWN", "unknown record type 200"},
-    {"no end-of-file record",
-     [](auto& b) { b.resize(b.size() - 20); },
-     nullptr, "file ends without an end-of-file record"},
-    {"no header",
-     [](auto& b) { Put32(b, 0, U_EMR_EOF); },
-     nullptr, "not an EMF file"},
+    {"no end-of-file record", [](auto& b) { b.resize(b.size() - 20); }, nullptr,
+     "file ends without an end-of-file record"},
+    {"no header", [](auto& b) { Put32(b, 0, U_EMR_EOF); }, nullptr, "not an EMF file"},
 };
 
 void PrintTo(const HostileCase& c, std::ostream* os) { *os << c.name; }
@@ -223,8 +219,9 @@ TEST(Reader, SoundFileKeepsItsRecordsAndHeader) {
 std::vector<char> WithEmfPlusComment(bool drawing) {
   SynthEmf emf(TempPath(drawing ? "dual.emf" : "plusonly.emf"), 50, 50);
   // An EMF+ header record inside a comment: "EMF+", type 0x4001.
-  const char plus[28] = {'E', 'M', 'F', '+', 0x01, 0x40, 0x01, 0x00, 0x1C, 0, 0, 0, 0x10, 0, 0, 0,
-                         0x02, 0x10, (char)0xC0, (char)0xDB, 0x01, 0, 0, 0, 0x60, 0, 0, 0};
+  const char plus[28] = {'E',  'M', 'F',  '+', 0x01, 0x40, 0x01, 0x00, 0x1C,       0,
+                         0,    0,   0x10, 0,   0,    0,    0x02, 0x10, (char)0xC0, (char)0xDB,
+                         0x01, 0,   0,    0,   0x60, 0,    0,    0};
   emf.Add(U_EMRCOMMENT_set(sizeof(plus), plus));
   if (drawing) {
     emf.Pen(0, 0);

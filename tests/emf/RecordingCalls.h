@@ -14,9 +14,9 @@ namespace tarvo::emf::test {
 struct RecordedCall {
   std::string name;
   std::vector<DevicePoint> points;
-  int32_t value = 0;       // fill mode, bracket, caps index
-  uint32_t colour = 0;     // pen colour
-  uint32_t width = 0;      // pen width
+  int32_t value = 0;    // fill mode, bracket, caps index
+  uint32_t colour = 0;  // pen colour
+  uint32_t width = 0;   // pen width
   std::u16string text;
   int32_t fontHeight = 0, fontWidth = 0, fontOrientation = 0;
 };
@@ -24,8 +24,8 @@ struct RecordedCall {
 class RecordingCalls : public hostkit::PlotCalls {
  public:
   std::vector<RecordedCall> calls;
-  std::map<int32_t, int32_t> caps{{8, 19840},  {10, 26140},  {88, 2540}, {110, 21000},
-                                  {111, 29700}, {112, 580},   {113, 1780}};
+  std::map<int32_t, int32_t> caps{{8, 19840},   {10, 26140}, {88, 2540}, {110, 21000},
+                                  {111, 29700}, {112, 580},  {113, 1780}};
   bool startResult = true;
 
   int32_t ApplySettings(const hostkit::SettingsChange&, std::string&) override { return 1; }
@@ -40,7 +40,9 @@ class RecordingCalls : public hostkit::PlotCalls {
   }
   int32_t EndDocument() override { return Add("EndDocument"), 1; }
   int32_t FillMode(int32_t mode) override { return Add("FillMode").value = mode, 1; }
-  int32_t SelectionBracket(int32_t open) override { return Add("SelectionBracket").value = open, 1; }
+  int32_t SelectionBracket(int32_t open) override {
+    return Add("SelectionBracket").value = open, 1;
+  }
   int32_t SelectPen(const hostkit::PenDescription& pen) override {
     RecordedCall& call = Add("SelectPen");
     std::memcpy(&call.width, pen.bytes + kPenWidthOffset, 4);
@@ -67,9 +69,7 @@ class RecordingCalls : public hostkit::PlotCalls {
 
   /// Drawing millimetres of a device point, as the driver maps it.
   double DrawingX(const DevicePoint& p) const { return p.x * -25.4 / caps.at(88); }
-  double DrawingY(const DevicePoint& p) const {
-    return (caps.at(111) - p.y) * -25.4 / caps.at(88);
-  }
+  double DrawingY(const DevicePoint& p) const { return (caps.at(111) - p.y) * -25.4 / caps.at(88); }
 
   size_t Count(const std::string& name) const {
     size_t n = 0;

@@ -73,7 +73,9 @@ std::vector<std::string> Sequence(const RecordingCalls& calls) {
   return out;
 }
 
-U_POINT16 P16(int x, int y) { return point16_set(static_cast<int16_t>(x), static_cast<int16_t>(y)); }
+U_POINT16 P16(int x, int y) {
+  return point16_set(static_cast<int16_t>(x), static_cast<int16_t>(y));
+}
 
 TEST(Replay, PolyPolygonWithAHoleFillsThroughThePathThenOutlinesWithThePen) {
   auto calls = Play("hole.emf", [](SynthEmf& emf) {
@@ -106,9 +108,8 @@ TEST(Replay, WindingModeReachesTheFillModeEntryBeforeEachFill) {
     emf.Add(U_EMRSETPOLYFILLMODE_set(U_WINDING));
     emf.Add(U_EMRPOLYGON16_set(SynthEmf::NoBounds(), 3, triangle));
   });
-  EXPECT_EQ(Sequence(calls),
-            (std::vector<std::string>{"SelectPen 00FF00", "FillMode 1", "Polygon 3", "FillMode 2",
-                                      "Polygon 3"}));
+  EXPECT_EQ(Sequence(calls), (std::vector<std::string>{"SelectPen 00FF00", "FillMode 1",
+                                                       "Polygon 3", "FillMode 2", "Polygon 3"}));
 }
 
 // Distance of p from the cubic Bezier, by dense sampling.
@@ -116,8 +117,10 @@ double DistanceToCubic(Mm p, const Mm c[4]) {
   double best = 1e300;
   for (int i = 0; i <= 20000; ++i) {
     double t = i / 20000.0, u = 1 - t;
-    double x = u * u * u * c[0].x + 3 * u * u * t * c[1].x + 3 * u * t * t * c[2].x + t * t * t * c[3].x;
-    double y = u * u * u * c[0].y + 3 * u * u * t * c[1].y + 3 * u * t * t * c[2].y + t * t * t * c[3].y;
+    double x =
+        u * u * u * c[0].x + 3 * u * u * t * c[1].x + 3 * u * t * t * c[2].x + t * t * t * c[3].x;
+    double y =
+        u * u * u * c[0].y + 3 * u * u * t * c[1].y + 3 * u * t * t * c[2].y + t * t * t * c[3].y;
     best = std::min(best, std::hypot(p.x - x, p.y - y));
   }
   return best;
@@ -278,16 +281,16 @@ TEST(Replay, NestedSaveAndRestoreBringBackPenAndMapping) {
     emf.Add(U_EMRSAVEDC_set());  // 2: blue, no offset
     emf.Add(U_EMRSETVIEWPORTORGEX_set(point32_set(0, 500)));
     emf.Pen(kGreen, 0);
-    draw();                          // green, 50 mm down
+    draw();                           // green, 50 mm down
     emf.Add(U_EMRRESTOREDC_set(-1));  // back to 2
-    draw();                          // blue, at the top
-    emf.Add(U_EMRSAVEDC_set());      // 2 again
+    draw();                           // blue, at the top
+    emf.Add(U_EMRSAVEDC_set());       // 2 again
     emf.Add(U_EMRSETVIEWPORTORGEX_set(point32_set(0, 300)));
-    emf.Add(U_EMRRESTOREDC_set(1));  // absolute: back to 1, dropping 2
-    draw();                          // red, at the top
+    emf.Add(U_EMRRESTOREDC_set(1));   // absolute: back to 1, dropping 2
+    draw();                           // red, at the top
     emf.Add(U_EMRRESTOREDC_set(-5));  // nothing saved that deep: ignored
     emf.Add(U_EMRRESTOREDC_set(3));
-    draw();                          // still red
+    draw();  // still red
   });
   auto pens = Named(calls, "SelectPen");
   auto lines = Named(calls, "Polyline");
@@ -306,7 +309,9 @@ TEST(Replay, NullPenAndNullBrushLeaveOutOutlineAndFill) {
     std::vector<std::string> expected;
   };
   const Case cases[] = {
-      {false, false, {"SelectPen 0000FF", "FillMode 1", "Polygon 4", "SelectPen FF0000", "Polyline 5"}},
+      {false,
+       false,
+       {"SelectPen 0000FF", "FillMode 1", "Polygon 4", "SelectPen FF0000", "Polyline 5"}},
       {true, false, {"SelectPen 0000FF", "FillMode 1", "Polygon 4"}},
       {false, true, {"SelectPen FF0000", "Polyline 5"}},
       {true, true, {}},
@@ -321,6 +326,22 @@ TEST(Replay, NullPenAndNullBrushLeaveOutOutlineAndFill) {
     });
     EXPECT_EQ(Sequence(calls), c.expected) << c.nullPen << c.nullBrush;
   }
+}
+
+TEST(Replay, RingsDropARepeatedStartAndRepeatsAfterRounding) {
+  auto calls = Play("rings.emf", [](SynthEmf& emf) {
+    emf.Brush(kRed);
+    emf.Add(U_EMRSELECTOBJECT_set(U_NULL_PEN));
+    // A square written with its start again, and a repeated corner.
+    U_POINT16 square[6] = {P16(0, 0),     P16(100, 0), P16(100, 0),
+                           P16(100, 100), P16(0, 100), P16(0, 0)};
+    emf.Add(U_EMRPOLYGON16_set(SynthEmf::NoBounds(), 6, square));
+    // Nothing left with an area: no fill at all.
+    U_POINT16 flat[3] = {P16(0, 0), P16(100, 0), P16(0, 0)};
+    emf.Add(U_EMRPOLYGON16_set(SynthEmf::NoBounds(), 3, flat));
+  });
+  EXPECT_EQ(Sequence(calls),
+            (std::vector<std::string>{"SelectPen 0000FF", "FillMode 1", "Polygon 4"}));
 }
 
 TEST(Replay, GeometricPenWidthsAreDeviceUnits) {
@@ -433,8 +454,8 @@ struct AlignCase {
 TEST(Replay, TextAlignmentMovesTheReferenceToTheBaselineStart) {
   // Height 10 mm (ascent 8, descent 2); spacing 3 x 10 mm.
   const AlignCase cases[] = {
-      {U_TA_BASELINE | U_TA_LEFT, {50, 50}}, {U_TA_TOP | U_TA_LEFT, {50, 58}},
-      {U_TA_BOTTOM | U_TA_LEFT, {50, 48}},   {U_TA_BASELINE | U_TA_RIGHT, {20, 50}},
+      {U_TA_BASELINE | U_TA_LEFT, {50, 50}},   {U_TA_TOP | U_TA_LEFT, {50, 58}},
+      {U_TA_BOTTOM | U_TA_LEFT, {50, 48}},     {U_TA_BASELINE | U_TA_RIGHT, {20, 50}},
       {U_TA_BASELINE | U_TA_CENTER, {35, 50}},
   };
   for (const AlignCase& c : cases) {
@@ -473,9 +494,9 @@ TEST(Replay, AnsiTextIsUtf8WhenValidElseTheFontCharacterSet) {
     auto calls = Play("ansi.emf", [&](SynthEmf& emf) {
       emf.Font(-50, 0, c.charSet);
       std::vector<uint32_t> dx(c.bytes.size(), 30);
-      char* emrtext = emrtext_set(point32_set(100, 100), c.bytes.size(), 1,
-                                  const_cast<char*>(c.bytes.data()), U_ETO_NONE,
-                                  rectl_set(point32_set(0, 0), point32_set(0, 0)), dx.data());
+      char* emrtext =
+          emrtext_set(point32_set(100, 100), c.bytes.size(), 1, const_cast<char*>(c.bytes.data()),
+                      U_ETO_NONE, rectl_set(point32_set(0, 0), point32_set(0, 0)), dx.data());
       emf.Add(U_EMREXTTEXTOUTA_set(SynthEmf::NoBounds(), U_GM_COMPATIBLE, 1, 1,
                                    reinterpret_cast<PU_EMRTEXT>(emrtext)));
       free(emrtext);
@@ -509,6 +530,8 @@ TEST(Replay, PathsRecordFiguresAndStrokeOrFillThem) {
     emf.Add(U_EMRLINETO_set(point32_set(400, 100)));
     emf.Add(U_EMRLINETO_set(point32_set(400, 400)));
     emf.Add(U_EMRCLOSEFIGURE_set());
+    // Closing took the current position back to the figure's start.
+    emf.Add(U_EMRLINETO_set(point32_set(100, 400)));
     emf.Add(U_EMRMOVETOEX_set(point32_set(600, 600)));
     emf.Add(U_EMRLINETO_set(point32_set(700, 600)));
     emf.Add(U_EMRENDPATH_set());
@@ -516,11 +539,15 @@ TEST(Replay, PathsRecordFiguresAndStrokeOrFillThem) {
     // The path is used up: a second fill draws nothing.
     emf.Add(U_EMRFILLPATH_set(SynthEmf::NoBounds()));
   });
-  // Only the closed triangle has an area; the open line is stroked as it is.
+  // Only the closed triangle has an area; the open lines are stroked as
+  // they are.
   EXPECT_EQ(Sequence(calls),
             (std::vector<std::string>{"SelectPen 0000FF", "BeginPath 0", "Polygon 3", "EndPath 0",
-                                      "FillMode 1", "FillPath 0", "SelectPen FF0000",
-                                      "Polyline 4", "Polyline 2"}));
+                                      "FillMode 1", "FillPath 0", "SelectPen FF0000", "Polyline 4",
+                                      "Polyline 2", "Polyline 2"}));
+  auto fromStart = Named(calls, "Polyline").at(1);
+  ExpectAt(calls, fromStart.points[0], {10, 10});
+  ExpectAt(calls, fromStart.points[1], {10, 40});
 }
 
 TEST(Replay, DriverRefusingTheDocumentIsAnError) {

@@ -38,12 +38,12 @@ inline Area Stroke(double length, double width) { return {length * width, length
 
 struct SampleDrawing {
   const char* file;
-  std::set<uint32_t> colours;          // every colour that draws something
-  std::vector<std::u16string> texts;   // in drawing order
-  std::optional<size_t> lines;         // line records (outlines); none where curves are flattened
-  std::optional<Extent> extent;        // of everything drawn (texts: baseline starts)
-  std::map<uint32_t, Area> fillArea;     // mm² per fill colour, where the source gives it
-  bool filled = false;                  // has filled areas of more than four corners
+  std::set<uint32_t> colours;         // every colour that draws something
+  std::vector<std::u16string> texts;  // in drawing order
+  std::optional<size_t> lines;        // line records (outlines); none where curves are flattened
+  std::optional<Extent> extent;       // of everything drawn (texts: baseline starts)
+  std::map<uint32_t, Area> fillArea;  // mm² per fill colour, where the source gives it
+  bool filled = false;                // has filled areas of more than four corners
 };
 
 inline void PrintTo(const SampleDrawing& c, std::ostream* os) { *os << c.file; }
@@ -60,10 +60,10 @@ inline const std::set<uint32_t> kTextColours = {Hex(0x000000), Hex(0xc00000), He
 
 // The star of fills.svg, for its area.
 inline const double kStar[][2] = {
-    {165.0, 10.0},  {169.3, 26.6},  {181.2, 14.4},  {176.7, 30.8}, {193.1, 26.2}, {180.9, 38.2},
-    {197.5, 42.5},  {180.9, 46.8},  {193.1, 58.7},  {176.7, 54.2}, {181.2, 70.6}, {169.3, 58.4},
-    {165.0, 75.0},  {160.7, 58.4},  {148.8, 70.6},  {153.3, 54.2}, {136.9, 58.8}, {149.1, 46.8},
-    {132.5, 42.5},  {149.1, 38.2},  {136.9, 26.2},  {153.3, 30.8}, {148.8, 14.4}, {160.7, 26.6}};
+    {165.0, 10.0}, {169.3, 26.6}, {181.2, 14.4}, {176.7, 30.8}, {193.1, 26.2}, {180.9, 38.2},
+    {197.5, 42.5}, {180.9, 46.8}, {193.1, 58.7}, {176.7, 54.2}, {181.2, 70.6}, {169.3, 58.4},
+    {165.0, 75.0}, {160.7, 58.4}, {148.8, 70.6}, {153.3, 54.2}, {136.9, 58.8}, {149.1, 46.8},
+    {132.5, 42.5}, {149.1, 38.2}, {136.9, 26.2}, {153.3, 30.8}, {148.8, 14.4}, {160.7, 26.6}};
 
 inline double StarArea() {
   double twice = 0;
@@ -157,20 +157,38 @@ inline const std::vector<SampleDrawing>& SampleDrawings() {
         {Hex(0xff8000), 50 * 50 - 26 * 26},
         {Hex(0x800080), kPi * 25 * 25},
         // Outlined strokes: 0.5 mm round the square, 0.3 mm round both rings.
-        {Hex(0x000000), {(45.5 * 45.5 - 44.5 * 44.5) + (50.3 * 50.3 - 49.7 * 49.7) +
-                             (26.3 * 26.3 - 25.7 * 25.7),
-                         (180 + 200 + 104) * 0.025}}},
+        {Hex(0x000000),
+         {(45.5 * 45.5 - 44.5 * 44.5) + (50.3 * 50.3 - 49.7 * 49.7) + (26.3 * 26.3 - 25.7 * 25.7),
+          (180 + 200 + 104) * 0.025}}},
        true},
-      {"inkscape/curves.emf", kCurveColours, {}, std::nullopt, Extent{170, 100},
-       {{Hex(0xffcc00), CurveShapeArea()}}, true},
+      {"inkscape/curves.emf",
+       kCurveColours,
+       {},
+       std::nullopt,
+       Extent{170, 100},
+       {{Hex(0xffcc00), CurveShapeArea()}},
+       true},
       // LibreOffice drops the smooth quadratic (T) half of the red curve, which
       // holds the lowest point of the drawing.
-      {"libreoffice/curves.emf", kCurveColours, {}, std::nullopt, Extent{170.847, NAN},
-       {{Hex(0xffcc00), CurveShapeArea()}}, true},
-      {"inkscape/text.emf", kTextColours, {u"Hello", u"図面", u"Hello", u"図面"}, 0,
-       Extent{110, 85}, {}},
-      {"libreoffice/text.emf", kTextColours, {u"Hello", u"図面", u"Hello", u"図面"}, 0,
-       Extent{110, 85}, {}},
+      {"libreoffice/curves.emf",
+       kCurveColours,
+       {},
+       std::nullopt,
+       Extent{170.847, NAN},
+       {{Hex(0xffcc00), CurveShapeArea()}},
+       true},
+      {"inkscape/text.emf",
+       kTextColours,
+       {u"Hello", u"図面", u"Hello", u"図面"},
+       0,
+       Extent{110, 85},
+       {}},
+      {"libreoffice/text.emf",
+       kTextColours,
+       {u"Hello", u"図面", u"Hello", u"図面"},
+       0,
+       Extent{110, 85},
+       {}},
       {"inkscape/text_as_paths.emf", kTextColours, {}, 0, std::nullopt, {}, true},
       // FIG colours 4 red, 0 black, 1 blue, 2 green.
       {"fig2dev/shapes.emf",
@@ -185,9 +203,9 @@ inline const std::vector<SampleDrawing>& SampleDrawings() {
       // entries and the title.
       {"gnuplot/plot.emf",
        {},
-       {u"-1", u"-0.8", u"-0.6", u"-0.4", u"-0.2", u" 0", u" 0.2", u" 0.4", u" 0.6", u" 0.8",
-        u" 1", u" 0", u" 2", u" 4", u" 6", u" 8", u" 10", u"sin(x)", u"cos(x)", u"x/10",
-        u"Hello 図面"},
+       {u"-1",   u"-0.8", u"-0.6", u"-0.4",   u"-0.2",   u" 0",   u" 0.2",
+        u" 0.4", u" 0.6", u" 0.8", u" 1",     u" 0",     u" 2",   u" 4",
+        u" 6",   u" 8",   u" 10",  u"sin(x)", u"cos(x)", u"x/10", u"Hello 図面"},
        std::nullopt,
        std::nullopt,
        {},

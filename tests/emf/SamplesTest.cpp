@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
 #include <cmath>
+#include <map>
 #include <optional>
 #include <set>
 
@@ -33,11 +33,13 @@ double EvenOddArea(const std::vector<Ring>& rings) {
       for (size_t i = 0; i < ring.size(); ++i) {
         auto a = ring[i], b = ring[(i + 1) % ring.size()];
         if ((a.second <= y) != (b.second <= y))
-          crossings.push_back(a.first + (b.first - a.first) * (y - a.second) / (b.second - a.second));
+          crossings.push_back(a.first +
+                              (b.first - a.first) * (y - a.second) / (b.second - a.second));
       }
     }
     std::sort(crossings.begin(), crossings.end());
-    for (size_t i = 0; i + 1 < crossings.size(); i += 2) area += (crossings[i + 1] - crossings[i]) * kStep;
+    for (size_t i = 0; i + 1 < crossings.size(); i += 2)
+      area += (crossings[i + 1] - crossings[i]) * kStep;
   }
   return area;
 }

@@ -30,7 +30,9 @@ class SynthEmf {
     if (handles_) emf_htable_free(&handles_);
   }
 
-  void Add(char* record) { emf_append(reinterpret_cast<U_ENHMETARECORD*>(record), track_, U_REC_FREE); }
+  void Add(char* record) {
+    emf_append(reinterpret_cast<U_ENHMETARECORD*>(record), track_, U_REC_FREE);
+  }
 
   uint32_t Pen(uint32_t colour, int32_t width, uint32_t style = U_PS_SOLID) {
     uint32_t index = 0;
@@ -80,12 +82,19 @@ class SynthEmf {
 };
 
 /// A fresh file name in a temporary folder of this process (CTest runs the
-/// cases of the target side by side).
+/// cases of the target side by side); the folder goes when the process ends.
 inline std::string TempPath(const std::string& name) {
-  auto dir = std::filesystem::temp_directory_path() /
-             ("tarvo_emf_tests_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  return (dir / name).string();
+  struct Folder {
+    std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                 ("tarvo_emf_tests_" + std::to_string(::getpid()));
+    ~Folder() {
+      std::error_code ignored;
+      std::filesystem::remove_all(path, ignored);
+    }
+  };
+  static Folder folder;
+  std::filesystem::create_directories(folder.path);
+  return (folder.path / name).string();
 }
 
 }  // namespace tarvo::emf::test

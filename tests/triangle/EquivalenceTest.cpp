@@ -73,8 +73,8 @@ TEST(EquivalenceTest, DegenerateRandomRings) {
     for (int k = 0; k < rings; ++k) {
       const int n = 3 + static_cast<int>(random.Next() % 7);
       for (int i = 0; i < n; ++i) {
-        r.points.push_back(Vect2D(static_cast<double>(random.Next() % 7),
-                                  static_cast<double>(random.Next() % 7)));
+        r.points.push_back(
+            Vect2D(static_cast<double>(random.Next() % 7), static_cast<double>(random.Next() % 7)));
       }
       r.points.push_back(r.points[r.points.size() - n]);
       r.ringSizes.push_back(n + 1);

@@ -51,8 +51,8 @@ TEST(OutputFormatTest, RecoveredEdgesAreCounted) {
   // The long diagonal of this kite is not Delaunay: the ring that goes out
   // along it and back needs it, one swap, counted once.
 
-  PolygonRings kite = RingsOf({{{0, 0}, {5, -1}, {10, 0}, {5, 1}, {0, 0}},
-                               {{0, 0}, {10, 0}, {0, 0}}});
+  PolygonRings kite =
+      RingsOf({{{0, 0}, {5, -1}, {10, 0}, {5, 1}, {0, 0}}, {{0, 0}, {10, 0}, {0, 0}}});
   const testing::Outcome o = RunCaptured(kite);
   EXPECT_NE(o.out.find("\n1 edges recovered\n"), std::string::npos) << o.out;
 }
@@ -140,7 +140,7 @@ TEST_F(FlatTriangleTest, WritesTheMeshAndTheFrontThenReports) {
       "TITLE = \"surface\"\n"
       "VARIABLES = \"X\", \"Y\"\n"
       "ZONE T=\"TRIANGLES\", N= 7, E= 1, F=FEPOINT, ET=QUADRILATERAL C=BLACK\n ";
-  const double nodes[7][2] = {{x0, y0},     {x1, y0},  {x1, y1},   {left, bottom},
+  const double nodes[7][2] = {{x0, y0},        {x1, y0},     {x1, y1},   {left, bottom},
                               {right, bottom}, {right, top}, {left, top}};
   for (const auto& n : nodes) mesh += Format("%20.10lg %20.10lg\n", n[0], n[1]);
   // The upper box triangle (corner 2, corner 3, corner 0) stays.
@@ -178,7 +178,8 @@ TEST(RecoveryFailureTest, PrintsTheSegmentWritesBothFilesAndReports) {
                  "\\((-?[0-9.]+), (-?[0-9.]+)\\)\nrecovery lstCell.size = ([0-9]+)\n$")))
       << o.out;
   EXPECT_TRUE(std::regex_match(
-      o.err, std::regex("FILE:Recovery\\.cpp - LINE:[0-9]+;\n    INTERNAL: Recovery problem !!!\n")))
+      o.err,
+      std::regex("FILE:Recovery\\.cpp - LINE:[0-9]+;\n    INTERNAL: Recovery problem !!!\n")))
       << o.err;
 
   // lstcell.plt: one zone per triangle around the segment's start.
@@ -195,7 +196,8 @@ TEST(RecoveryFailureTest, PrintsTheSegmentWritesBothFilesAndReports) {
   const std::string start = m[1].str() + " " + m[2].str() + "\n";
   EXPECT_NE(cells.find(start), std::string::npos);  // every cell has the start node
   const std::string mesh = ReadFile("recovery.plt");
-  EXPECT_EQ(mesh.rfind("TITLE = \"surface\"\nVARIABLES = \"X\", \"Y\"\nZONE T=\"TRIANGLES\", N= 9, E=", 0),
+  EXPECT_EQ(mesh.rfind(
+                "TITLE = \"surface\"\nVARIABLES = \"X\", \"Y\"\nZONE T=\"TRIANGLES\", N= 9, E=", 0),
             0u);
 }
 

@@ -1,6 +1,6 @@
-#include "triangle/Predicates.h"
-
 #include <gtest/gtest.h>
+
+#include "triangle/Predicates.h"
 
 namespace tarvo::triangle {
 namespace {
@@ -44,7 +44,7 @@ TEST(PredicatesTest, InCircleIsStrict) {
 TEST(PredicatesTest, AreaCentroidAndFlatness) {
   EXPECT_DOUBLE_EQ(TwiceArea({0, 0}, {2, 0}, {0, 3}), 6.0);
   EXPECT_DOUBLE_EQ(SignedArea({0, 0}, {0, 3}, {2, 0}), -3.0);
-  EXPECT_TRUE(IsFlat({0, 0}, {1e-9, 0}, {0, 1e-8}));  // twice area 1e-17
+  EXPECT_TRUE(IsFlat({0, 0}, {1e-9, 0}, {0, 1e-8}));   // twice area 1e-17
   EXPECT_FALSE(IsFlat({0, 0}, {1e-8, 0}, {0, 1e-7}));  // 1e-15
   const Vect2D g = Centroid({0, 0}, {3, 0}, {0, 3});
   EXPECT_EQ(g, Vect2D(3 * (1.0 / 3.0), 3 * (1.0 / 3.0)));
@@ -63,11 +63,11 @@ TEST(PredicatesTest, OppositeConeExcludesItsRaysAndItsApex) {
   // Triangle A, B, V counter-clockwise; the cone opens above V.
   const Vect2D a(-1, 0), b(1, 0), v(0, 1);
   EXPECT_TRUE(InOppositeCone(v, a, b, {0, 3}));
-  EXPECT_FALSE(InOppositeCone(v, a, b, {0, 0.5}));   // inside the triangle
-  EXPECT_FALSE(InOppositeCone(v, a, b, {1, 2}));     // on the ray from A through V
-  EXPECT_FALSE(InOppositeCone(v, a, b, {-1, 2}));    // on the ray from B through V
-  EXPECT_FALSE(InOppositeCone(v, a, b, v));          // the apex itself
-  EXPECT_FALSE(InOppositeCone(v, a, b, {3, 1.5}));   // beside the cone
+  EXPECT_FALSE(InOppositeCone(v, a, b, {0, 0.5}));  // inside the triangle
+  EXPECT_FALSE(InOppositeCone(v, a, b, {1, 2}));    // on the ray from A through V
+  EXPECT_FALSE(InOppositeCone(v, a, b, {-1, 2}));   // on the ray from B through V
+  EXPECT_FALSE(InOppositeCone(v, a, b, v));         // the apex itself
+  EXPECT_FALSE(InOppositeCone(v, a, b, {3, 1.5}));  // beside the cone
   EXPECT_TRUE(InOppositeCone(v, a, b, {0.99, 2}));
 }
 

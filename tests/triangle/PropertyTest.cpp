@@ -53,10 +53,10 @@ TEST_P(PropertyTest, ValidTriangulationOfTheEvenOddRegion) {
 INSTANTIATE_TEST_SUITE_P(Families, PropertyTest, ::testing::ValuesIn(AllCases()), CaseName);
 
 TEST(PropertyTest, SampleFilesOfTheCorpus) {
-  for (const char* name : {"circle_1000", "star_1000", "spiky_1000", "comb_1000",
-                           "collinear_1000", "holes_1000", "spiral_1000", "holes_10000"}) {
-    const families::DevicePolygon polygon = families::ReadPolyFile(
-        std::string(TARVO_SAMPLES_DIR) + "/polys/" + name + ".poly");
+  for (const char* name : {"circle_1000", "star_1000", "spiky_1000", "comb_1000", "collinear_1000",
+                           "holes_1000", "spiral_1000", "holes_10000"}) {
+    const families::DevicePolygon polygon =
+        families::ReadPolyFile(std::string(TARVO_SAMPLES_DIR) + "/polys/" + name + ".poly");
     ASSERT_FALSE(polygon.empty()) << name;
     PolygonRings rings = families::ToRings(polygon);
     ASSERT_TRUE(testing::RunCaptured(rings).ok) << name;

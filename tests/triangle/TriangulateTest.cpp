@@ -32,8 +32,8 @@ TEST(TriangulateTest, SquareAndSquareWithHole) {
   EXPECT_EQ(square.triangles.size(), 2u);
   EXPECT_EQ(check::CheckTriangulation(square), "");
 
-  PolygonRings band = RingsOf({{{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}},
-                               {{1, 1}, {3, 1}, {3, 3}, {1, 3}, {1, 1}}});
+  PolygonRings band =
+      RingsOf({{{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}}, {{1, 1}, {3, 1}, {3, 3}, {1, 3}, {1, 1}}});
   ASSERT_TRUE(RunCaptured(band).ok);
   EXPECT_EQ(band.triangles.size(), 8u);
   EXPECT_EQ(check::CheckTriangulation(band), "");

@@ -1,12 +1,12 @@
 #include "tools/batch/ProcessBatch.h"
 
-#if !defined(_WIN32)
-#  include <sys/wait.h>
-#  include <unistd.h>
-#endif
-
 #include <algorithm>
 #include <map>
+
+#if !defined(_WIN32)
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace tarvo::batch {
 namespace {
@@ -26,7 +26,6 @@ void Copy(std::FILE* from, std::FILE* to) {
   std::fflush(to);
   std::fclose(from);
 }
-
 #endif
 
 void ShowProgress(std::FILE* progress, size_t done, size_t total, size_t failed,
@@ -46,9 +45,9 @@ void ClearProgress(std::FILE* progress) {
 }  // namespace
 
 #if defined(_WIN32)
-// Windows has no fork: the inputs are converted one after another in this
-// process (the writer's process-wide state is reset per file), so a crash is
-// not contained to its input there.
+// No fork here: the inputs run one after another in this process (the writer
+// starts its process-wide state afresh with every file, so one at a time is
+// sound); a crash ends the whole batch.
 std::vector<Outcome> RunBatch(const std::vector<std::string>& inputs, const BatchOptions& options,
                               const std::function<bool(size_t)>& task) {
   std::vector<Outcome> outcomes(inputs.size(), Outcome::kFailed);
@@ -63,7 +62,6 @@ std::vector<Outcome> RunBatch(const std::vector<std::string>& inputs, const Batc
       std::fprintf(stderr, "%s: failed unexpectedly\n", inputs[i].c_str());
     }
     std::fflush(stdout);
-    std::fflush(stderr);
     outcomes[i] = success ? Outcome::kDone : Outcome::kFailed;
     if (!success) ++failed;
     ShowProgress(options.progress, i + 1, inputs.size(), failed, inputs[i]);
@@ -123,7 +121,7 @@ std::vector<Outcome> RunBatch(const std::vector<std::string>& inputs, const Batc
     if (WIFSIGNALED(status))
       std::fprintf(stderr, "%s: the conversion died (signal %d); no drawing written\n",
                    inputs[child.index].c_str(), WTERMSIG(status));
-    outcomes[child.index] = success                ? Outcome::kDone
+    outcomes[child.index] = success               ? Outcome::kDone
                             : WIFSIGNALED(status) ? Outcome::kDied
                                                   : Outcome::kFailed;
     ++done;

@@ -16,7 +16,8 @@ struct BatchOptions {
 
 enum class Outcome { kDone, kFailed, kDied };
 
-/// task(i) runs in a child process and returns true on success; what it
+/// task(i) runs in a child process (on Windows, one after another in this
+/// process) and returns true on success; what it
 /// prints on standard output and standard error is passed on whole, one input
 /// after another, when its process ends. The result holds one outcome per
 /// input (kDied: the process ended by a signal or could not start).

@@ -5,6 +5,8 @@
 
 namespace tarvo::emf {
 
+inline constexpr double kPi = 3.14159265358979323846;
+
 struct Point2 {
   double x = 0;
   double y = 0;

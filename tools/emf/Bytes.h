@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "tools/emf/Affine.h"
+
 namespace tarvo::emf {
 
 inline uint32_t U32At(const char* record, uint64_t offset) {
@@ -30,6 +32,12 @@ inline float F32At(const char* record, uint64_t offset) {
   float value;
   std::memcpy(&value, record + offset, 4);
   return value;
+}
+
+/// A point of 16-bit (small) or 32-bit coordinates.
+inline Point2 PointAt(const char* record, uint64_t offset, bool small) {
+  if (small) return {double(I16At(record, offset)), double(I16At(record, offset + 2))};
+  return {double(I32At(record, offset)), double(I32At(record, offset + 4))};
 }
 
 }  // namespace tarvo::emf

@@ -113,8 +113,7 @@ void DeviceContext::ScaleWindowExt(int32_t xNum, int32_t xDenom, int32_t yNum, i
   SetWindowExt({state_.windowExt.x * xNum / xDenom, state_.windowExt.y * yNum / yDenom});
 }
 
-void DeviceContext::ScaleViewportExt(int32_t xNum, int32_t xDenom, int32_t yNum,
-                                     int32_t yDenom) {
+void DeviceContext::ScaleViewportExt(int32_t xNum, int32_t xDenom, int32_t yNum, int32_t yDenom) {
   if (xDenom == 0 || yDenom == 0) return;
   SetViewportExt({state_.viewportExt.x * xNum / xDenom, state_.viewportExt.y * yNum / yDenom});
 }

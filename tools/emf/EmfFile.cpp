@@ -70,11 +70,13 @@ EmfFile::EmfFile(std::string name, std::vector<char> bytes)
     if (index == 1 && (bytes_.size() < 8 || U32At(record, 0) != U_EMR_HEADER))
       throw EmfError(name_ + ": not an EMF file (no header record)");
     if (bytes_.size() - offset < 8)
-      fail(bytes_.size() - offset >= 4 ? U32At(record, 0) : 0, "record extends past the end of the file");
+      fail(bytes_.size() - offset >= 4 ? U32At(record, 0) : 0,
+           "record extends past the end of the file");
     uint32_t type = U32At(record, 0);
     uint32_t size = U32At(record, 4);
     if (size > bytes_.size() - offset) fail(type, "record extends past the end of the file");
-    if (type < U_EMR_MIN || type > U_EMR_MAX) fail(type, "unknown record type " + std::to_string(type));
+    if (type < U_EMR_MIN || type > U_EMR_MAX)
+      fail(type, "unknown record type " + std::to_string(type));
     if (size < 8) fail(type, "record size " + std::to_string(size) + " is below 8 bytes");
     if (index == 1) {
       std::string reason = CheckHeaderLayout(record, size);
@@ -91,8 +93,8 @@ EmfFile::EmfFile(std::string name, std::vector<char> bytes)
       // The micrometre extension is present when the header is long enough
       // and neither the description nor the pixel format starts inside it.
       bool descOutside = U32At(record, 60) == 0 || U32At(record, 64) >= 108;
-      bool pixelsOutside = !descOutside || size < 100 || U32At(record, 88) == 0 ||
-                           U32At(record, 92) >= 108;
+      bool pixelsOutside =
+          !descOutside || size < 100 || U32At(record, 88) == 0 || U32At(record, 92) >= 108;
       if (size >= 108 && descOutside && pixelsOutside && I32At(record, 100) > 0 &&
           I32At(record, 104) > 0) {
         header_.deviceWidthUm = I32At(record, 100);
@@ -127,7 +129,8 @@ EmfFile::EmfFile(std::string name, std::vector<char> bytes)
 
 EmfFile ReadEmfFile(const std::string& path) {
   std::error_code failed;
-  if (std::filesystem::is_directory(path, failed)) throw EmfError(path + ": is a folder, not a file");
+  if (std::filesystem::is_directory(path, failed))
+    throw EmfError(path + ": is a folder, not a file");
   std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) throw EmfError(path + ": cannot open the file");
   std::streamoff length = in.tellg();

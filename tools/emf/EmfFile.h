@@ -25,7 +25,7 @@ struct EmfRecord {
 /// The header values the replay needs.
 struct EmfHeader {
   int32_t frameLeft = 0, frameTop = 0, frameRight = 0, frameBottom = 0;  // 0.01 mm
-  int32_t deviceWidth = 0, deviceHeight = 0;                            // reference pixels
+  int32_t deviceWidth = 0, deviceHeight = 0;                             // reference pixels
   /// Reference device size in micrometres (from the millimetre fields when
   /// the header does not carry the micrometre extension).
   double deviceWidthUm = 0, deviceHeightUm = 0;

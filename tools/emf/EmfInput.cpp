@@ -12,8 +12,7 @@ namespace {
 
 class EmfReader final : public hostkit::InputReader {
  public:
-  bool Load(const std::string& path, const hostkit::PlayEnvironment&,
-            std::string& error) override {
+  bool Load(const std::string& path, const hostkit::PlayEnvironment&, std::string& error) override {
     // Every record is checked here, before a file is made.
     try {
       file_.emplace(ReadEmfFile(path));

@@ -16,11 +16,6 @@ constexpr uint32_t kColourMask = 0x00FFFFFF;
 // true one.
 constexpr double kFlatteningMm = 0.01;
 
-Point2 PointAt(const char* record, uint64_t offset, bool small) {
-  if (small) return {double(I16At(record, offset)), double(I16At(record, offset + 2))};
-  return {double(I32At(record, offset)), double(I32At(record, offset + 4))};
-}
-
 Affine XformAt(const char* record, uint64_t offset) {
   return {F32At(record, offset),      F32At(record, offset + 4),  F32At(record, offset + 8),
           F32At(record, offset + 12), F32At(record, offset + 16), F32At(record, offset + 20)};
@@ -46,7 +41,8 @@ void PlayEmf(const EmfFile& file, hostkit::PlotCalls& calls, const ReplayOptions
   if (!upright.StartDocument(options.documentName, options.outputName))
     throw EmfError(file.Name() + ": the driver refused to start the document");
   EmfReplay(file, upright, frame).PlayRecords();
-  if (!upright.EndDocument()) throw EmfError(file.Name() + ": the driver could not write the drawing");
+  if (!upright.EndDocument())
+    throw EmfError(file.Name() + ": the driver could not write the drawing");
 }
 
 EmfReplay::EmfReplay(const EmfFile& file, hostkit::PlotCalls& calls, const FramePlacement& frame)
@@ -60,7 +56,9 @@ EmfReplay::EmfReplay(const EmfFile& file, hostkit::PlotCalls& calls, const Frame
   UpdateTransform();
 }
 
-void EmfReplay::UpdateTransform() { toDriver_ = Then(dc_.LogicalToDevice(), frame_.DeviceToPage()); }
+void EmfReplay::UpdateTransform() {
+  toDriver_ = Then(dc_.LogicalToDevice(), frame_.DeviceToPage());
+}
 
 double EmfReplay::Handedness() const { return dc_.LogicalToDevice().Determinant() >= 0 ? 1 : -1; }
 
@@ -141,6 +139,7 @@ void EmfReplay::Play(const char* record, uint32_t type) {
       if (inPath_ && figureOpen_ && !path_.empty()) {
         path_.back().closed = true;
         figureOpen_ = false;
+        dc_.State().position = figureStart_;
       }
       break;
     case U_EMR_FILLPATH:
@@ -244,13 +243,14 @@ void EmfReplay::PlayObject(const char* record, uint32_t type) {
       uint32_t style = U32At(record, 28);
       bool geometric = (style & U_PS_TYPE_MASK) == U_PS_GEOMETRIC;
       bool hollow = U32At(record, 36) == U_BS_NULL;  // the pen's brush draws nothing
-      dc_.CreateObject(index, Pen{(style & U_PS_STYLE_MASK) == U_PS_NULL || hollow,
-                                  U32At(record, 40) & kColourMask,
-                                  geometric ? double(U32At(record, 32)) : 0.0});
+      dc_.CreateObject(
+          index, Pen{(style & U_PS_STYLE_MASK) == U_PS_NULL || hollow,
+                     U32At(record, 40) & kColourMask, geometric ? double(U32At(record, 32)) : 0.0});
       break;
     }
     case U_EMR_CREATEBRUSHINDIRECT:
-      dc_.CreateObject(index, Brush{U32At(record, 12) == U_BS_NULL, U32At(record, 16) & kColourMask});
+      dc_.CreateObject(index,
+                       Brush{U32At(record, 12) == U_BS_NULL, U32At(record, 16) & kColourMask});
       break;
     case U_EMR_CREATEMONOBRUSH:
     case U_EMR_CREATEDIBPATTERNBRUSHPT:

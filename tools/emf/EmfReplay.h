@@ -80,6 +80,7 @@ class EmfReplay {
   bool inPath_ = false;
   std::vector<PathFigure> path_;
   bool figureOpen_ = false;
+  Point2 figureStart_;  // logical units: where CLOSEFIGURE takes the current position
 };
 
 }  // namespace tarvo::emf

@@ -10,7 +10,6 @@
 namespace tarvo::emf {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr uint64_t kCountOffset = 24;
 constexpr uint64_t kPointsOffset = 28;
 constexpr uint8_t kPtCloseFigure = 0x01;
@@ -18,14 +17,7 @@ constexpr uint8_t kPtLineTo = 0x02;
 constexpr uint8_t kPtBezierTo = 0x04;
 constexpr uint8_t kPtMoveTo = 0x06;
 
-bool Small(uint32_t type) {
-  return type >= U_EMR_POLYBEZIER16 && type <= U_EMR_POLYDRAW16;
-}
-
-Point2 ReadPoint(const char* record, uint64_t offset, bool small) {
-  if (small) return {double(I16At(record, offset)), double(I16At(record, offset + 2))};
-  return {double(I32At(record, offset)), double(I32At(record, offset + 4))};
-}
+bool Small(uint32_t type) { return type >= U_EMR_POLYBEZIER16 && type <= U_EMR_POLYDRAW16; }
 
 struct Box {
   double left, top, right, bottom;
@@ -53,6 +45,7 @@ EmfReplay::PathFigure& EmfReplay::OpenFigure() {
   if (!figureOpen_ || path_.empty()) {
     path_.push_back({{ToDriver(dc_.State().position)}, false});
     figureOpen_ = true;
+    figureStart_ = dc_.State().position;
   }
   return path_.back();
 }
@@ -94,7 +87,8 @@ void EmfReplay::PolyPoints(const char* record, uint32_t type) {
   uint32_t count = U32At(record, kCountOffset);
   uint64_t step = small ? 4 : 8;
   std::vector<Point2> logical(count);
-  for (uint32_t i = 0; i < count; ++i) logical[i] = ReadPoint(record, kPointsOffset + i * step, small);
+  for (uint32_t i = 0; i < count; ++i)
+    logical[i] = PointAt(record, kPointsOffset + i * step, small);
   switch (type) {
     case U_EMR_POLYLINETO:
     case U_EMR_POLYLINETO16:
@@ -148,7 +142,7 @@ void EmfReplay::PolyPolyPoints(const char* record, uint32_t type) {
     PathFigure figure{{}, polygon};
     figure.points.reserve(n);
     for (uint32_t k = 0; k < n; ++k, point += step)
-      figure.points.push_back(ToDriver(ReadPoint(record, point, small)));
+      figure.points.push_back(ToDriver(PointAt(record, point, small)));
     figures.push_back(std::move(figure));
   }
   Emit(std::move(figures), polygon);
@@ -162,7 +156,7 @@ void EmfReplay::PolyDraw(const char* record, uint32_t type) {
   Point2 figureStart = dc_.State().position;
   for (uint32_t i = 0; i < count; ++i) {
     uint8_t kind = static_cast<uint8_t>(record[types + i]);
-    Point2 p = ReadPoint(record, kPointsOffset + i * step, small);
+    Point2 p = PointAt(record, kPointsOffset + i * step, small);
     switch (kind & ~kPtCloseFigure) {
       case kPtMoveTo:
         dc_.State().position = p;
@@ -174,8 +168,8 @@ void EmfReplay::PolyDraw(const char* record, uint32_t type) {
         break;
       case kPtBezierTo:
         if (i + 2 < count) {
-          Point2 control[3] = {p, ReadPoint(record, kPointsOffset + (i + 1) * step, small),
-                               ReadPoint(record, kPointsOffset + (i + 2) * step, small)};
+          Point2 control[3] = {p, PointAt(record, kPointsOffset + (i + 1) * step, small),
+                               PointAt(record, kPointsOffset + (i + 2) * step, small)};
           BezierTo(control, 3);
           i += 2;
           kind = static_cast<uint8_t>(record[types + i]);
@@ -225,12 +219,12 @@ void EmfReplay::Shape(const char* record, uint32_t type) {
       break;
     }
     default: {  // ARC, ARCTO, CHORD, PIE
-      double start = RayParameter(box, ReadPoint(record, 24, false));
-      double end = RayParameter(box, ReadPoint(record, 32, false));
+      double start = RayParameter(box, PointAt(record, 24, false));
+      double end = RayParameter(box, PointAt(record, 32, false));
       // Counterclockwise on the page runs against the parameter where
       // logical y runs downward.
-      double sign = dc_.State().arcDirection == U_AD_COUNTERCLOCKWISE ? -Handedness()
-                                                                       : Handedness();
+      double sign =
+          dc_.State().arcDirection == U_AD_COUNTERCLOCKWISE ? -Handedness() : Handedness();
       double sweep = std::fmod(sign * (end - start), 2 * kPi);
       if (sweep <= 1e-12) sweep += 2 * kPi;
       AppendEllipseArc(toDriver_, centre, radii, start, sign * sweep, tolerance_, figure.points);
@@ -259,7 +253,7 @@ void EmfReplay::Shape(const char* record, uint32_t type) {
 }
 
 void EmfReplay::AngleArc(const char* record) {
-  Point2 centre = ReadPoint(record, 8, false);
+  Point2 centre = PointAt(record, 8, false);
   double radius = U32At(record, 16);
   double start = F32At(record, 20) * kPi / 180;
   double sweep = F32At(record, 24) * kPi / 180;
@@ -307,7 +301,8 @@ void EmfReplay::DrawFigures(const std::vector<PathFigure>& figures, bool fill, b
   }
   if (stroke && !state.pen.null) {
     uint32_t width = PenWidth();
-    for (const auto& figure : figures) out_.Stroke(figure.points, figure.closed, state.pen.colour, width);
+    for (const auto& figure : figures)
+      out_.Stroke(figure.points, figure.closed, state.pen.colour, width);
   }
 }
 

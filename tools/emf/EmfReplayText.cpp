@@ -12,7 +12,6 @@
 namespace tarvo::emf {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr uint64_t kTextCore = 36;
 // Fonts do not say where their baseline lies; these are the usual shares of
 // the character height above and below it.
@@ -50,9 +49,9 @@ void EmfReplay::Text(const char* record, uint32_t type) {
   }
 
   bool updateCp = state.textAlign & U_TA_UPDATECP;
-  Point2 reference = updateCp ? state.position
-                              : Point2{double(I32At(record, kTextCore)),
-                                       double(I32At(record, kTextCore + 4))};
+  Point2 reference =
+      updateCp ? state.position
+               : Point2{double(I32At(record, kTextCore)), double(I32At(record, kTextCore + 4))};
   // Everything below is on the reference device's page (y downward).
   Affine toPage = dc_.LogicalToDevice();
   Point2 across = toPage.ApplyLinear({1, 0});
@@ -110,9 +109,9 @@ void EmfReplay::Text(const char* record, uint32_t type) {
   double scaleY = Length(toDriver.ApplyLinear({0, 1}));
   int32_t tenths = static_cast<int32_t>(std::lround(std::fmod(angle * 10, 3600.0)));
   if (tenths < 0) tenths += 3600;
-  auto font = hostkit::FontDescription::Make(ToDeviceUnit(height * scaleY),
-                                             ToDeviceUnit(width * scaleX), tenths, tenths,
-                                             FaceName(state.font.faceName));
+  auto font =
+      hostkit::FontDescription::Make(ToDeviceUnit(height * scaleY), ToDeviceUnit(width * scaleX),
+                                     tenths, tenths, FaceName(state.font.faceName));
   out_.Text(font, toDriver.Apply(start), text, state.textColour);
 }
 

@@ -9,7 +9,6 @@ namespace {
 // Hostile coordinates must not make a curve into millions of points.
 constexpr int kMaxBezierDepth = 12;  // 4096 segments: a half circle of 0.5 m needs 250
 constexpr double kMaxArcSegments = 16384;
-constexpr double kPi = 3.14159265358979323846;
 
 double DistanceToChord(Point2 p, Point2 a, Point2 b) {
   double dx = b.x - a.x, dy = b.y - a.y;
@@ -60,7 +59,8 @@ void AppendEllipseArc(const Affine& toDriver, Point2 centre, Point2 radii, doubl
   int n = static_cast<int>(segments);
   for (int i = 0; i <= n; ++i) {
     double t = start + sweep * i / n;
-    out.push_back(toDriver.Apply({centre.x + radii.x * std::cos(t), centre.y + radii.y * std::sin(t)}));
+    out.push_back(
+        toDriver.Apply({centre.x + radii.x * std::cos(t), centre.y + radii.y * std::sin(t)}));
   }
 }
 

@@ -13,12 +13,12 @@ namespace tarvo::emf {
 
 /// The driver's page as its device-capability query reports it.
 struct DevicePage {
-  int32_t resolution = 2540;        // dots per inch (88)
-  int32_t physicalWidth = 0;        // 110
-  int32_t physicalHeight = 0;       // 111
+  int32_t resolution = 2540;         // dots per inch (88)
+  int32_t physicalWidth = 0;         // 110
+  int32_t physicalHeight = 0;        // 111
   int32_t offsetX = 0, offsetY = 0;  // 112, 113: printable area on the paper
-  int32_t printableWidth = 0;       // 8
-  int32_t printableHeight = 0;      // 10
+  int32_t printableWidth = 0;        // 8
+  int32_t printableHeight = 0;       // 10
 };
 
 class FramePlacement {

@@ -22,34 +22,37 @@ void PlotOutput::UsePen(uint32_t colour, uint32_t width) {
   penWidth_ = width;
 }
 
-const std::vector<DevicePoint>& PlotOutput::Rounded(const Figure& points, bool closed,
-                                                    size_t minimum) {
+const std::vector<DevicePoint>& PlotOutput::Rounded(const Figure& points, Shape shape) {
   buffer_.clear();
   for (const Point2& p : points) {
     DevicePoint d{ToDeviceUnit(p.x), ToDeviceUnit(p.y)};
     if (!buffer_.empty() && buffer_.back().x == d.x && buffer_.back().y == d.y) continue;
     buffer_.push_back(d);
   }
-  size_t distinct = buffer_.size();
-  if (distinct > 1 && buffer_.front().x == buffer_.back().x && buffer_.front().y == buffer_.back().y)
-    --distinct;
-  if (distinct < minimum) {
+  bool repeatsStart = buffer_.size() > 1 && buffer_.front().x == buffer_.back().x &&
+                      buffer_.front().y == buffer_.back().y;
+  size_t distinct = buffer_.size() - (repeatsStart ? 1 : 0);
+  if (distinct < (shape == Shape::kRing ? 3u : 2u)) {
     buffer_.clear();
-  } else if (closed && distinct == buffer_.size()) {
+  } else if (shape == Shape::kRing && repeatsStart) {
+    // A ring closes by itself: without the repeated start a quadrilateral
+    // stays a single solid.
+    buffer_.pop_back();
+  } else if (shape == Shape::kClosedOutline && !repeatsStart) {
     buffer_.push_back(buffer_.front());
   }
   return buffer_;
 }
 
 void PlotOutput::Stroke(const Figure& points, bool closed, uint32_t colour, uint32_t width) {
-  const auto& device = Rounded(points, closed, 2);
+  const auto& device = Rounded(points, closed ? Shape::kClosedOutline : Shape::kOutline);
   if (device.empty()) return;
   UsePen(colour, width);
   calls_.Polyline(device.data(), static_cast<int32_t>(device.size()));
 }
 
 void PlotOutput::FillPolygon(const Figure& points, uint32_t colour, int32_t fillMode) {
-  const auto& device = Rounded(points, false, 3);
+  const auto& device = Rounded(points, Shape::kRing);
   if (device.empty()) return;
   UsePen(colour, 0);
   calls_.FillMode(fillMode);
@@ -59,7 +62,7 @@ void PlotOutput::FillPolygon(const Figure& points, uint32_t colour, int32_t fill
 void PlotOutput::FillRings(const std::vector<Figure>& rings, uint32_t colour, int32_t fillMode) {
   bool any = false;
   for (const Figure& ring : rings) {
-    const auto& device = Rounded(ring, false, 3);
+    const auto& device = Rounded(ring, Shape::kRing);
     if (device.empty()) continue;
     if (!any) {
       UsePen(colour, 0);

@@ -33,9 +33,11 @@ class PlotOutput {
 
  private:
   void UsePen(uint32_t colour, uint32_t width);
-  /// Rounded points without consecutive repeats; empty when fewer than
-  /// minimum distinct points remain.
-  const std::vector<DevicePoint>& Rounded(const Figure& points, bool closed, size_t minimum);
+  enum class Shape { kOutline, kClosedOutline, kRing };
+  /// Rounded points without consecutive repeats: an outline of two or more
+  /// points (closed: ending on its start), a ring of three or more (not
+  /// repeating its start); empty when too few distinct points remain.
+  const std::vector<DevicePoint>& Rounded(const Figure& points, Shape shape);
 
   hostkit::PlotCalls& calls_;
   bool penKnown_ = false;

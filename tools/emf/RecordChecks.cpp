@@ -41,8 +41,8 @@ std::string PolyPointArray(const char* record, uint32_t size, uint64_t pointByte
   uint64_t points = U32At(record, kPolyCountOffset + 4);
   uint64_t needed = kPolyPolyCountsOffset + polys * 4 + points * pointBytes;
   if (needed > size)
-    return std::to_string(polys) + " figure counts and " + std::to_string(points) +
-           " points of " + Bytes(pointBytes) + " do not fit in the record's " + Bytes(size);
+    return std::to_string(polys) + " figure counts and " + std::to_string(points) + " points of " +
+           Bytes(pointBytes) + " do not fit in the record's " + Bytes(size);
   uint64_t sum = 0;
   for (uint64_t i = 0; i < polys; ++i) sum += U32At(record, kPolyPolyCountsOffset + 4 * i);
   if (sum != points)
@@ -169,9 +169,8 @@ std::string CheckHeaderLayout(const char* record, uint32_t size) {
   if (I32At(record, 72) <= 0 || I32At(record, 76) <= 0 || I32At(record, 80) <= 0 ||
       I32At(record, 84) <= 0)
     return "reference device of " + std::to_string(I32At(record, 72)) + "x" +
-           std::to_string(I32At(record, 76)) + " pixels and " +
-           std::to_string(I32At(record, 80)) + "x" + std::to_string(I32At(record, 84)) +
-           " mm is not a positive size";
+           std::to_string(I32At(record, 76)) + " pixels and " + std::to_string(I32At(record, 80)) +
+           "x" + std::to_string(I32At(record, 84)) + " mm is not a positive size";
   return {};
 }
 
@@ -223,8 +222,7 @@ std::string CheckRecordLayout(const char* record, uint32_t type, uint32_t size,
       if (size < kExtPenFixed) return TooShort(size, kExtPenFixed);
       uint64_t entries = U32At(record, kExtPenEntriesOffset);
       if (kExtPenFixed + entries * 4 > size)
-        return std::to_string(entries) + " dash entries do not fit in the record's " +
-               Bytes(size);
+        return std::to_string(entries) + " dash entries do not fit in the record's " + Bytes(size);
       return CreatedObject(record, size, handleCount);
     }
     case U_EMR_SELECTOBJECT:

@@ -2,48 +2,12 @@
 
 #include <iconv.h>
 
+#include <string_view>
 #include <vector>
 
+#include "tools/plotscript/Utf8.h"
+
 namespace tarvo::emf {
-namespace {
-
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool DecodeUtf8(const unsigned char* s, size_t n, std::u16string& out) {
-  out.clear();
-  for (size_t i = 0; i < n;) {
-    uint32_t c = s[i];
-    size_t extra;
-    uint32_t min;
-    if (c < 0x80) {
-      extra = 0, min = 0;
-    } else if ((c & 0xE0) == 0xC0) {
-      extra = 1, min = 0x80, c &= 0x1F;
-    } else if ((c & 0xF0) == 0xE0) {
-      extra = 2, min = 0x800, c &= 0x0F;
-    } else if ((c & 0xF8) == 0xF0) {
-      extra = 3, min = 0x10000, c &= 0x07;
-    } else {
-      return false;
-    }
-    if (i + extra >= n && extra > 0) return false;
-    for (size_t k = 1; k <= extra; ++k) {
-      if ((s[i + k] & 0xC0) != 0x80) return false;
-      c = (c << 6) | (s[i + k] & 0x3F);
-    }
-    if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
-    if (c >= 0x10000) {
-      c -= 0x10000;
-      out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
-      out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
-    } else {
-      out.push_back(static_cast<char16_t>(c));
-    }
-    i += extra + 1;
-  }
-  return true;
-}
-
-}  // namespace
 
 const char* CharSetCodePage(uint8_t charSet) {
   switch (charSet) {
@@ -78,7 +42,7 @@ const char* CharSetCodePage(uint8_t charSet) {
 
 std::u16string DecodeAnsiText(const char* bytes, size_t count, uint8_t charSet) {
   std::u16string text;
-  if (DecodeUtf8(reinterpret_cast<const unsigned char*>(bytes), count, text)) return text;
+  if (plotscript::AppendUtf8AsUtf16(std::string_view(bytes, count), text)) return text;
   text.clear();
   iconv_t cd = iconv_open("UTF-16LE", CharSetCodePage(charSet));
   if (cd == reinterpret_cast<iconv_t>(-1)) {

@@ -49,8 +49,7 @@ double HGrdTri::Area(const HGrid& grid) const {
 }
 
 Vect2D HGrdTri::Centroid(const HGrid& grid) const {
-  return triangle::Centroid(grid.Position(node[0]), grid.Position(node[1]),
-                            grid.Position(node[2]));
+  return triangle::Centroid(grid.Position(node[0]), grid.Position(node[1]), grid.Position(node[2]));
 }
 
 void HGrdTri::SetNeighbour(const HGrid& grid, CellHandle h) {

@@ -52,16 +52,16 @@ void HGrid::InitTriangles() {
   vmin = Vect2D(xmin, ymin);
   vmax = Vect2D(xmax, ymax);
 
-  const HGrdPnt pnd1 = TARVO_CHECKED_ALLOC("allocation error: 'pnd1 = MGNEW HGrdPnt( vmin)'",
-                                           HGrdPnt{vmin, -1});
-  const HGrdPnt pnd2 = TARVO_CHECKED_ALLOC(
-      "allocation error: 'pnd2 = MGNEW HGrdPnt( vmax.X(), vmin.Y())'",
-      HGrdPnt{Vect2D(vmax.X(), vmin.Y()), -1});
-  const HGrdPnt pnd3 = TARVO_CHECKED_ALLOC("allocation error: 'pnd3 = MGNEW HGrdPnt( vmax)'",
-                                           HGrdPnt{vmax, -1});
-  const HGrdPnt pnd4 = TARVO_CHECKED_ALLOC(
-      "allocation error: 'pnd4 = MGNEW HGrdPnt( vmin.X(), vmax.Y())'",
-      HGrdPnt{Vect2D(vmin.X(), vmax.Y()), -1});
+  const HGrdPnt pnd1 =
+      TARVO_CHECKED_ALLOC("allocation error: 'pnd1 = MGNEW HGrdPnt( vmin)'", HGrdPnt{vmin, -1});
+  const HGrdPnt pnd2 =
+      TARVO_CHECKED_ALLOC("allocation error: 'pnd2 = MGNEW HGrdPnt( vmax.X(), vmin.Y())'",
+                          HGrdPnt{Vect2D(vmax.X(), vmin.Y()), -1});
+  const HGrdPnt pnd3 =
+      TARVO_CHECKED_ALLOC("allocation error: 'pnd3 = MGNEW HGrdPnt( vmax)'", HGrdPnt{vmax, -1});
+  const HGrdPnt pnd4 =
+      TARVO_CHECKED_ALLOC("allocation error: 'pnd4 = MGNEW HGrdPnt( vmin.X(), vmax.Y())'",
+                          HGrdPnt{Vect2D(vmin.X(), vmax.Y()), -1});
   const CellHandle ptri1 =
       TARVO_CHECKED_ALLOC("allocation error: 'ptri1 = MGNEW HGrdTri()'", NewTriangle());
   const CellHandle ptri2 =
@@ -178,8 +178,7 @@ CellHandle HGrid::Locate(const Vect2D& p) const {
 void HGrid::InsertNode(NodeHandle n) {
   const Vect2D p = Position(n);
   const CellHandle t = Locate(p);
-  CollFSeg front =
-      TARVO_CHECKED_ALLOC("allocation error: 'plstsg = MGNEW CollFSeg'", CollFSeg{});
+  CollFSeg front = TARVO_CHECKED_ALLOC("allocation error: 'plstsg = MGNEW CollFSeg'", CollFSeg{});
   Cavity(t, front, p, kNullHandle);
   ChainFront(front);
 

@@ -24,7 +24,9 @@ class NodeBuckets {
     latest_.assign(static_cast<size_t>(side_) * side_, kNullHandle);
   }
 
-  void Add(NodeHandle n, const Vect2D& p) { latest_[Bucket(Column(p.x, lo_.x, scaleX_), Column(p.y, lo_.y, scaleY_))] = n; }
+  void Add(NodeHandle n, const Vect2D& p) {
+    latest_[Bucket(Column(p.x, lo_.x, scaleX_), Column(p.y, lo_.y, scaleY_))] = n;
+  }
 
   // Nodes in the buckets nearest p, ring by ring, until some are found.
   template <typename Visit>

@@ -1,0 +1,336 @@
+// The drawing-callback table under an arbitrary host: the input is decoded
+// into a sequence of table entries with arbitrary arguments (counts,
+// coordinates, pen and brush bytes, fonts, texts, capability indexes, fill
+// modes, brackets, documents started and ended in any order) and played
+// against a real driver and the host library. Checked: the drawing entries
+// answer 1 whatever they get; a started document has created its file empty;
+// every document that ends with an open file leaves a drawing that decodes
+// and holds exactly the records the driver had collected, with finite
+// coordinates; the table is empty after RemoveCallbacks.
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "driver/PlotDriver.h"
+#include "driver/PlotJob.h"
+#include "fuzz/FuzzSupport.h"
+#include "host/PlotContext.h"
+#include "jww/Reader.h"
+#include "platform/Ui.h"
+
+namespace {
+
+using namespace tarvo;
+
+/// The save dialog answers with a file of the scratch folder, or is cancelled.
+class ScriptedUi final : public platform::UiSink {
+ public:
+  int MessageBox(WindowHandle, const std::string&, const std::string&) override {
+    return platform::kMessageBoxOk;
+  }
+  bool SaveFileName(const platform::SaveFileRequest&, std::string& path) override {
+    if (cancel) return false;
+    path = chosen;
+    return true;
+  }
+  bool cancel = false;
+  std::string chosen;
+};
+
+struct Setup {
+  Setup() {
+    folder = fuzz::ScratchFolder() + "/callbacks";
+    std::filesystem::create_directories(folder);
+    setenv("TARVO_HOME", (folder + "/home").c_str(), 1);
+    // The triangulator's progress lines and any diagnostic files stay out of
+    // the way: standard output goes nowhere, files land in the scratch folder.
+    if (std::freopen("/dev/null", "w", stdout) == nullptr) std::abort();
+    if (chdir(folder.c_str()) != 0) std::abort();
+    output = folder + "/out.jww";
+    ui.chosen = folder + "/chosen.jww";
+    platform::SetUiSink(&ui);
+  }
+  std::string folder;
+  std::string output;
+  ScriptedUi ui;
+};
+
+bool Finite(const jww::EntitySet& set) {
+  auto ok = [](std::initializer_list<double> values) {
+    for (double v : values)
+      if (!std::isfinite(v)) return false;
+    return true;
+  };
+  for (const auto& r : set.lines)
+    if (!ok({r.startX, r.startY, r.endX, r.endY})) return false;
+  for (const auto& r : set.solids)
+    if (!ok({r.p1X, r.p1Y, r.p2X, r.p2Y, r.p3X, r.p3Y, r.p4X, r.p4Y})) return false;
+  for (const auto& r : set.texts)
+    if (!ok({r.startX, r.startY, r.endX, r.endY, r.width, r.height, r.spacing, r.angle}))
+      return false;
+  return true;
+}
+
+std::vector<DevicePoint> TakePoints(fuzz::FuzzInput& in, int32_t count) {
+  std::vector<DevicePoint> points(static_cast<size_t>(count > 0 ? count : 0) + 1);
+  const uint8_t style = in.Take<uint8_t>() % 4;
+  for (DevicePoint& p : points) {
+    switch (style) {
+      case 0:  // a page of ordinary size, often repeating points
+        p.x = in.Take<uint8_t>() * 100;
+        p.y = in.Take<uint8_t>() * 100;
+        break;
+      case 1:
+        p.x = in.Take<int16_t>();
+        p.y = in.Take<int16_t>();
+        break;
+      case 2:  // anything, extremes included
+        p.x = in.Take<int32_t>();
+        p.y = in.Take<int32_t>();
+        break;
+      default:  // collinear runs
+        p.x = in.Take<uint8_t>() * 7;
+        p.y = p.x * 3;
+        break;
+    }
+  }
+  return points;
+}
+
+int32_t TakeCount(fuzz::FuzzInput& in) {
+  const uint8_t raw = in.Take<uint8_t>();
+  if (raw >= 250) return -static_cast<int32_t>(raw - 249);  // negative counts
+  return raw % 120;
+}
+
+struct Player {
+  PlotContext context{};
+  PlotDriver* driver = nullptr;
+  const DrawingCallbackTable* table = nullptr;
+  bool fileOpen = false;       // a document started and not yet ended
+  std::string openPath;
+
+  template <int N>
+  EntryFunction<N> Entry() const {
+    auto function = GetEntry<N>(*table);
+    TARVO_FUZZ_CHECK_MSG(function != nullptr, "entry " + std::to_string(N) + " is missing");
+    return function;
+  }
+};
+
+void Start(Player& p, Setup& setup, fuzz::FuzzInput& in) {
+  const uint8_t how = in.Take<uint8_t>();
+  DocumentInfo info{};
+  info.size = sizeof info;
+  std::string documentName(in.Bytes(in.Below(12)));
+  for (char& c : documentName)
+    if (c == 0) c = '.';
+  info.documentName = (how & 1) != 0 ? documentName.c_str() : nullptr;
+  std::string outputName;
+  std::string expectedPath = setup.output;
+  switch ((how >> 1) % 4) {
+    case 0: outputName = setup.output; break;
+    case 1: outputName = ""; break;  // the context's name
+    case 2:
+      outputName = (how & 0x10) != 0 ? "file:" : "FILE:";
+      expectedPath = setup.ui.chosen;
+      break;
+    default: break;  // null: the context's name
+  }
+  info.outputName = (how >> 1) % 4 == 3 ? nullptr : outputName.c_str();
+  setup.ui.cancel = (how & 0x20) != 0;
+  const bool dialog = (how >> 1) % 4 == 2;
+  const bool wasOpen = p.context.documentOpen != 0;
+  std::error_code ignored;
+  if (!wasOpen) std::filesystem::remove(expectedPath, ignored);
+
+  const int32_t started = p.Entry<entry::kStartDocument>()(&p.context, &info, 0);
+  if (dialog && setup.ui.cancel) {
+    TARVO_FUZZ_CHECK(started == 0);
+    TARVO_FUZZ_CHECK(!std::filesystem::exists(expectedPath));
+    return;
+  }
+  if (!wasOpen) {
+    TARVO_FUZZ_CHECK(started == 1);
+    TARVO_FUZZ_CHECK(p.context.documentOpen == 1);
+    TARVO_FUZZ_CHECK(std::filesystem::file_size(expectedPath, ignored) == 0);
+    p.fileOpen = true;
+    p.openPath = expectedPath;
+  } else {
+    // documentOpen still set: nothing new is opened.
+    TARVO_FUZZ_CHECK(started == (p.fileOpen ? 1 : 0));
+  }
+}
+
+void End(Player& p) {
+  jww::EntitySet collected;
+  const bool hadDocument = p.context.job != nullptr && p.context.job->document != nullptr;
+  if (hadDocument) collected = p.context.job->document->entities;
+  // The file carries a solid's colour only with pen colour 10.
+  for (jww::CDataSolid& solid : collected.solids) {
+    if (solid.attributes.penColour != jww::kSolidOwnColour) solid.colour = 0;
+  }
+  const int32_t ended = p.Entry<entry::kEndDocument>()(&p.context);
+  if (!p.fileOpen) {
+    TARVO_FUZZ_CHECK(ended == 1);
+    return;
+  }
+  p.fileOpen = false;
+  TARVO_FUZZ_CHECK_MSG(ended == 1, "end-document failed on " + p.openPath);
+  const std::vector<uint8_t> bytes = fuzz::ReadWholeFile(p.openPath);
+  jww::JwwDocument decoded;
+  std::string error;
+  TARVO_FUZZ_CHECK_MSG(jww::ReadJww(bytes.data(), bytes.size(), decoded, error), error);
+  if (hadDocument) {
+    TARVO_FUZZ_CHECK(decoded.entities == collected);
+  } else {
+    TARVO_FUZZ_CHECK(decoded.entities == jww::EntitySet());
+  }
+  TARVO_FUZZ_CHECK(Finite(decoded.entities));
+}
+
+void Step(Player& p, Setup& setup, fuzz::FuzzInput& in) {
+  PlotContext* c = &p.context;
+  switch (in.Take<uint8_t>() % 24) {
+    case 0: Start(p, setup, in); break;
+    case 1: End(p); break;
+    case 2: case 3: {
+      const int32_t count = TakeCount(in);
+      std::vector<DevicePoint> points = TakePoints(in, count);
+      TARVO_FUZZ_CHECK(p.Entry<entry::kPolyline>()(c, points.data(), count) == 1);
+      break;
+    }
+    case 4: case 5: {
+      const int32_t count = TakeCount(in);
+      std::vector<DevicePoint> points = TakePoints(in, count);
+      TARVO_FUZZ_CHECK(p.Entry<entry::kPolygon>()(c, points.data(), count) == 1);
+      break;
+    }
+    case 6: {
+      const int32_t count = TakeCount(in);
+      std::vector<DevicePoint> points = TakePoints(in, count);
+      TARVO_FUZZ_CHECK(p.Entry<entry::kCurve>()(c, points.data(), count) == 1);
+      break;
+    }
+    case 7: TARVO_FUZZ_CHECK(p.Entry<entry::kBeginPath>()(c) == 1); break;
+    case 8: TARVO_FUZZ_CHECK(p.Entry<entry::kEndPath>()(c) == 1); break;
+    case 9: TARVO_FUZZ_CHECK(p.Entry<entry::kFillPath>()(c) == 1); break;
+    case 10: TARVO_FUZZ_CHECK(p.Entry<entry::kFillPathAlt>()(c) == 1); break;
+    case 11: {
+      const int32_t mode = (in.Take<uint8_t>() & 1) != 0 ? in.Take<int32_t>() : 1 + in.Below(2);
+      TARVO_FUZZ_CHECK(p.Entry<entry::kFillMode>()(c, mode) == 1);
+      break;
+    }
+    case 12: {
+      unsigned char pen[kPenBytes] = {};
+      std::string_view bytes = in.Bytes(kPenBytes);
+      std::memcpy(pen, bytes.data(), bytes.size());
+      TARVO_FUZZ_CHECK(p.Entry<entry::kSelectPen>()(c, pen) == 1);
+      break;
+    }
+    case 13: {
+      unsigned char brush[kBrushBytes] = {};
+      std::string_view bytes = in.Bytes(kBrushBytes);
+      std::memcpy(brush, bytes.data(), bytes.size());
+      TARVO_FUZZ_CHECK(p.Entry<entry::kSelectBrush>()(c, brush) == 1);
+      break;
+    }
+    case 14: {
+      const int32_t open = (in.Take<uint8_t>() & 1) != 0 ? in.Take<int32_t>() : in.Below(2);
+      TARVO_FUZZ_CHECK(p.Entry<entry::kSelectionBracket>()(c, open) == 1);
+      break;
+    }
+    case 15: case 16: {
+      unsigned char font[kLogFontBytes] = {};
+      std::string_view bytes = in.Bytes(kLogFontBytes);
+      std::memcpy(font, bytes.data(), bytes.size());
+      const int32_t x = in.Take<int32_t>();
+      const int32_t y = in.Take<int32_t>();
+      const uint8_t raw = in.Take<uint8_t>();
+      const int32_t count = raw >= 250 ? -1 : raw % 40;
+      std::u16string text(static_cast<size_t>(count > 0 ? count : 0), u'\0');
+      for (char16_t& unit : text) {
+        const uint8_t kind = in.Take<uint8_t>();
+        unit = kind < 128 ? static_cast<char16_t>(u'A' + kind % 26)
+                          : static_cast<char16_t>(in.Take<uint16_t>());
+      }
+      TARVO_FUZZ_CHECK(p.Entry<entry::kText>()(c, font, x, y, text.data(), count) == 1);
+      break;
+    }
+    case 17: {
+      const int32_t index = (in.Take<uint8_t>() & 1) != 0 ? in.Take<int32_t>() : in.Below(180);
+      p.Entry<entry::kDeviceCaps>()(c, index);
+      break;
+    }
+    case 18: {
+      WindowHandle window = reinterpret_cast<WindowHandle>(static_cast<uintptr_t>(in.Take<uint16_t>()));
+      TARVO_FUZZ_CHECK(p.Entry<entry::kParentWindow>()(c, window) == 1);
+      break;
+    }
+    case 19:
+      TARVO_FUZZ_CHECK(p.Entry<entry::kAcknowledge21>()(c) == 1);
+      TARVO_FUZZ_CHECK(p.Entry<entry::kAcknowledge22>()(c) == 1);
+      TARVO_FUZZ_CHECK(p.Entry<entry::kAcknowledge40>()(c) == 1);
+      TARVO_FUZZ_CHECK(p.Entry<entry::kAcknowledge48>()(c) == 1);
+      break;
+    case 20: {
+      PlotContext* where = c;
+      const int32_t state = p.Entry<entry::kOutputState>()(&where);
+      TARVO_FUZZ_CHECK(state == (c->documentOpen != 0 && p.fileOpen ? 1 : 0));
+      break;
+    }
+    case 21:
+      // The host clears the flag between documents, as the driver never does.
+      c->documentOpen = 0;
+      if (p.fileOpen) {
+        // The open file is given up unwritten: the next start opens anew.
+        p.fileOpen = false;
+      }
+      break;
+    case 22:
+      // A new job on the same installation.
+      p.Entry<entry::kDestroyJob>()(c);
+      TARVO_FUZZ_CHECK(c->job == nullptr);
+      TARVO_FUZZ_CHECK(p.Entry<entry::kCreateJob>()(c) == 1);
+      TARVO_FUZZ_CHECK(c->job != nullptr);
+      p.fileOpen = false;
+      break;
+    default: {
+      // The host changes the resolution between calls.
+      static const int32_t resolutions[] = {254, 2540, 25400, 0, -7, 1, 1 << 30};
+      p.driver->settings.resolution = resolutions[in.Below(7)];
+      break;
+    }
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static Setup setup;
+  fuzz::FuzzInput in(data, size);
+  Player p;
+  p.driver = new PlotDriver;
+  p.context.driver = p.driver;
+  p.context.outputName = setup.output.c_str();
+  TARVO_FUZZ_CHECK(p.driver->InstallCallbacks(&p.context) == 1);
+  p.table = p.context.callbackTable;
+  TARVO_FUZZ_CHECK(p.table == &p.driver->callbacks && p.context.job != nullptr);
+
+  for (int step = 0; step < 200 && !in.Empty(); ++step) Step(p, setup, in);
+  // A host that forgets to end still has its drawing written once it does.
+  if (p.context.documentOpen != 0) End(p);
+
+  TARVO_FUZZ_CHECK(p.driver->RemoveCallbacks(&p.context) == 1);
+  TARVO_FUZZ_CHECK(p.context.job == nullptr);
+  for (CallbackSlot slot : p.driver->callbacks.entry) TARVO_FUZZ_CHECK(slot == nullptr);
+  p.driver->Destroy(1);
+  return 0;
+}

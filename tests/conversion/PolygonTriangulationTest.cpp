@@ -1,0 +1,183 @@
+// Polygons of more than four points: one solid per triangle, or, when the
+// triangulator gives up, the scan-line trapezoids of the polygon's ring.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/conversion/ScanLineReference.h"
+#include "tests/driver/PlotHarness.h"
+#include "tests/triangle/PolygonFamilies.h"
+#include "triangle/AllocationSeam.h"
+#include "triangle/MeshCheck.h"
+
+namespace tarvo::testing {
+namespace {
+
+DrawingPoint Mm(double x, double y) { return {x * (-25.4) / 2540, (29700.0 - y) * (-25.4) / 2540}; }
+
+double SolidArea(const jww::CDataSolid& s) {
+  const double x[4] = {s.p1X, s.p2X, s.p3X, s.p4X}, y[4] = {s.p1Y, s.p2Y, s.p3Y, s.p4Y};
+  double twice = 0;
+  for (int i = 0; i < 4; ++i) twice += x[i] * y[(i + 1) % 4] - y[i] * x[(i + 1) % 4];
+  return 0.5 * std::fabs(twice);
+}
+
+// Even-odd area of one ring, slab by slab (the width at a slab's middle
+// times its height is exact for straight edges).
+double EvenOddArea(const std::vector<DevicePoint>& ring) {
+  std::vector<double> ys;
+  for (const DevicePoint& p : ring) ys.push_back(p.y);
+  std::sort(ys.begin(), ys.end());
+  ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+  double area = 0;
+  for (size_t i = 0; i + 1 < ys.size(); ++i) {
+    const double m = (ys[i] + ys[i + 1]) / 2;
+    std::vector<double> xs;
+    for (size_t k = 0; k < ring.size(); ++k) {
+      const DevicePoint a = ring[k], b = ring[(k + 1) % ring.size()];
+      if ((a.y < m) != (b.y < m)) xs.push_back(a.x + (b.x - a.x) * (m - a.y) / double(b.y - a.y));
+    }
+    std::sort(xs.begin(), xs.end());
+    for (size_t k = 0; k + 1 < xs.size(); k += 2) area += (xs[k + 1] - xs[k]) * (ys[i + 1] - ys[i]);
+  }
+  return area * 0.01 * 0.01;  // device units of 0.01 mm
+}
+
+class PolygonTriangulationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(session.StartInFolder("a.jww"), 1);
+    session.Pen(Rgb(0, 0, 255), 500);
+    session.Brush(Rgb(1, 2, 3));
+  }
+  const std::vector<jww::CDataSolid>& Solids() { return session.document().entities.solids; }
+  PlotSession session;
+};
+
+TEST_F(PolygonTriangulationTest, FivePointsGoToTheTriangulatorEvenWhenConvex) {
+  const std::vector<DevicePoint> pentagon = {{0, 0}, {400, 0}, {500, 300}, {200, 500}, {-100, 300}};
+  session.Polygon(pentagon);
+  ASSERT_EQ(Solids().size(), 3u);
+  double area = 0;
+  for (const jww::CDataSolid& s : Solids()) {
+    // (Pa, Pa, Pb, Pc) with the current attributes, pen colour unchanged.
+    EXPECT_EQ(s.p1X, s.p2X);
+    EXPECT_EQ(s.p1Y, s.p2Y);
+    EXPECT_EQ(s.attributes, session.job().attributes);
+    EXPECT_EQ(s.colour, session.job().currentColour);
+    // Every corner is one of the polygon's points, mapped.
+    for (const auto& [x, y] : {std::pair{s.p1X, s.p1Y}, {s.p3X, s.p3Y}, {s.p4X, s.p4Y}}) {
+      bool found = false;
+      for (const DevicePoint& p : pentagon) found |= Mm(p.x, p.y) == DrawingPoint{x, y};
+      EXPECT_TRUE(found);
+    }
+    const double twice = (s.p3X - s.p1X) * (s.p4Y - s.p1Y) - (s.p3Y - s.p1Y) * (s.p4X - s.p1X);
+    EXPECT_GT(twice, 0);  // counter-clockwise in the drawing
+    area += SolidArea(s);
+  }
+  EXPECT_NEAR(area, EvenOddArea(pentagon), 1e-12);
+}
+
+TEST_F(PolygonTriangulationTest, ARepeatedFirstPointIsNotAddedAgain) {
+  const std::vector<DevicePoint> open = {{0, 0}, {400, 0}, {500, 300}, {200, 500}, {-100, 300}};
+  std::vector<DevicePoint> closed = open;
+  closed.push_back(open.front());
+  session.Polygon(open);
+  session.Polygon(closed);
+  ASSERT_EQ(Solids().size(), 6u);
+  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(Solids()[i], Solids()[i + 3]);
+}
+
+TEST_F(PolygonTriangulationTest, LargePolygonsAreCoveredExactly) {
+  namespace families = triangle::families;
+  for (const char* name : {"spiky", "comb", "spiral"}) {
+    for (const families::Family& f : families::AllFamilies()) {
+      if (std::string(f.name) != name) continue;
+      const families::DevicePolygon polygon = f.make(600);
+      std::vector<DevicePoint> ring;
+      for (const auto& p : polygon.front()) {
+        ring.push_back({static_cast<int32_t>(p.x / 100), static_cast<int32_t>(p.y / 100)});
+      }
+      PlotSession s;
+      ASSERT_EQ(s.StartInFolder("f.jww"), 1);
+      s.Polygon(ring);
+      const auto& solids = s.document().entities.solids;
+      EXPECT_EQ(solids.size(), ring.size() - 2) << name;
+      double area = 0;
+      for (const auto& solid : solids) area += SolidArea(solid);
+      EXPECT_NEAR(area, EvenOddArea(ring), 1e-9 * area) << name;
+    }
+  }
+}
+
+// Each way the triangulator can give up: the polygon is filled by the
+// scan lines of its own ring, even-odd, and nothing of it is lost.
+TEST_F(PolygonTriangulationTest, FailedTriangulationFallsBackToScanLines) {
+  struct Case {
+    const char* what;
+    std::vector<DevicePoint> ring;
+    int64_t failAllocation;  // 0: none
+    const char* report;
+  };
+  const std::vector<DevicePoint> hexagon = {{0, 0},     {400, 0}, {600, 300},
+                                            {400, 600}, {0, 600}, {-200, 300}};
+  const Case cases[] = {
+      // A vertex on the segment two steps on: the recovery walk finds no
+      // next pair of triangles.
+      {"recovery problem",
+       {{3, 0}, {7, 2}, {2, 4}, {5, 1}, {3, 3}},
+       0,
+       "INTERNAL: NextCell - seg: no next cell"},
+      // All points on one line: the fan triangles are flat.
+      {"flat triangle",
+       {{0, 0}, {100, 0}, {300, 0}, {200, 0}, {400, 0}},
+       0,
+       "INTERNAL: Flat triangle !!!"},
+      {"allocation failure, box", hexagon, 3,
+       "MEM: allocation error: 'pnd3 = MGNEW HGrdPnt( vmax)'"},
+      {"allocation failure, cavity", hexagon, 9, "MEM: allocation error: 'psg = MGNEW HFroSeg()'"},
+  };
+  for (const Case& c : cases) {
+    PlotSession s;
+    ASSERT_EQ(s.StartInFolder("x.jww"), 1);
+    // The triangulator's diagnostic files go to the current directory.
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(s.folder());
+    ::testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStdout();
+    triangle::FailAllocationAt(c.failAllocation);
+    s.Polygon(c.ring);
+    triangle::FailAllocationAt(0);
+    std::filesystem::current_path(previous);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    ::testing::internal::GetCapturedStdout();
+    const std::string report = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(report.find(c.report), std::string::npos) << c.what << ": " << report;
+
+    const auto expected = ReferenceScanLine({{c.ring, true}}, false);
+    const auto& solids = s.document().entities.solids;
+    ASSERT_EQ(solids.size(), expected.size()) << c.what;
+    double area = 0;
+    for (size_t i = 0; i < expected.size(); ++i) {
+      const RefTrapezoid& t = expected[i];
+      const DrawingPoint p[4] = {Mm(t.x[0], t.y[0]), Mm(t.x[1], t.y[1]), Mm(t.x[2], t.y[2]),
+                                 Mm(t.x[3], t.y[3])};
+      EXPECT_EQ(solids[i], jww::CDataSolid(s.job().attributes, p[0].x, p[0].y, p[1].x, p[1].y,
+                                           p[2].x, p[2].y, p[3].x, p[3].y, s.job().currentColour))
+          << c.what;
+      area += SolidArea(solids[i]);
+    }
+    EXPECT_NEAR(area, EvenOddArea(c.ring), 1e-12) << c.what;
+    if (EvenOddArea(c.ring) > 0) {
+      EXPECT_FALSE(solids.empty()) << c.what;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tarvo::testing

@@ -1,0 +1,131 @@
+// Host threads often have 1 MB of stack. Polygons of 100,000 vertices of
+// every family, through the triangulator and through the driver's polygon
+// and path-fill entries, run on such a thread without overflowing it: no
+// phase may recurse as deep as the input is long.
+#include <gtest/gtest.h>
+#include <pthread.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "jww/Document.h"
+#include "tests/hardening/HostPlot.h"
+#include "tests/triangle/PolygonFamilies.h"
+#include "triangle/PolygonRings.h"
+
+namespace tarvo::hardening {
+namespace {
+
+constexpr size_t kHostStack = 1 << 20;
+
+/// 100,000 vertices with TARVO_LONG_TESTS=1; by default 20,000, already far
+/// deeper than a recursion per vertex could go on 1 MB, and fast enough for
+/// every build.
+int Vertices() {
+  const char* value = std::getenv("TARVO_LONG_TESTS");
+  return value != nullptr && *value != '\0' && *value != '0' ? 100000 : 20000;
+}
+
+/// Runs the body on a new thread with a stack of the given size and waits.
+void OnThreadWithStack(size_t bytes, const std::function<void()>& body) {
+  pthread_attr_t attributes;
+  ASSERT_EQ(pthread_attr_init(&attributes), 0);
+  ASSERT_EQ(pthread_attr_setstacksize(&attributes, bytes), 0);
+  pthread_t thread;
+  auto run = [](void* argument) -> void* {
+    (*static_cast<const std::function<void()>*>(argument))();
+    return nullptr;
+  };
+  ASSERT_EQ(pthread_create(&thread, &attributes, run, const_cast<std::function<void()>*>(&body)),
+            0);
+  pthread_attr_destroy(&attributes);
+  pthread_join(thread, nullptr);
+}
+
+class SmallStack : public ::testing::TestWithParam<triangle::families::Family> {};
+
+TEST_P(SmallStack, TriangulatorRunsWithoutOverflow) {
+  const triangle::families::DevicePolygon polygon = GetParam().make(Vertices());
+  triangle::PolygonRings rings = triangle::families::ToRings(polygon);
+  size_t vertices = 0;
+  for (const auto& ring : polygon) vertices += ring.size();
+  bool ok = false;
+  OnThreadWithStack(kHostStack, [&] { ok = rings.Triangulate(); });
+  // Giving up is the triangulator's reported failure (the driver then fills
+  // the polygon by scan lines); what must not happen is a crash.
+  if (!ok) {
+    RecordProperty("triangulator", "gave up");
+    std::fprintf(stderr, "note: the triangulator gave up on %s of %d vertices\n", GetParam().name,
+                 Vertices());
+    EXPECT_TRUE(rings.triangles.empty());
+    return;
+  }
+  // A simple polygon of n vertices has n - 2 triangles, each hole adds two.
+  EXPECT_EQ(rings.triangles.size(), vertices - 2 + 2 * (polygon.size() - 1));
+}
+
+TEST_P(SmallStack, DriverFillsTheOutlineAsPolygonAndAsPath) {
+  const triangle::families::DevicePolygon polygon = GetParam().make(Vertices());
+  std::vector<DevicePoint> outline;
+  for (const auto& p : polygon.front()) {
+    outline.push_back({static_cast<int32_t>(p.x), static_cast<int32_t>(p.y)});
+  }
+  double outlineArea = 0;
+  for (size_t i = 0; i < outline.size(); ++i) {
+    const DevicePoint& a = outline[i];
+    const DevicePoint& b = outline[(i + 1) % outline.size()];
+    outlineArea += (static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y) / 2;
+  }
+  const double mmPerUnit = 25.4 / 2540;
+  const double expected = std::fabs(outlineArea) * mmPerUnit * mmPerUnit;
+
+  testing::TemporaryHome home;
+  ScratchFolder scratch;
+  HostPlot plot;
+  ASSERT_TRUE(plot.Created());
+  // One document each: the polygon entry, a path filled by even-odd and by winding.
+  for (int fill = 0; fill < 3; ++fill) {
+    SCOPED_TRACE(fill == 0 ? "polygon" : fill == 1 ? "path, even-odd" : "path, winding");
+    ASSERT_TRUE(plot.Install());
+    const std::string path = scratch.File("big" + std::to_string(fill) + ".jww");
+    int32_t started = 0, ended = 0;
+    OnThreadWithStack(kHostStack, [&] {
+      started = plot.Start(path);
+      if (fill == 0) {
+        plot.Polygon(outline);
+      } else {
+        plot.FilledPath(outline, fill);
+      }
+      ended = plot.End();
+    });
+    ASSERT_EQ(started, 1);
+    ASSERT_EQ(ended, 1);
+    jww::JwwDocument document;
+    std::string error;
+    ASSERT_TRUE(DecodeFile(path, document, error)) << error;
+    // The solids cover the outline once, whatever way they were made.
+    double covered = 0;
+    for (const jww::CDataSolid& q : document.entities.solids) {
+      covered += std::fabs((q.p1X * q.p2Y - q.p2X * q.p1Y) + (q.p2X * q.p3Y - q.p3X * q.p2Y) +
+                           (q.p3X * q.p4Y - q.p4X * q.p3Y) + (q.p4X * q.p1Y - q.p1X * q.p4Y)) /
+                 2;
+    }
+    if (document.entities.solids.empty()) {
+      std::fprintf(stderr, "note: no solids from this build's %s\n",
+                   fill == 0 ? "polygon output" : "path fill");
+      continue;
+    }
+    EXPECT_NEAR(covered, expected, expected * 1e-6);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, SmallStack,
+                         ::testing::ValuesIn(triangle::families::AllFamilies()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace tarvo::hardening
