@@ -128,6 +128,10 @@ TEST_F(ModuleTest, PlotSessionQueriesThePageThroughTheTable) {
 }
 
 TEST_F(ModuleTest, PlotSessionKnowsWhereEachDocumentWent) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "the driver module shows the system's save dialog there, which no program "
+                  "sink answers (tests/windows drives it)";
+#endif
   std::string error;
   auto session = DriverSession::Create(*module_, error);
   ASSERT_TRUE(session) << error;
@@ -169,6 +173,10 @@ class CancellingUi final : public platform::UiSink {
 };
 
 TEST_F(ModuleTest, CancelledSaveDialogMeansNoDocument) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "the driver module shows the system's save dialog there, which no program "
+                  "sink answers (tests/windows drives it)";
+#endif
   std::string error;
   auto session = DriverSession::Create(*module_, error);
   ASSERT_TRUE(session) << error;

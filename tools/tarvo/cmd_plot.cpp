@@ -418,8 +418,9 @@ int Plot(const std::vector<std::string>& args) {
     return status;
   }
   // Several inputs: one process each (the driver's writer keeps process-wide
-  // state), never asking on the terminal from a worker.
-  TerminalUi ui(dialogFolder, false);
+  // state, and a crash then ends only its input); workers side by side never
+  // ask on the terminal.
+  TerminalUi ui(dialogFolder, options.jobs == 1 && TerminalUi::TerminalAttached());
   ScopedUiSink installed(ui);
   std::vector<std::string> inputs;
   for (const Job& job : jobs) inputs.push_back(job.input);
