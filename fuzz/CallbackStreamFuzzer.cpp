@@ -150,11 +150,13 @@ void Start(Player& p, Setup& setup, fuzz::FuzzInput& in) {
   const bool wasOpen = p.context.documentOpen != 0;
   std::error_code ignored;
   if (!wasOpen) std::filesystem::remove(expectedPath, ignored);
+  const bool existed = std::filesystem::exists(expectedPath);
 
   const int32_t started = p.Entry<entry::kStartDocument>()(&p.context, &info, 0);
   if (dialog && setup.ui.cancel) {
+    // Cancelled: nothing is opened or created.
     TARVO_FUZZ_CHECK(started == 0);
-    TARVO_FUZZ_CHECK(!std::filesystem::exists(expectedPath));
+    TARVO_FUZZ_CHECK(std::filesystem::exists(expectedPath) == existed);
     return;
   }
   if (!wasOpen) {

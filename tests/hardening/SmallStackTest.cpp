@@ -22,12 +22,12 @@ namespace {
 
 constexpr size_t kHostStack = 1 << 20;
 
-/// 100,000 vertices with TARVO_LONG_TESTS=1; by default 20,000, already far
-/// deeper than a recursion per vertex could go on 1 MB, and fast enough for
-/// every build.
+/// 100,000 vertices with TARVO_LONG_TESTS=1; by default 10,000, as deep as
+/// a recursion per vertex can go on 1 MB, and fast enough for the sanitizer
+/// build (the collinear family costs the triangulator time quadratic in n).
 int Vertices() {
   const char* value = std::getenv("TARVO_LONG_TESTS");
-  return value != nullptr && *value != '\0' && *value != '0' ? 100000 : 20000;
+  return value != nullptr && *value != '\0' && *value != '0' ? 100000 : 10000;
 }
 
 /// Runs the body on a new thread with a stack of the given size and waits.
