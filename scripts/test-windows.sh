@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Windows build: installs the cross compilers and Wine (as root), builds
 # both architectures and runs the whole test suite under Wine, then checks
-# that the Windows tarvo writes the same drawings as the native one.
+# that the Windows tarvo writes the same drawings as the native one (whose
+# program it builds too).
 #   scripts/test-windows.sh            x64 and x86
 #   scripts/test-windows.sh x64        one architecture
 set -euo pipefail
@@ -33,6 +34,10 @@ fi
 export TARVO_WINEPREFIX=${TARVO_WINEPREFIX:-$PWD/build/wine-prefix}
 jobs=$(nproc)
 [ "$jobs" -le 8 ] || jobs=8
+
+# The native tarvo that the Windows one is compared with.
+cmake --preset default >/dev/null
+cmake --build --preset default -j "$jobs" --target tarvo tarvo_module HDIDriver
 
 for arch in "${arches[@]}"; do
   preset=windows-$arch

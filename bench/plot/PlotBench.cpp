@@ -31,8 +31,7 @@ constexpr int kTexts = 100'000;
 
 struct Environment {
   std::filesystem::path folder;
-  std::unique_ptr<DriverModule> module;
-  std::unique_ptr<DriverSession> session;
+  LoadedDriver driver;
 };
 
 Environment& Env() {
@@ -43,9 +42,7 @@ Environment& Env() {
     // A host folder of its own: the default paper list and settings.
     setenv("TARVO_HOME", (made->folder / "home").c_str(), 1);
     std::string error;
-    made->module = DriverModule::Load(DefaultDriverPath(), error);
-    if (made->module) made->session = DriverSession::Create(*made->module, error);
-    if (!made->session) {
+    if (!LoadDriver(DefaultDriverPath(), made->driver, error)) {
       std::fprintf(stderr, "bench_plot: %s\n", error.c_str());
       std::exit(1);
     }
@@ -59,7 +56,7 @@ std::string OutputPath(const char* name) { return (Env().folder / name).string()
 // One document through the table; the drawing calls come from `draw`.
 template <class Draw>
 void PlotDocument(const std::string& path, Draw draw) {
-  PlotSession plot(*Env().session, path);
+  PlotSession plot(*Env().driver.session, path);
   plot.StartDocument("bench", "");
   plot.SelectPen(PenDescription::Make(Rgb(0, 0, 255), 250));
   draw(plot);

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 
 #include "tools/batch/ProcessBatch.h"
 
@@ -14,8 +15,31 @@ namespace {
 
 using ::testing::HasSubstr;
 
+#if !defined(_WIN32)
 int processWideCounter = 0;
+#endif
 
+#if defined(_WIN32)
+// No fork there: one input after another in this process; a throwing task
+// fails its input only.
+TEST(ProcessBatch, WithoutForkInputsRunInOrderInThisProcess) {
+  std::vector<std::string> inputs = {"a", "b", "c", "d"};
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  auto outcomes = RunBatch(inputs, {3, nullptr}, [&](size_t i) -> bool {
+    std::printf("did %s\n", inputs[i].c_str());
+    if (i == 2) throw std::runtime_error("broken");
+    return i != 1;
+  });
+  std::string out = testing::internal::GetCapturedStdout();
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(outcomes, (std::vector<Outcome>{Outcome::kDone, Outcome::kFailed, Outcome::kFailed,
+                                            Outcome::kDone}));
+  EXPECT_EQ(out, "did a\ndid b\ndid c\ndid d\n");
+  EXPECT_THAT(err, HasSubstr("c: failed unexpectedly"));
+  EXPECT_EQ(FailureSummary(inputs, outcomes), "2 of 4 inputs failed: b, c");
+}
+#else
 TEST(ProcessBatch, OutcomesPerInputAndOneFailureStopsNothing) {
   std::vector<std::string> inputs = {"a", "b", "c", "d", "e"};
   for (int jobs : {1, 3}) {
@@ -41,6 +65,7 @@ TEST(ProcessBatch, OutcomesPerInputAndOneFailureStopsNothing) {
     EXPECT_EQ(FailureSummary(inputs, outcomes), "2 of 5 inputs failed: b, d");
   }
 }
+#endif
 
 TEST(ProcessBatch, SummaryIsEmptyWhenAllSucceed) {
   EXPECT_EQ(FailureSummary({"x"}, {Outcome::kDone}), "");

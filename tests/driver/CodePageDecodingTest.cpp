@@ -40,11 +40,17 @@ TEST(AnsiToUnits, InvertsTheCodePageConversion) {
 }
 
 TEST(AnsiToUnits, FollowsTheConfiguredCodePage) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "the code page is the system's there";
+#endif
   ScopedEnvironment codePage("TARVO_CODEPAGE", "CP1252");
   EXPECT_EQ(AnsiToUnits("caf\xE9 \x80"), u"caf\u00E9 \u20AC");
 }
 
 TEST(AnsiToUnits, BytesOfNoCharacterBecomeQuestionMarks) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "the system's table of code page 932 gives 0xFF a character (U+F8F3)";
+#endif
   ScopedEnvironment codePage("TARVO_CODEPAGE", "CP932");
   EXPECT_EQ(AnsiToUnits("a\xFF"
                         "b"),

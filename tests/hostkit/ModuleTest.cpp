@@ -47,6 +47,10 @@ TEST(DriverModuleTest, LoadFailuresNameThePath) {
 #endif
   EXPECT_FALSE(DriverModule::Load(library, error));
   EXPECT_EQ(error, "the driver module " + library + " does not export IT_Driver");
+  LoadedDriver loaded;
+  EXPECT_FALSE(LoadDriver(library, loaded, error));
+  EXPECT_FALSE(loaded.session);
+  EXPECT_THAT(error, HasSubstr(library));
 }
 
 TEST_F(ModuleTest, SessionsAreSeparateDriversWithTheDefaultBlock) {
@@ -124,6 +128,10 @@ TEST_F(ModuleTest, PlotSessionQueriesThePageThroughTheTable) {
 }
 
 TEST_F(ModuleTest, PlotSessionKnowsWhereEachDocumentWent) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "the driver module shows the system's save dialog there, which no program "
+                  "sink answers (tests/windows drives it)";
+#endif
   std::string error;
   auto session = DriverSession::Create(*module_, error);
   ASSERT_TRUE(session) << error;
@@ -165,6 +173,10 @@ class CancellingUi final : public platform::UiSink {
 };
 
 TEST_F(ModuleTest, CancelledSaveDialogMeansNoDocument) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "the driver module shows the system's save dialog there, which no program "
+                  "sink answers (tests/windows drives it)";
+#endif
   std::string error;
   auto session = DriverSession::Create(*module_, error);
   ASSERT_TRUE(session) << error;

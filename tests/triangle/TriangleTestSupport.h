@@ -36,8 +36,9 @@ inline Outcome RunCaptured(PolygonRings& rings, Strategy strategy = Strategy::kF
   return o;
 }
 
+/// A text file as text (Windows ends its lines with CR LF).
 inline std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path);
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();

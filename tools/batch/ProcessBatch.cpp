@@ -81,12 +81,19 @@ std::vector<Outcome> RunBatch(const std::vector<std::string>& inputs, const Batc
   ShowProgress(options.progress, 0, inputs.size(), 0, "");
   while (done < inputs.size()) {
     while (next < inputs.size() && running.size() < jobs) {
-      std::FILE* out = std::tmpfile();
-      std::FILE* err = std::tmpfile();
-      pid_t pid = (out && err) ? fork() : -1;
+      // One worker at a time writes to the streams (and may ask on the
+      // terminal) itself; several keep their output until they end, so that
+      // it does not interleave.
+      bool captured = jobs > 1;
+      std::FILE* out = captured ? std::tmpfile() : nullptr;
+      std::FILE* err = captured ? std::tmpfile() : nullptr;
+      if (!captured) ClearProgress(options.progress);
+      pid_t pid = (!captured || (out && err)) ? fork() : -1;
       if (pid == 0) {
-        dup2(fileno(out), STDOUT_FILENO);
-        dup2(fileno(err), STDERR_FILENO);
+        if (captured) {
+          dup2(fileno(out), STDOUT_FILENO);
+          dup2(fileno(err), STDERR_FILENO);
+        }
         bool success = false;
         try {
           success = task(next);
@@ -115,8 +122,8 @@ std::vector<Outcome> RunBatch(const std::vector<std::string>& inputs, const Batc
     Running child = it->second;
     running.erase(it);
     ClearProgress(options.progress);
-    Copy(child.out, stdout);
-    Copy(child.err, stderr);
+    if (child.out) Copy(child.out, stdout);
+    if (child.err) Copy(child.err, stderr);
     bool success = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     if (WIFSIGNALED(status))
       std::fprintf(stderr, "%s: the conversion died (signal %d); no drawing written\n",

@@ -17,9 +17,10 @@ struct BatchOptions {
 enum class Outcome { kDone, kFailed, kDied };
 
 /// task(i) runs in a child process (on Windows, one after another in this
-/// process) and returns true on success; what it
-/// prints on standard output and standard error is passed on whole, one input
-/// after another, when its process ends. The result holds one outcome per
+/// process) and returns true on success. With one job at a time it writes to
+/// the streams itself; with several, what it prints on standard output and
+/// standard error is passed on whole, one input after another, when its
+/// process ends. The result holds one outcome per
 /// input (kDied: the process ended by a signal or could not start).
 std::vector<Outcome> RunBatch(const std::vector<std::string>& inputs, const BatchOptions& options,
                               const std::function<bool(size_t)>& task);

@@ -81,4 +81,11 @@ std::vector<PaperSize> DriverSession::Papers() const {
   return papers;
 }
 
+bool LoadDriver(const std::string& path, LoadedDriver& loaded, std::string& error) {
+  loaded.session.reset();
+  loaded.module = DriverModule::Load(path, error);
+  if (loaded.module) loaded.session = DriverSession::Create(*loaded.module, error);
+  return loaded.session != nullptr;
+}
+
 }  // namespace tarvo::hostkit

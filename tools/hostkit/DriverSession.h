@@ -46,4 +46,14 @@ class DriverSession {
   PlotDriverInterface* driver_ = nullptr;
 };
 
+/// A loaded module with one driver of it; the driver goes before the module.
+struct LoadedDriver {
+  std::unique_ptr<DriverModule> module;
+  std::unique_ptr<DriverSession> session;
+};
+
+/// Loads the module at `path` and creates a driver; false and a one-line
+/// error naming the path when either fails.
+bool LoadDriver(const std::string& path, LoadedDriver& loaded, std::string& error);
+
 }  // namespace tarvo::hostkit

@@ -395,19 +395,15 @@ int Plot(const std::vector<std::string>& args) {
   if (auto error = PlanOutputs(options, jobs, dialogFolder)) return Usage(*error);
 
   std::string error;
-  std::unique_ptr<DriverModule> module = DriverModule::Load(DefaultDriverPath(), error);
-  if (!module) {
+  LoadedDriver driver;
+  if (!LoadDriver(DefaultDriverPath(), driver, error)) {
     std::fprintf(stderr, "tarvo plot: %s\n", error.c_str());
     return kExitFailed;
   }
-  std::unique_ptr<DriverSession> session = DriverSession::Create(*module, error);
-  if (!session) {
-    std::fprintf(stderr, "tarvo plot: %s\n", error.c_str());
-    return kExitFailed;
-  }
+  DriverSession* session = driver.session.get();
   if (options.verbose)
     std::fprintf(stderr, "driver %s (%s), settings %s\n", session->DeviceName().c_str(),
-                 module->path().c_str(), DefaultSettingsPath().c_str());
+                 driver.module->path().c_str(), DefaultSettingsPath().c_str());
 
   std::vector<PaperSize> papers = session->Papers();
   int status = kExitOk;
@@ -422,8 +418,9 @@ int Plot(const std::vector<std::string>& args) {
     return status;
   }
   // Several inputs: one process each (the driver's writer keeps process-wide
-  // state), never asking on the terminal from a worker.
-  TerminalUi ui(dialogFolder, false);
+  // state, and a crash then ends only its input); workers side by side never
+  // ask on the terminal.
+  TerminalUi ui(dialogFolder, options.jobs == 1 && TerminalUi::TerminalAttached());
   ScopedUiSink installed(ui);
   std::vector<std::string> inputs;
   for (const Job& job : jobs) inputs.push_back(job.input);

@@ -8,7 +8,11 @@
 #include "tools/hostkit/TerminalUi.h"
 #include "tools/tarvo/Command.h"
 #include "tools/tarvo/DriverAccess.h"
-#include "tools/tui/TerminalFrontEnd.h"
+#if defined(_WIN32)
+#  include "platform/Ui.h"
+#else
+#  include "tools/tui/TerminalFrontEnd.h"
+#endif
 
 namespace tarvo::program {
 namespace {
@@ -44,11 +48,13 @@ int RunSettings(const std::vector<std::string>& args) {
                  args[0].c_str());
     return kExitUsage;
   }
+#if !defined(_WIN32)
   if (!tui::TerminalFrontEnd::Available()) {
     std::fprintf(stderr,
                  "tarvo settings: the dialog needs a terminal on standard input and output\n");
     return kExitFailed;
   }
+#endif
 
   DriverAccess driver;
   if (!OpenDriver("settings", driver)) return kExitFailed;
@@ -67,6 +73,18 @@ int RunSettings(const std::vector<std::string>& args) {
     return kExitFailed;
   }
 
+#if defined(_WIN32)
+  // The driver module shows its own dialog window there, owned by the
+  // desktop as the program has no window of its own; OK is what changed the
+  // settings.
+  (void)hostWindow;
+  session.driver().ShowProperties(platform::DesktopWindow());
+  SettingsBytes current = session.ReadSettings();
+  if (current == stored) {
+    std::printf("settings unchanged\n");
+    return kExitOk;
+  }
+#else
   tui::TerminalFrontEnd frontEnd;
   {
     ScopedUiSink installed(frontEnd);
@@ -77,6 +95,7 @@ int RunSettings(const std::vector<std::string>& args) {
     return kExitOk;
   }
   SettingsBytes current = session.ReadSettings();
+#endif
   std::string error;
   if (current.empty() || !StoreSettings(path, current, error)) {
     std::fprintf(stderr, "tarvo settings: %s\n",

@@ -1,6 +1,7 @@
 // Boundary recovery: every boundary segment becomes an edge of the mesh by
 // swapping the diagonals that it crosses, walking from its start node.
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <vector>
 
@@ -14,26 +15,90 @@ namespace {
 
 constexpr int kNextSlot[3] = {1, 2, 0};
 
-// Node -> triangles having it as a corner, in the order of insertion.
+// Node -> triangles having it as a corner, in the order of insertion: one
+// list per node, with each triangle remembering its three entries so that
+// taking it out costs nothing even at nodes with thousands of triangles.
 class BallIndex {
  public:
-  explicit BallIndex(const HGrid& grid) : cells_(grid.nodes.size()) {
+  explicit BallIndex(const HGrid& grid)
+      : head_(grid.nodes.size(), kNone),
+        tail_(grid.nodes.size(), kNone),
+        entryOf_(static_cast<size_t>(grid.StoreSize()), {kNone, kNone, kNone}) {
     for (CellHandle t = grid.First(); t != kNullHandle; t = grid.Next(t)) Add(grid, t);
   }
-  const std::vector<CellHandle>& Around(NodeHandle n) const { return cells_[n]; }
+
+  // Calls visit(cell) for the node's triangles in order until it returns true.
+  template <typename Visit>
+  void ForEach(NodeHandle n, Visit&& visit) const {
+    for (int32_t e = head_[n]; e != kNone; e = entries_[e].next) {
+      if (visit(entries_[e].cell)) return;
+    }
+  }
+  bool Contains(NodeHandle n, CellHandle t) const {
+    bool found = false;
+    ForEach(n, [&](CellHandle c) { return found = (c == t); });
+    return found;
+  }
+
   void Add(const HGrid& grid, CellHandle t) {
-    for (NodeHandle n : grid.Tri(t).node) cells_[n].push_back(t);
+    const HGrdTri& tri = grid.Tri(t);
+    for (int i = 0; i < 3; ++i) entryOf_[t][i] = Link(tri.node[i], t);
   }
   void Remove(const HGrid& grid, CellHandle t) {
-    for (NodeHandle n : grid.Tri(t).node) {
-      auto& v = cells_[n];
-      const auto it = std::find(v.begin(), v.end(), t);
-      if (it != v.end()) v.erase(it);
+    const HGrdTri& tri = grid.Tri(t);
+    for (int i = 0; i < 3; ++i) {
+      Unlink(tri.node[i], entryOf_[t][i]);
+      entryOf_[t][i] = kNone;
     }
   }
 
  private:
-  std::vector<std::vector<CellHandle>> cells_;
+  static constexpr int32_t kNone = -1;
+  struct Entry {
+    CellHandle cell;
+    int32_t prev;
+    int32_t next;
+  };
+
+  int32_t Link(NodeHandle n, CellHandle t) {
+    int32_t e;
+    if (!free_.empty()) {
+      e = free_.back();
+      free_.pop_back();
+    } else {
+      e = static_cast<int32_t>(entries_.size());
+      entries_.emplace_back();
+    }
+    entries_[e] = Entry{t, tail_[n], kNone};
+    if (tail_[n] != kNone) {
+      entries_[tail_[n]].next = e;
+    } else {
+      head_[n] = e;
+    }
+    tail_[n] = e;
+    return e;
+  }
+  void Unlink(NodeHandle n, int32_t e) {
+    if (e == kNone) return;
+    const Entry x = entries_[e];
+    if (x.prev != kNone) {
+      entries_[x.prev].next = x.next;
+    } else {
+      head_[n] = x.next;
+    }
+    if (x.next != kNone) {
+      entries_[x.next].prev = x.prev;
+    } else {
+      tail_[n] = x.prev;
+    }
+    free_.push_back(e);
+  }
+
+  std::vector<int32_t> head_;
+  std::vector<int32_t> tail_;
+  std::vector<std::array<int32_t, 3>> entryOf_;
+  std::vector<Entry> entries_;
+  std::vector<int32_t> free_;
 };
 
 // Next triangle that the segment crosses into (see the walk below).
@@ -82,14 +147,16 @@ void HGrid::CheckBoundIntegr() {
     for (const HFroSeg& s : loop.segments) {
       lstCell.clear();
       bool present = false;
-      for (CellHandle t0 : ball.Around(s.node0)) {
+      const bool literal = strategy() == Strategy::kLiteral;
+      ball.ForEach(s.node0, [&](CellHandle t0) {
         lstCell.push_back(t0);
-        const auto& atEnd = ball.Around(s.node1);
-        if (std::find(atEnd.begin(), atEnd.end(), t0) != atEnd.end()) {
-          present = true;
-          break;
-        }
-      }
+        // The triangles at node1 are exactly those with node1 as a corner.
+        const HGrdTri& tri = Tri(t0);
+        present =
+            literal ? ball.Contains(s.node1, t0)
+                    : (tri.node[0] == s.node1 || tri.node[1] == s.node1 || tri.node[2] == s.node1);
+        return present;
+      });
       if (present) continue;
       ++missing;
 
