@@ -47,7 +47,7 @@ struct Built {
   bool allClosed = true;
 };
 
-Vect2D TakePoint(fuzz::FuzzInput& in, Style style, size_t i, size_t n) {
+Vect2D TakePoint(fuzz::FuzzInput& in, Style style, size_t i, double resolution) {
   switch (style) {
     case Style::kGrid:
       return {static_cast<double>(in.Take<uint8_t>() % 32),
@@ -66,12 +66,10 @@ Vect2D TakePoint(fuzz::FuzzInput& in, Style style, size_t i, size_t n) {
     case Style::kTiny:
       return {in.Take<int16_t>() * 1e-9, in.Take<int16_t>() * 1e-9};
     default: {
-      // What polygon output hands over: 32-bit device units at any positive
-      // resolution, turned into millimetres as the driver does.
-      const double resolution = 1.0 + in.Take<uint32_t>() % 2147483647u;
+      // What polygon output hands over: 32-bit device units at the one
+      // resolution of the plot, turned into millimetres as the driver does.
       const double x = in.Take<int32_t>() * (-25.4) / resolution;
       const double y = (0.0 - in.Take<int32_t>()) * (-25.4) / resolution;
-      (void)n;
       return {x, y};
     }
   }
@@ -80,12 +78,17 @@ Vect2D TakePoint(fuzz::FuzzInput& in, Style style, size_t i, size_t n) {
 Built Build(fuzz::FuzzInput& in) {
   Built built;
   const uint32_t ringCount = 1 + in.Below(4);
+  // One style and one resolution for all rings, as in one plot: huge and tiny
+  // coordinates never meet in one polygon beyond what 32-bit device units give.
+  const Style style = static_cast<Style>(in.Take<uint8_t>() % static_cast<int>(Style::kCount));
+  const double resolution = 1.0 + in.Take<uint32_t>() % 2147483647u;
+  if (style != Style::kGrid) built.exact = false;
   for (uint32_t r = 0; r < ringCount && !in.Empty(); ++r) {
-    const Style style = static_cast<Style>(in.Take<uint8_t>() % static_cast<int>(Style::kCount));
     const size_t n = 3 + in.Below(62);
     const size_t start = built.rings.points.size();
-    for (size_t i = 0; i < n; ++i) built.rings.points.push_back(TakePoint(in, style, i, n));
-    if (style != Style::kGrid) built.exact = false;
+    for (size_t i = 0; i < n; ++i) {
+      built.rings.points.push_back(TakePoint(in, style, i, resolution));
+    }
     const uint8_t closing = in.Take<uint8_t>();
     if (closing < 240) {
       built.rings.points.push_back(built.rings.points[start]);
