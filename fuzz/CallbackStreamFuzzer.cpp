@@ -21,9 +21,11 @@
 #include "driver/PlotDriver.h"
 #include "driver/PlotJob.h"
 #include "fuzz/FuzzSupport.h"
+#include "fuzz/SimpleRings.h"
 #include "host/PlotContext.h"
 #include "jww/Reader.h"
 #include "platform/Ui.h"
+#include "triangle/MeshCheck.h"
 
 namespace {
 
@@ -78,6 +80,48 @@ bool Finite(const jww::EntitySet& set) {
   return true;
 }
 
+// Coverage: the solids that one polygon or path fill added cover exactly the
+// even-odd region of its rings, checked where that region is well defined
+// (small integer corners, simple rings apart from each other).
+void AddRing(triangle::PolygonRings& rings, const DevicePoint* points, int32_t count) {
+  for (int32_t i = 0; i < count; ++i)
+    rings.points.push_back({double(points[i].x), double(points[i].y)});
+  rings.points.push_back({double(points[0].x), double(points[0].y)});
+  rings.ringSizes.push_back(count + 1);
+}
+
+bool SmallCorners(const triangle::PolygonRings& rings) {
+  for (const auto& p : rings.points)
+    if (std::fabs(p.x) > (1 << 20) || std::fabs(p.y) > (1 << 20)) return false;
+  return true;
+}
+
+void CheckCoverage(const PlotDriver& driver, const PlotJob& job,
+                   const triangle::PolygonRings& rings, size_t solidsBefore) {
+  if (job.document == nullptr || rings.ringSizes.empty() || !SmallCorners(rings) ||
+      !fuzz::SimpleAndSeparate(rings)) {
+    return;
+  }
+  const double resolution = driver.settings.resolution > 0 ? driver.settings.resolution : 2540;
+  const double mm = 25.4 / resolution;
+  const double expected = std::fabs(triangle::check::EvenOddArea(rings)) * mm * mm;
+  double covered = 0;
+  const auto& solids = job.document->entities.solids;
+  for (size_t i = solidsBefore; i < solids.size(); ++i) {
+    const jww::CDataSolid& q = solids[i];
+    covered += std::fabs((q.p1X * q.p2Y - q.p2X * q.p1Y) + (q.p2X * q.p3Y - q.p3X * q.p2Y) +
+                         (q.p3X * q.p4Y - q.p4X * q.p3Y) + (q.p4X * q.p1Y - q.p1X * q.p4Y)) /
+               2;
+  }
+  TARVO_FUZZ_CHECK_MSG(
+      std::fabs(covered - expected) <= 1e-9 * expected + 1e-18,
+      "solids cover " + std::to_string(covered) + " mm2 of " + std::to_string(expected));
+}
+
+size_t SolidCount(const PlotJob* job) {
+  return job != nullptr && job->document != nullptr ? job->document->entities.solids.size() : 0;
+}
+
 std::vector<DevicePoint> TakePoints(fuzz::FuzzInput& in, int32_t count) {
   std::vector<DevicePoint> points(static_cast<size_t>(count > 0 ? count : 0) + 1);
   const uint8_t style = in.Take<uint8_t>() % 4;
@@ -114,7 +158,7 @@ struct Player {
   PlotContext context{};
   PlotDriver* driver = nullptr;
   const DrawingCallbackTable* table = nullptr;
-  bool fileOpen = false;       // a document started and not yet ended
+  bool fileOpen = false;  // a document started and not yet ended
   std::string openPath;
 
   template <int N>
@@ -136,13 +180,18 @@ void Start(Player& p, Setup& setup, fuzz::FuzzInput& in) {
   std::string outputName;
   std::string expectedPath = setup.output;
   switch ((how >> 1) % 4) {
-    case 0: outputName = setup.output; break;
-    case 1: outputName = ""; break;  // the context's name
+    case 0:
+      outputName = setup.output;
+      break;
+    case 1:
+      outputName = "";
+      break;  // the context's name
     case 2:
       outputName = (how & 0x10) != 0 ? "file:" : "FILE:";
       expectedPath = setup.ui.chosen;
       break;
-    default: break;  // null: the context's name
+    default:
+      break;  // null: the context's name
   }
   info.outputName = (how >> 1) % 4 == 3 ? nullptr : outputName.c_str();
   setup.ui.cancel = (how & 0x20) != 0;
@@ -201,18 +250,31 @@ void End(Player& p) {
 void Step(Player& p, Setup& setup, fuzz::FuzzInput& in) {
   PlotContext* c = &p.context;
   switch (in.Take<uint8_t>() % 24) {
-    case 0: Start(p, setup, in); break;
-    case 1: End(p); break;
-    case 2: case 3: {
+    case 0:
+      Start(p, setup, in);
+      break;
+    case 1:
+      End(p);
+      break;
+    case 2:
+    case 3: {
       const int32_t count = TakeCount(in);
       std::vector<DevicePoint> points = TakePoints(in, count);
       TARVO_FUZZ_CHECK(p.Entry<entry::kPolyline>()(c, points.data(), count) == 1);
       break;
     }
-    case 4: case 5: {
+    case 4:
+    case 5: {
       const int32_t count = TakeCount(in);
       std::vector<DevicePoint> points = TakePoints(in, count);
+      const bool drawn = c->job != nullptr && !c->job->pathMode;
+      const size_t before = SolidCount(c->job);
       TARVO_FUZZ_CHECK(p.Entry<entry::kPolygon>()(c, points.data(), count) == 1);
+      if (drawn && count >= 3) {
+        triangle::PolygonRings rings;
+        AddRing(rings, points.data(), count);
+        CheckCoverage(*p.driver, *c->job, rings, before);
+      }
       break;
     }
     case 6: {
@@ -221,10 +283,31 @@ void Step(Player& p, Setup& setup, fuzz::FuzzInput& in) {
       TARVO_FUZZ_CHECK(p.Entry<entry::kCurve>()(c, points.data(), count) == 1);
       break;
     }
-    case 7: TARVO_FUZZ_CHECK(p.Entry<entry::kBeginPath>()(c) == 1); break;
-    case 8: TARVO_FUZZ_CHECK(p.Entry<entry::kEndPath>()(c) == 1); break;
-    case 9: TARVO_FUZZ_CHECK(p.Entry<entry::kFillPath>()(c) == 1); break;
-    case 10: TARVO_FUZZ_CHECK(p.Entry<entry::kFillPathAlt>()(c) == 1); break;
+    case 7:
+      TARVO_FUZZ_CHECK(p.Entry<entry::kBeginPath>()(c) == 1);
+      break;
+    case 8:
+      TARVO_FUZZ_CHECK(p.Entry<entry::kEndPath>()(c) == 1);
+      break;
+    case 9:
+    case 10: {
+      // The rings as recorded; with several of them only the even-odd rule
+      // gives the region the checker knows.
+      triangle::PolygonRings rings;
+      const PlotJob* job = c->job;
+      const bool evenOdd = job != nullptr && !job->path.fillRule && job->fillMode != 2;
+      if (job != nullptr && (evenOdd || job->path.figures.size() == 1)) {
+        for (const conversion::PathFigure* figure : job->path.figures) {
+          AddRing(rings, figure->points, figure->count);
+        }
+      }
+      const size_t before = SolidCount(job);
+      auto fill = (in.Take<uint8_t>() & 1) != 0 ? p.Entry<entry::kFillPath>()
+                                                : p.Entry<entry::kFillPathAlt>();
+      TARVO_FUZZ_CHECK(fill(c) == 1);
+      if (c->job != nullptr) CheckCoverage(*p.driver, *c->job, rings, before);
+      break;
+    }
     case 11: {
       const int32_t mode = (in.Take<uint8_t>() & 1) != 0 ? in.Take<int32_t>() : 1 + in.Below(2);
       TARVO_FUZZ_CHECK(p.Entry<entry::kFillMode>()(c, mode) == 1);
@@ -249,7 +332,8 @@ void Step(Player& p, Setup& setup, fuzz::FuzzInput& in) {
       TARVO_FUZZ_CHECK(p.Entry<entry::kSelectionBracket>()(c, open) == 1);
       break;
     }
-    case 15: case 16: {
+    case 15:
+    case 16: {
       unsigned char font[kLogFontBytes] = {};
       std::string_view bytes = in.Bytes(kLogFontBytes);
       std::memcpy(font, bytes.data(), bytes.size());
@@ -272,7 +356,8 @@ void Step(Player& p, Setup& setup, fuzz::FuzzInput& in) {
       break;
     }
     case 18: {
-      WindowHandle window = reinterpret_cast<WindowHandle>(static_cast<uintptr_t>(in.Take<uint16_t>()));
+      WindowHandle window =
+          reinterpret_cast<WindowHandle>(static_cast<uintptr_t>(in.Take<uint16_t>()));
       TARVO_FUZZ_CHECK(p.Entry<entry::kParentWindow>()(c, window) == 1);
       break;
     }

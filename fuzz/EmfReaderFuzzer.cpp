@@ -25,14 +25,23 @@ class CheckingCalls final : public hostkit::PlotCalls {
   int32_t ParentWindow(WindowHandle) override { return 1; }
   int32_t DeviceCaps(int32_t index) override {
     switch (index) {
-      case 8: return 19840;
-      case 10: return 26140;
-      case 88: case 90: return 2540;
-      case 110: return 21000;
-      case 111: return 29700;
-      case 112: return 580;
-      case 113: return 1780;
-      default: return 0;
+      case 8:
+        return 19840;
+      case 10:
+        return 26140;
+      case 88:
+      case 90:
+        return 2540;
+      case 110:
+        return 21000;
+      case 111:
+        return 29700;
+      case 112:
+        return 580;
+      case 113:
+        return 1780;
+      default:
+        return 0;
     }
   }
   int32_t StartDocument(const std::string&, const std::string&) override {
@@ -49,8 +58,12 @@ class CheckingCalls final : public hostkit::PlotCalls {
   int32_t SelectionBracket(int32_t) override { return Drawing(); }
   int32_t SelectPen(const hostkit::PenDescription&) override { return Drawing(); }
   int32_t SelectBrush(const hostkit::BrushDescription&) override { return Drawing(); }
-  int32_t Polyline(const DevicePoint* points, int32_t count) override { return Points(points, count); }
-  int32_t Polygon(const DevicePoint* points, int32_t count) override { return Points(points, count); }
+  int32_t Polyline(const DevicePoint* points, int32_t count) override {
+    return Points(points, count);
+  }
+  int32_t Polygon(const DevicePoint* points, int32_t count) override {
+    return Points(points, count);
+  }
   int32_t Curve(const DevicePoint* points, int32_t count) override { return Points(points, count); }
   int32_t BeginPath() override { return Drawing(); }
   int32_t EndPath() override { return Drawing(); }

@@ -15,12 +15,12 @@ namespace tarvo::fuzz {
 [[noreturn]] void CheckFailed(const char* file, int line, const char* condition,
                               const std::string& detail);
 
-#define TARVO_FUZZ_CHECK(condition)                                                     \
-  do {                                                                                   \
+#define TARVO_FUZZ_CHECK(condition)                                                   \
+  do {                                                                                \
     if (!(condition)) ::tarvo::fuzz::CheckFailed(__FILE__, __LINE__, #condition, ""); \
   } while (0)
 #define TARVO_FUZZ_CHECK_MSG(condition, detail)                                             \
-  do {                                                                                       \
+  do {                                                                                      \
     if (!(condition)) ::tarvo::fuzz::CheckFailed(__FILE__, __LINE__, #condition, (detail)); \
   } while (0)
 

@@ -42,8 +42,8 @@ std::vector<PaperSize> ReadList(const std::string& host) {
   PaperSize sentinel;
   std::memset(&sentinel, 0xA5, sizeof sentinel);
   buffer.back() = sentinel;
-  const int filled = HT_DefaultDeviceCapabilities(kCapabilityPapers, buffer.data(), nullptr,
-                                                  host.c_str());
+  const int filled =
+      HT_DefaultDeviceCapabilities(kCapabilityPapers, buffer.data(), nullptr, host.c_str());
   TARVO_FUZZ_CHECK(filled == count);
   TARVO_FUZZ_CHECK(std::memcmp(&buffer.back(), &sentinel, sizeof sentinel) == 0);
   buffer.pop_back();
@@ -78,10 +78,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   TARVO_FUZZ_CHECK(Same(list, reader.Finish()));
 
-  TARVO_FUZZ_CHECK(HT_WritePaperFile(file.host.c_str(), list.data(), static_cast<int>(list.size())) ==
-                   1);
+  TARVO_FUZZ_CHECK(
+      HT_WritePaperFile(file.host.c_str(), list.data(), static_cast<int>(list.size())) == 1);
   TARVO_FUZZ_CHECK(Same(ReadList(file.host), list));
-  TARVO_FUZZ_CHECK(Same(hostlib::ParsePaperText(hostlib::FormatPaperText(list.data(), list.size())),
-                        list));
+  TARVO_FUZZ_CHECK(
+      Same(hostlib::ParsePaperText(hostlib::FormatPaperText(list.data(), list.size())), list));
   return 0;
 }

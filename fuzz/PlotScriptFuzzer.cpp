@@ -79,9 +79,7 @@ class ScriptWriter final : public hostkit::PlotCalls {
   }
   int32_t EndDocument() override { return Add("end"); }
   int32_t FillMode(int32_t mode) override { return Add("fillmode " + std::to_string(mode)); }
-  int32_t SelectionBracket(int32_t open) override {
-    return Add("bracket " + std::to_string(open));
-  }
+  int32_t SelectionBracket(int32_t open) override { return Add("bracket " + std::to_string(open)); }
   int32_t SelectPen(const PenDescription& pen) override {
     const PenDescription expected =
         PenDescription::Make(Word(pen.bytes, kPenColourOffset), Word(pen.bytes, kPenWidthOffset));

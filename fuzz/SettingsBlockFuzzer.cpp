@@ -96,23 +96,43 @@ int32_t ModelCapability(const DriverSettings& s, int32_t signedIndex) {
   const int32_t printableW = Sub(Sub(w, s.rightMargin), s.leftMargin);
   const int32_t printableH = Sub(Sub(h, s.bottomMargin), s.topMargin);
   switch (index) {
-    case 0: return 1;
-    case 2: return 511;
-    case 4: return printableW / 10;
-    case 6: return printableH / 10;
-    case 8: return Mul(printableW, r) / 254;
-    case 10: return Mul(printableH, r) / 254;
-    case 12: return 32;
-    case 14: return 3;
-    case 16: case 18: case 22: case 24: return 255;
-    case 36: return 1;
-    case 88: return r;
-    case 90: return s.head.dmYResolution > 0 ? s.head.dmYResolution : r;
-    case 110: return Mul(w, r) / 254;
-    case 111: return Mul(h, r) / 254;
-    case 112: return Mul(s.leftMargin, r) / 254;
-    case 113: return Mul(s.topMargin, r) / 254;
-    default: return 0;
+    case 0:
+      return 1;
+    case 2:
+      return 511;
+    case 4:
+      return printableW / 10;
+    case 6:
+      return printableH / 10;
+    case 8:
+      return Mul(printableW, r) / 254;
+    case 10:
+      return Mul(printableH, r) / 254;
+    case 12:
+      return 32;
+    case 14:
+      return 3;
+    case 16:
+    case 18:
+    case 22:
+    case 24:
+      return 255;
+    case 36:
+      return 1;
+    case 88:
+      return r;
+    case 90:
+      return s.head.dmYResolution > 0 ? s.head.dmYResolution : r;
+    case 110:
+      return Mul(w, r) / 254;
+    case 111:
+      return Mul(h, r) / 254;
+    case 112:
+      return Mul(s.leftMargin, r) / 254;
+    case 113:
+      return Mul(s.topMargin, r) / 254;
+    default:
+      return 0;
   }
 }
 
@@ -124,8 +144,8 @@ PaperSize TakePaper(fuzz::FuzzInput& in) {
   for (size_t i = 0; i < name.size(); ++i) {
     paper.name[i] = static_cast<char>('A' + static_cast<uint8_t>(name[i]) % 26);
   }
-  for (int32_t* field : {&paper.width, &paper.height, &paper.top, &paper.bottom, &paper.left,
-                         &paper.right}) {
+  for (int32_t* field :
+       {&paper.width, &paper.height, &paper.top, &paper.bottom, &paper.left, &paper.right}) {
     *field = in.Take<int32_t>();
   }
   return paper;
@@ -162,7 +182,7 @@ void CheckCopyOut(PlotDriver& driver) {
     const bool sameSize = driver.settings.head.dmDriverExtra == kDriverExtraBytes;
     TARVO_FUZZ_CHECK(copied == (sameSize ? 1 : 0));
     TARVO_FUZZ_CHECK(SameBytes(lock.data(), sameSize ? static_cast<const void*>(&driver.settings)
-                                                      : static_cast<const void*>(&target)));
+                                                     : static_cast<const void*>(&target)));
   }
   platform::GlobalFreeBlock(handle);
   // A freed handle is refused.
@@ -243,8 +263,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool acceptable = extra == kDriverExtraBytes && handleBytes >= kBlockBytes;
   const int32_t taken = driver->SettingsFromHandle(handle);
   TARVO_FUZZ_CHECK(taken == (acceptable ? 1 : 0));
-  TARVO_FUZZ_CHECK(SameBytes(&driver->settings, acceptable ? static_cast<const void*>(block)
-                                                           : static_cast<const void*>(&Defaults())));
+  TARVO_FUZZ_CHECK(SameBytes(&driver->settings, acceptable
+                                                    ? static_cast<const void*>(block)
+                                                    : static_cast<const void*>(&Defaults())));
   TARVO_FUZZ_CHECK(platform::GlobalLockCount(handle) == 0);
   platform::GlobalFreeBlock(handle);
   TARVO_FUZZ_CHECK(driver->SettingsFromHandle(handle) == 0);

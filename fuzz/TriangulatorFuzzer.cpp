@@ -7,17 +7,18 @@
 // cover exactly the even-odd region (the triangulation tests' checker).
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "fuzz/FuzzSupport.h"
+#include "fuzz/SimpleRings.h"
 #include "triangle/MeshCheck.h"
 #include "triangle/PolygonRings.h"
 
@@ -36,7 +37,7 @@ struct Setup {
   }
 };
 
-enum class Style { kGrid, kCircle, kNearDuplicates, kHuge, kTiny, kRaw, kCount };
+enum class Style { kGrid, kCircle, kNearDuplicates, kHuge, kTiny, kDevice, kCount };
 
 // Rings as the input lays them out; `exact` stays true while every point is
 // a small integer, so that the simplicity test below is exact.
@@ -49,7 +50,8 @@ struct Built {
 Vect2D TakePoint(fuzz::FuzzInput& in, Style style, size_t i, size_t n) {
   switch (style) {
     case Style::kGrid:
-      return {static_cast<double>(in.Take<uint8_t>() % 32), static_cast<double>(in.Take<uint8_t>() % 32)};
+      return {static_cast<double>(in.Take<uint8_t>() % 32),
+              static_cast<double>(in.Take<uint8_t>() % 32)};
     case Style::kCircle: {  // cocircular, some points repeated
       const double angle = 2 * M_PI * (in.Take<uint8_t>() % 64) / 64.0;
       return {1e6 * std::cos(angle), 1e6 * std::sin(angle)};
@@ -64,11 +66,12 @@ Vect2D TakePoint(fuzz::FuzzInput& in, Style style, size_t i, size_t n) {
     case Style::kTiny:
       return {in.Take<int16_t>() * 1e-9, in.Take<int16_t>() * 1e-9};
     default: {
-      double x = in.Take<double>();
-      double y = in.Take<double>();
-      // Drawing coordinates come from 32-bit device units: finite and bounded.
-      if (!std::isfinite(x) || std::fabs(x) > 1e12) x = static_cast<double>(i);
-      if (!std::isfinite(y) || std::fabs(y) > 1e12) y = static_cast<double>(n - i);
+      // What polygon output hands over: 32-bit device units at any positive
+      // resolution, turned into millimetres as the driver does.
+      const double resolution = 1.0 + in.Take<uint32_t>() % 2147483647u;
+      const double x = in.Take<int32_t>() * (-25.4) / resolution;
+      const double y = (0.0 - in.Take<int32_t>()) * (-25.4) / resolution;
+      (void)n;
       return {x, y};
     }
   }
@@ -100,67 +103,6 @@ Built Build(fuzz::FuzzInput& in) {
   return built;
 }
 
-// Exact orientation for small integers.
-int Orient(const Vect2D& a, const Vect2D& b, const Vect2D& c) {
-  const double d = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
-  return d > 0 ? 1 : d < 0 ? -1 : 0;
-}
-
-bool OnSegment(const Vect2D& a, const Vect2D& b, const Vect2D& p) {
-  return Orient(a, b, p) == 0 && std::min(a.x, b.x) <= p.x && p.x <= std::max(a.x, b.x) &&
-         std::min(a.y, b.y) <= p.y && p.y <= std::max(a.y, b.y);
-}
-
-bool Meet(const Vect2D& a, const Vect2D& b, const Vect2D& c, const Vect2D& d) {
-  const int o1 = Orient(a, b, c), o2 = Orient(a, b, d), o3 = Orient(c, d, a), o4 = Orient(c, d, b);
-  if (o1 != o2 && o3 != o4 && o1 != 0 && o2 != 0 && o3 != 0 && o4 != 0) return true;
-  return OnSegment(a, b, c) || OnSegment(a, b, d) || OnSegment(c, d, a) || OnSegment(c, d, b);
-}
-
-// Every ring a simple polygon of nonzero area, no two rings touching, no
-// vertex repeated anywhere: the region is then well defined and any correct
-// triangulation passes the checker.
-bool SimpleAndSeparate(const triangle::PolygonRings& rings) {
-  struct Segment {
-    Vect2D a, b;
-    size_t ring, index, size;
-  };
-  std::vector<Segment> segments;
-  std::set<std::pair<double, double>> vertices;
-  size_t start = 0;
-  for (size_t r = 0; r < rings.ringSizes.size(); ++r) {
-    const size_t n = static_cast<size_t>(rings.ringSizes[r]) - 1;  // without the repeat
-    if (n < 3) return false;
-    for (size_t i = 0; i < n; ++i) {
-      const Vect2D& a = rings.points[start + i];
-      if (!vertices.insert({a.x, a.y}).second) return false;
-      segments.push_back({a, rings.points[start + (i + 1) % n], r, i, n});
-    }
-    start += n + 1;
-  }
-  for (size_t i = 0; i < segments.size(); ++i) {
-    for (size_t j = i + 1; j < segments.size(); ++j) {
-      const Segment& s = segments[i];
-      const Segment& t = segments[j];
-      const bool neighbours = s.ring == t.ring && ((s.index + 1) % s.size == t.index ||
-                                                   (t.index + 1) % t.size == s.index);
-      if (neighbours) {
-        // Sharing one end: only a fold back onto the other segment is a fault.
-        const Vect2D& shared = (s.index + 1) % s.size == t.index ? s.b : s.a;
-        const Vect2D& p = shared == s.a ? s.b : s.a;
-        const Vect2D& q = shared == t.a ? t.b : t.a;
-        if (Orient(shared, p, q) == 0 &&
-            (q.x - shared.x) * (p.x - shared.x) + (q.y - shared.y) * (p.y - shared.y) > 0) {
-          return false;
-        }
-        continue;
-      }
-      if (Meet(s.a, s.b, t.a, t.b)) return false;
-    }
-  }
-  return true;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -168,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::FuzzInput in(data, size);
   Built built = Build(in);
   triangle::PolygonRings& rings = built.rings;
-  const bool wellFormed = built.exact && built.allClosed && SimpleAndSeparate(rings);
+  const bool wellFormed = built.exact && built.allClosed && fuzz::SimpleAndSeparate(rings);
 
   const bool ok = rings.Triangulate();
   if (!ok) {
@@ -185,8 +127,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const double twiceArea = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
     // Never clockwise. A ring that doubles back on itself (a spike of zero
     // width) may be covered by a triangle of zero area; on well-formed rings
-    // the checker below demands positive area.
-    TARVO_FUZZ_CHECK_MSG(twiceArea >= 0.0, "triangle " + std::to_string(t));
+    // the checker below demands positive area. The triangulator decides
+    // orientation in plain doubles, so a sliver thinner than their rounding
+    // at the corners' magnitude may come out either way round.
+    const double scale = std::max({std::fabs(a.x), std::fabs(a.y), std::fabs(b.x), std::fabs(b.y),
+                                   std::fabs(c.x), std::fabs(c.y)});
+    const double rounding = built.exact ? 0.0 : 1e-12 * scale * scale;
+    TARVO_FUZZ_CHECK_MSG(twiceArea >= -rounding, "triangle " + std::to_string(t));
     Vect2D corners[3];
     TARVO_FUZZ_CHECK(rings.GetTriangle(t, corners) && corners[0] == a && corners[2] == c);
   }

@@ -41,14 +41,21 @@ if [ ${#targets[@]} -eq 0 ]; then
 fi
 cmake --build "$build" -j 8 --target "${targets[@]/#/fuzz_}"
 
-# Per-target options: the longest input worth mutating, extra seed folders.
+# Per-target options: the longest input worth mutating (programs of calls
+# and rings start long at once), and extra seed folders.
 options_for() {
   case $1 in
-    jww_decoder) echo "-max_len=65536 $PWD/tests/samples/jww" ;;
-    callback_stream) echo "-max_len=16384" ;;
-    triangulator) echo "-max_len=16384" ;;
-    emf_reader) echo "-max_len=65536 $PWD/tests/samples/emf" ;;
+    jww_decoder) echo "-max_len=65536" ;;
+    callback_stream) echo "-max_len=4096 -len_control=0" ;;
+    triangulator) echo "-max_len=2048 -len_control=0" ;;
+    emf_reader) echo "-max_len=65536" ;;
     *) echo "-max_len=8192" ;;
+  esac
+}
+seeds_for() {
+  case $1 in
+    jww_decoder) echo "$PWD/tests/samples/jww" ;;
+    emf_reader) echo "$PWD/tests/samples/emf" ;;
   esac
 }
 
@@ -57,9 +64,8 @@ run() {
   mkdir -p "$build/corpus/$target" "$build/artifacts/$target" "$build/logs"
   # shellcheck disable=SC2046
   "$build/bin/fuzz_$target" -max_total_time="$seconds" -timeout=30 -print_final_stats=1 \
-    -artifact_prefix="$build/artifacts/$target/" \
-    $(options_for "$target" | cut -d' ' -f1) \
-    "$build/corpus/$target" "$PWD/fuzz/corpus/$target" $(options_for "$target" | cut -s -d' ' -f2-) \
+    -artifact_prefix="$build/artifacts/$target/" $(options_for "$target") \
+    "$build/corpus/$target" "$PWD/fuzz/corpus/$target" $(seeds_for "$target") \
     >"$build/logs/$target.log" 2>&1 || true
 }
 

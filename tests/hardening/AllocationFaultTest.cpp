@@ -116,13 +116,14 @@ TEST(AllocationFailure, EveryRefusedAllocationGivesARefusalOrTheCompleteDrawing)
       jww::JwwDocument written;
       ASSERT_TRUE(DecodeFile(path, written, error)) << "k=" << k << ": " << error;
       EXPECT_TRUE(written.entities == expected.entities)
-          << "refusing allocation " << k << " lost part of the drawing, reported as success: "
-          << Summary(written) << " instead of " << Summary(expected);
+          << "refusing allocation " << k
+          << " lost part of the drawing, reported as success: " << Summary(written)
+          << " instead of " << Summary(expected);
     } else {
       ++refusals;
       EXPECT_FALSE(exists) << "refusing allocation " << k << " left a file behind (created "
-                           << out.created << ", job " << out.installed << ", start "
-                           << out.started << ", end " << out.ended << ")";
+                           << out.created << ", job " << out.installed << ", start " << out.started
+                           << ", end " << out.ended << ")";
     }
   }
   RecordProperty("allocations", static_cast<int>(total));

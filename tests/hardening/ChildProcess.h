@@ -32,7 +32,8 @@ inline std::string RunInChild(const std::function<std::string()>& body) {
   std::string result;
   char buffer[512];
   ssize_t n;
-  while ((n = read(ends[0], buffer, sizeof buffer)) > 0) result.append(buffer, static_cast<size_t>(n));
+  while ((n = read(ends[0], buffer, sizeof buffer)) > 0)
+    result.append(buffer, static_cast<size_t>(n));
   close(ends[0]);
   int status = 0;
   waitpid(child, &status, 0);

@@ -189,12 +189,14 @@ bool DecodeFile(const std::string& path, jww::JwwDocument& document, std::string
     error = "no file " + path;
     return false;
   }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
   return jww::ReadJww(bytes.data(), bytes.size(), document, error);
 }
 
 ScratchFolder::ScratchFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "tarvo-hardening-XXXXXX").string();
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / "tarvo-hardening-XXXXXX").string();
   if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
 }
 

@@ -74,10 +74,11 @@ TEST(LongRun, DriversAndDocumentsComeAndGoWithFlatMemory) {
   ASSERT_TRUE(last.Created());
   const int64_t liveAtEnd = AllocationCounter::Live();
   const long residentAtEnd = ResidentKiB();
-  std::printf("%d documents: %lld live blocks after the warm-up, %lld at the end; resident %ld KiB "
-              "then %ld KiB\n",
-              written, static_cast<long long>(liveAfterWarmUp), static_cast<long long>(liveAtEnd),
-              residentAfterWarmUp, residentAtEnd);
+  std::printf(
+      "%d documents: %lld live blocks after the warm-up, %lld at the end; resident %ld KiB "
+      "then %ld KiB\n",
+      written, static_cast<long long>(liveAfterWarmUp), static_cast<long long>(liveAtEnd),
+      residentAfterWarmUp, residentAtEnd);
   RecordProperty("residentGrowthKiB", static_cast<int>(residentAtEnd - residentAfterWarmUp));
   EXPECT_LE(liveAtEnd, liveAfterWarmUp) << "blocks pile up from document to document";
   // The allocator may keep some pages; a leak of a drawing per document would

@@ -184,7 +184,8 @@ TEST_F(PaperTorture, GarbageAndEndlessLinesNeverStopTheQueries) {
     c = static_cast<char>(state >> 24);
   }
   const std::string endless(8 << 20, 'x');  // one line of 8 MiB, no line feed
-  for (const std::string& text : {garbage, endless, garbage + "\n9\tA4\t2100\t2970\t0\t0\t0\t0\n"}) {
+  for (const std::string& text :
+       {garbage, endless, garbage + "\n9\tA4\t2100\t2970\t0\t0\t0\t0\n"}) {
     WriteText(text);
     List(*plot.Driver());
     // The queries go on answering from the geometry applied before.
