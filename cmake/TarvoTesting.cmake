@@ -1,7 +1,8 @@
-# tarvo_add_test(NAME SOURCES src... LIBS lib...): one GoogleTest executable per
-# subsystem, registered with CTest test by test.
+# tarvo_add_test(NAME [SERIAL] SOURCES src... LIBS lib...): one GoogleTest
+# executable per subsystem, registered with CTest test by test. SERIAL runs its
+# tests alone (tests that drive a real terminal and wait on its screen).
 function(tarvo_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL" "" "SOURCES;LIBS" ${ARGN})
   if(NOT ARG_SOURCES)
     return()  # a folder whose tests have not been written yet
   endif()
@@ -18,6 +19,10 @@ function(tarvo_add_test name)
     TARVO_SAMPLES_DIR="${PROJECT_SOURCE_DIR}/tests/samples"
     TARVO_BINARY_DIR="${CMAKE_BINARY_DIR}")
   include(GoogleTest)
+  set(serial FALSE)
+  if(ARG_SERIAL)
+    set(serial TRUE)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "TARVO_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
+    PROPERTIES ENVIRONMENT "TARVO_BIN_DIR=${CMAKE_BINARY_DIR}/bin" RUN_SERIAL ${serial})
 endfunction()

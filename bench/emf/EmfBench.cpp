@@ -31,8 +31,7 @@ constexpr int kLineRecords = 1'000'000;
 
 struct Environment {
   std::filesystem::path folder;
-  std::unique_ptr<hostkit::DriverModule> module;
-  std::unique_ptr<hostkit::DriverSession> session;
+  hostkit::LoadedDriver driver;
   std::string millionLines;
 };
 
@@ -72,9 +71,7 @@ Environment& Env() {
     made->folder = mkdtemp(pattern.data());
     setenv("TARVO_HOME", (made->folder / "home").c_str(), 1);
     std::string error;
-    made->module = hostkit::DriverModule::Load(hostkit::DefaultDriverPath(), error);
-    if (made->module) made->session = hostkit::DriverSession::Create(*made->module, error);
-    if (!made->session) {
+    if (!hostkit::LoadDriver(hostkit::DefaultDriverPath(), made->driver, error)) {
       std::fprintf(stderr, "bench_emf: %s\n", error.c_str());
       std::exit(1);
     }
@@ -146,7 +143,7 @@ void BM_EmfPhases(benchmark::State& state, std::string path) {
     PlayRecords(file, null);
     replay += Since(start);
 
-    hostkit::PlotSession plot(*Env().session, output);
+    hostkit::PlotSession plot(*Env().driver.session, output);
     plot.StartDocument("bench", output);
     start = Clock::now();
     PlayRecords(file, plot);

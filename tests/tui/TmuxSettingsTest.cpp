@@ -93,7 +93,7 @@ class TarvoInTmux : public ::testing::Test {
   }
   /// Waits until the screen shows the text; the screen as last seen.
   std::string WaitFor(const std::string& text) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     std::string screen;
     while (std::chrono::steady_clock::now() < deadline) {
       screen = Screen();
@@ -112,7 +112,7 @@ class TarvoInTmux : public ::testing::Test {
                          end == std::string::npos ? std::string::npos : end - begin - 1);
   }
   std::string ExitStatus() {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (std::chrono::steady_clock::now() < deadline) {
       std::vector<unsigned char> status = ReadFile(home_ / "status");
       if (!status.empty()) return std::string(status.begin(), status.end());

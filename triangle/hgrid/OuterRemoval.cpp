@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
-#include <unordered_map>
 #include <vector>
 
 #include "triangle/Except.h"
@@ -23,12 +22,6 @@ bool RayCrosses(const Vect2D& p, const Vect2D& q, const Vect2D& c) {
   if ((p.y > c.y) == (q.y > c.y)) return false;
   const double x = (q.x - p.x) * (c.y - p.y) / (q.y - p.y) + p.x;
   return x > c.x;
-}
-
-uint64_t EdgeKey(NodeHandle a, NodeHandle b) {
-  const auto lo = static_cast<uint32_t>(a < b ? a : b);
-  const auto hi = static_cast<uint32_t>(a < b ? b : a);
-  return (static_cast<uint64_t>(lo) << 32) | hi;
 }
 
 }  // namespace
@@ -73,14 +66,48 @@ void HGrid::FlagOuterTrisLiteral() {
 // says. Returns false, leaving nothing changed, when the boundary is not
 // part of the mesh.
 bool HGrid::FlagOuterTrisByMesh() {
-  std::unordered_map<uint64_t, uint8_t> segmentParity;  // bit 0 parity, bit 1 met
+  // The boundary segments at each node (both ends), for counting the
+  // segments on a mesh edge: a node has few of them.
+  const size_t nodeCount = nodes.size();
+  std::vector<int32_t> first(nodeCount + 1, 0);
   size_t segmentCount = 0;
   for (const CollFSeg& loop : loops) {
     for (const HFroSeg& s : loop.segments) {
       ++segmentCount;
-      if (s.node0 != s.node1) segmentParity[EdgeKey(s.node0, s.node1)] ^= 1;
+      if (s.node0 == s.node1) continue;
+      ++first[s.node0 + 1];
+      ++first[s.node1 + 1];
     }
   }
+  for (size_t n = 0; n < nodeCount; ++n) first[n + 1] += first[n];
+  struct End {
+    NodeHandle other;
+    int32_t segment;
+  };
+  std::vector<End> ends(static_cast<size_t>(first[nodeCount]));
+  std::vector<int32_t> fill(first.begin(), first.end() - 1);
+  int32_t id = 0;
+  for (const CollFSeg& loop : loops) {
+    for (const HFroSeg& s : loop.segments) {
+      if (s.node0 != s.node1) {
+        ends[fill[s.node0]++] = {s.node1, id};
+        ends[fill[s.node1]++] = {s.node0, id};
+      }
+      ++id;
+    }
+  }
+  std::vector<char> met(segmentCount, 0);
+  // Parity of the segments on the edge u-v, marking them met.
+  auto segmentsOn = [&](NodeHandle u, NodeHandle v) {
+    int8_t parity = 0;
+    for (int32_t i = first[u]; i < first[u + 1]; ++i) {
+      if (ends[i].other == v) {
+        parity ^= 1;
+        met[ends[i].segment] = 1;
+      }
+    }
+    return parity;
+  };
 
   const int32_t slots = StoreSize();
   std::vector<int8_t> parity(slots, -1);
@@ -100,12 +127,7 @@ bool HGrid::FlagOuterTrisByMesh() {
     for (int k = 0; k < 3; ++k) {
       const CellHandle u = tri.cell[k];
       if (u == kNullHandle) continue;
-      int8_t flip = 0;
-      const auto it = segmentParity.find(EdgeKey(tri.node[k], tri.node[kNextSlot[k]]));
-      if (it != segmentParity.end()) {
-        flip = it->second & 1;
-        it->second |= 2;
-      }
+      const int8_t flip = segmentsOn(tri.node[k], tri.node[kNextSlot[k]]);
       const int8_t want = static_cast<int8_t>(parity[t] ^ flip);
       if (parity[u] < 0) {
         parity[u] = want;
@@ -116,8 +138,12 @@ bool HGrid::FlagOuterTrisByMesh() {
     }
   }
   if (static_cast<int64_t>(queue.size()) != count_) return false;
-  for (const auto& [key, bits] : segmentParity) {
-    if (!(bits & 2)) return false;
+  id = 0;
+  for (const CollFSeg& loop : loops) {
+    for (const HFroSeg& s : loop.segments) {
+      if (s.node0 != s.node1 && !met[id]) return false;
+      ++id;
+    }
   }
 
   // Margin against the rounding of the crossing abscissae.
