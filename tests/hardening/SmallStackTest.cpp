@@ -25,9 +25,19 @@ constexpr size_t kHostStack = 1 << 20;
 /// 100,000 vertices with TARVO_LONG_TESTS=1; by default 10,000, as deep as
 /// a recursion per vertex can go on 1 MB, and fast enough for the sanitizer
 /// build (the collinear family costs the triangulator time quadratic in n).
-int Vertices() {
+bool LongRun() {
   const char* value = std::getenv("TARVO_LONG_TESTS");
-  return value != nullptr && *value != '\0' && *value != '0' ? 100000 : 10000;
+  return value != nullptr && *value != '\0' && *value != '0';
+}
+int Vertices() { return LongRun() ? 100000 : 10000; }
+
+/// The path fill cuts the polygon at every vertex level, so the families of
+/// spikes around a centre become about n * n / 27 trapezoids (3.6 million
+/// for a star of 10,000): for them a tenth of the vertices.
+int PathVertices(const triangle::families::Family& family) {
+  const std::string name = family.name;
+  const bool radial = name == "star" || name == "spiky" || name == "random";
+  return radial ? Vertices() / 10 : Vertices();
 }
 
 /// Runs the body on a new thread with a stack of the given size and waits.
@@ -68,21 +78,39 @@ TEST_P(SmallStack, TriangulatorRunsWithoutOverflow) {
   EXPECT_EQ(rings.triangles.size(), vertices - 2 + 2 * (polygon.size() - 1));
 }
 
-TEST_P(SmallStack, DriverFillsTheOutlineAsPolygonAndAsPath) {
-  const triangle::families::DevicePolygon polygon = GetParam().make(Vertices());
+/// The outer ring of the family's polygon of n vertices, in device units.
+std::vector<DevicePoint> Outline(const triangle::families::Family& family, int n) {
+  const triangle::families::DevicePolygon polygon = family.make(n);
   std::vector<DevicePoint> outline;
   for (const auto& p : polygon.front()) {
     outline.push_back({static_cast<int32_t>(p.x), static_cast<int32_t>(p.y)});
   }
-  double outlineArea = 0;
+  return outline;
+}
+
+/// Area in square millimetres at the default 2540 dots per inch.
+double AreaMm2(const std::vector<DevicePoint>& outline) {
+  double twice = 0;
   for (size_t i = 0; i < outline.size(); ++i) {
     const DevicePoint& a = outline[i];
     const DevicePoint& b = outline[(i + 1) % outline.size()];
-    outlineArea += (static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y) / 2;
+    twice += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
   }
   const double mmPerUnit = 25.4 / 2540;
-  const double expected = std::fabs(outlineArea) * mmPerUnit * mmPerUnit;
+  return std::fabs(twice) / 2 * mmPerUnit * mmPerUnit;
+}
 
+double CoveredMm2(const jww::JwwDocument& document) {
+  double covered = 0;
+  for (const jww::CDataSolid& q : document.entities.solids) {
+    covered += std::fabs((q.p1X * q.p2Y - q.p2X * q.p1Y) + (q.p2X * q.p3Y - q.p3X * q.p2Y) +
+                         (q.p3X * q.p4Y - q.p4X * q.p3Y) + (q.p4X * q.p1Y - q.p1X * q.p4Y)) /
+               2;
+  }
+  return covered;
+}
+
+TEST_P(SmallStack, DriverFillsTheOutlineAsPolygonAndAsPath) {
   testing::TemporaryHome home;
   ScratchFolder scratch;
   HostPlot plot;
@@ -90,6 +118,8 @@ TEST_P(SmallStack, DriverFillsTheOutlineAsPolygonAndAsPath) {
   // One document each: the polygon entry, a path filled by even-odd and by winding.
   for (int fill = 0; fill < 3; ++fill) {
     SCOPED_TRACE(fill == 0 ? "polygon" : fill == 1 ? "path, even-odd" : "path, winding");
+    const std::vector<DevicePoint> outline =
+        Outline(GetParam(), fill == 0 ? Vertices() : PathVertices(GetParam()));
     ASSERT_TRUE(plot.Install());
     const std::string path = scratch.File("big" + std::to_string(fill) + ".jww");
     int32_t started = 0, ended = 0;
@@ -108,18 +138,8 @@ TEST_P(SmallStack, DriverFillsTheOutlineAsPolygonAndAsPath) {
     std::string error;
     ASSERT_TRUE(DecodeFile(path, document, error)) << error;
     // The solids cover the outline once, whatever way they were made.
-    double covered = 0;
-    for (const jww::CDataSolid& q : document.entities.solids) {
-      covered += std::fabs((q.p1X * q.p2Y - q.p2X * q.p1Y) + (q.p2X * q.p3Y - q.p3X * q.p2Y) +
-                           (q.p3X * q.p4Y - q.p4X * q.p3Y) + (q.p4X * q.p1Y - q.p1X * q.p4Y)) /
-                 2;
-    }
-    if (document.entities.solids.empty()) {
-      std::fprintf(stderr, "note: no solids from this build's %s\n",
-                   fill == 0 ? "polygon output" : "path fill");
-      continue;
-    }
-    EXPECT_NEAR(covered, expected, expected * 1e-6);
+    const double expected = AreaMm2(outline);
+    EXPECT_NEAR(CoveredMm2(document), expected, expected * 1e-6);
   }
 }
 
