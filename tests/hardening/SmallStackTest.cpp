@@ -33,8 +33,10 @@ int Vertices() { return LongRun() ? 100000 : 10000; }
 
 /// The path fill cuts the polygon at every vertex level, so the families of
 /// spikes around a centre become about n * n / 27 trapezoids (3.6 million
-/// for a star of 10,000): for them a tenth of the vertices.
-int PathVertices(const triangle::families::Family& family) {
+/// for a star of 10,000): for them a tenth of the vertices, through the
+/// polygon entry as well, which falls back to that fill where the
+/// triangulator gives up (the star of 100,000).
+int DriverVertices(const triangle::families::Family& family) {
   const std::string name = family.name;
   const bool radial = name == "star" || name == "spiky" || name == "random";
   return radial ? Vertices() / 10 : Vertices();
@@ -119,7 +121,7 @@ TEST_P(SmallStack, DriverFillsTheOutlineAsPolygonAndAsPath) {
   for (int fill = 0; fill < 3; ++fill) {
     SCOPED_TRACE(fill == 0 ? "polygon" : fill == 1 ? "path, even-odd" : "path, winding");
     const std::vector<DevicePoint> outline =
-        Outline(GetParam(), fill == 0 ? Vertices() : PathVertices(GetParam()));
+        Outline(GetParam(), DriverVertices(GetParam()));
     ASSERT_TRUE(plot.Install());
     const std::string path = scratch.File("big" + std::to_string(fill) + ".jww");
     int32_t started = 0, ended = 0;
