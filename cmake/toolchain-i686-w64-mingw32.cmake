@@ -1,19 +1,4 @@
-# Cross-compiles for Windows with Debian's mingw-w64 toolchain (i686). The
-# -posix compilers are the ones whose runtime has std::thread and std::mutex.
-set(CMAKE_SYSTEM_NAME Windows)
+# Cross-compiles for Windows (i686) with Debian's mingw-w64 toolchain.
 set(CMAKE_SYSTEM_PROCESSOR i686)
 set(TARVO_MINGW_TRIPLE i686-w64-mingw32)
-
-set(CMAKE_C_COMPILER ${TARVO_MINGW_TRIPLE}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${TARVO_MINGW_TRIPLE}-g++-posix)
-set(CMAKE_RC_COMPILER ${TARVO_MINGW_TRIPLE}-windres)
-
-# Libraries and headers only from the target's sysroot; programs from the build machine.
-set(CMAKE_FIND_ROOT_PATH /usr/${TARVO_MINGW_TRIPLE})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-# Test programs run under Wine.
-set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run.sh)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64-toolchain.cmake)

@@ -42,6 +42,7 @@ for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.05; 
 # A prefix of its own: the test prefix keeps the null display driver.
 export DISPLAY=:$display
 export TARVO_WINE_GRAPHICS=x11
+export TARVO_WINE_LIVE_OUTPUT=1  # one line per dialog, while it is shown
 export TARVO_HOME=$home
 
 coproc shots { scripts/wine-run.sh "$program" 2>&1; }

@@ -48,7 +48,8 @@ start_server() {
 }
 
 prepare_prefix() {
-  mkdir -p "$(dirname "$WINEPREFIX")"
+  # The server needs the prefix folder to exist before it can stay resident.
+  mkdir -p "$WINEPREFIX"
   exec 9>"$WINEPREFIX.lock"
   flock 9
   if [ ! -f "$WINEPREFIX/.tarvo-ready" ]; then
@@ -76,4 +77,24 @@ start_server
 # Wine takes the code page from LC_ALL when the locale is not generated on
 # this machine; set through env so that bash does not try (and warn about)
 # that locale itself.
-exec env -u LC_CTYPE -u LC_MESSAGES LC_ALL="$lang" LANG="$lang" "$WINE" "$@"
+run_wine() { env -u LC_CTYPE -u LC_MESSAGES LC_ALL="$lang" LANG="$lang" "$WINE" "$@"; }
+
+# Wine starts its helper processes (services, devices) from whichever program
+# needs them first, and they inherit that program's output: a caller that
+# waits for the end of the output (ctest, test discovery) would wait for them.
+# So the program writes into files that the helpers may keep, and this script
+# passes the output on when the program has ended. TARVO_WINE_LIVE_OUTPUT=1
+# passes it through as it comes instead (for a caller that reads line by line
+# and does not wait for the end).
+if [ -n "${TARVO_WINE_LIVE_OUTPUT:-}" ]; then
+  run_wine "$@" 9>&-
+  exit $?
+fi
+output=$(mktemp "${TMPDIR:-/tmp}/tarvo-wine-out-XXXXXX")
+errors=$(mktemp "${TMPDIR:-/tmp}/tarvo-wine-err-XXXXXX")
+trap 'rm -f "$output" "$errors"' EXIT
+status=0
+run_wine "$@" >"$output" 2>"$errors" 9>&- || status=$?
+cat "$output"
+cat "$errors" >&2
+exit "$status"

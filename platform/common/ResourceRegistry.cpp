@@ -1,10 +1,11 @@
 // The registry of module resources by file name, the same in every build.
-#include "platform/Resources.h"
 #include "platform/common/ResourceRegistry.h"
 
 #include <algorithm>
 #include <cctype>
 #include <vector>
+
+#include "platform/Resources.h"
 
 namespace tarvo::platform {
 namespace {

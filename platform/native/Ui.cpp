@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/common/UiSinkDefault.h"
+
 namespace tarvo::platform {
 namespace {
 
@@ -17,27 +19,15 @@ class DefaultSink final : public UiSink {
   }
 };
 
-DefaultSink defaultSink;
-UiSink* currentSink = &defaultSink;
-
 // Stands in for GetDesktopWindow(): a fixed, recognisable value.
 unsigned char desktopWindow;
 
 }  // namespace
 
-void SetUiSink(UiSink* sink) { currentSink = sink != nullptr ? sink : &defaultSink; }
-
-UiSink& CurrentUiSink() { return *currentSink; }
-
-int ShowMessageBox(WindowHandle owner, const std::string& text, const std::string& caption) {
-  return currentSink->MessageBox(owner, text, caption);
+UiSink& DefaultUiSink() {
+  static DefaultSink sink;
+  return sink;
 }
-
-bool AskSaveFileName(const SaveFileRequest& request, std::string& path) {
-  return currentSink->SaveFileName(request, path);
-}
-
-void RunModalDialog(DialogSurface& dialog) { currentSink->RunModalDialog(dialog); }
 
 WindowHandle DesktopWindow() { return &desktopWindow; }
 

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include "platform/FaultInjection.h"
+
 // The API is called with :: throughout: platform::GlobalLock is our lock guard.
 
 namespace tarvo::platform {
@@ -19,7 +21,10 @@ bool IsValid(GlobalHandle handle) {
 
 }  // namespace
 
-GlobalHandle GlobalAllocate(size_t bytes) { return ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes); }
+GlobalHandle GlobalAllocate(size_t bytes) {
+  if (AllocationRefused(bytes)) return nullptr;
+  return ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
+}
 
 void* GlobalLockBlock(GlobalHandle handle) {
   if (!IsValid(handle)) return nullptr;

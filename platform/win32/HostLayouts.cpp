@@ -11,10 +11,10 @@
 namespace tarvo {
 namespace {
 
-#define TARVO_SAME_FIELD(field)                                                 \
-  static_assert(offsetof(DevModeA, field) == offsetof(DEVMODEA, field),        \
-                "DevModeA::" #field " is not where DEVMODEA has it");        \
-  static_assert(sizeof(DevModeA::field) == sizeof(DEVMODEA::field),            \
+#define TARVO_SAME_FIELD(field)                                         \
+  static_assert(offsetof(DevModeA, field) == offsetof(DEVMODEA, field), \
+                "DevModeA::" #field " is not where DEVMODEA has it");   \
+  static_assert(sizeof(DevModeA::field) == sizeof(DEVMODEA::field),     \
                 "DevModeA::" #field " is not as wide as in DEVMODEA")
 
 TARVO_SAME_FIELD(dmDeviceName);

@@ -92,9 +92,9 @@ class DialogWindow {
     ControlKind kind = index >= 0 ? surface_.Template().controls[index].kind : ControlKind::kStatic;
     switch (code) {
       case BN_CLICKED:
-        if (index >= 0 && (kind == ControlKind::kPushButton ||
-                           kind == ControlKind::kDefaultPushButton ||
-                           kind == ControlKind::kRadioButton)) {
+        if (index >= 0 &&
+            (kind == ControlKind::kPushButton || kind == ControlKind::kDefaultPushButton ||
+             kind == ControlKind::kRadioButton)) {
           surface_.Click(index);
         } else if (id == IDOK) {
           surface_.PressDefault();  // Enter without a button of that id
@@ -173,7 +173,7 @@ class DialogWindow {
       }
       case ControlKind::kRadioButton:
         SetTextIfOther(control, surface_.ControlText(index).empty() ? source.text
-                                                                     : surface_.ControlText(index));
+                                                                    : surface_.ControlText(index));
         SendMessageA(control, BM_SETCHECK, surface_.IsChecked(index) ? BST_CHECKED : BST_UNCHECKED,
                      0);
         break;
@@ -266,9 +266,8 @@ HMODULE ModuleOf(const DialogTemplate& dialog) {
 void RunDialogWindow(DialogSurface& surface) {
   const DialogTemplate& source = surface.Template();
   HMODULE module = ModuleOf(source);
-  if (module == nullptr ||
-      FindResourceA(module, MAKEINTRESOURCEA(source.id), reinterpret_cast<LPCSTR>(RT_DIALOG)) ==
-          nullptr)
+  if (module == nullptr || FindResourceA(module, MAKEINTRESOURCEA(source.id),
+                                         reinterpret_cast<LPCSTR>(RT_DIALOG)) == nullptr)
     return;
 
   INITCOMMONCONTROLSEX classes = {sizeof classes, ICC_UPDOWN_CLASS | ICC_STANDARD_CLASSES};
@@ -276,8 +275,8 @@ void RunDialogWindow(DialogSurface& surface) {
 
   DialogWindow dialog(surface);
   running.push_back(&dialog);
-  DialogBoxParamA(module, MAKEINTRESOURCEA(source.id), RealWindow(surface.Owner()),
-                  DialogProcedure, reinterpret_cast<LPARAM>(&dialog));
+  DialogBoxParamA(module, MAKEINTRESOURCEA(source.id), RealWindow(surface.Owner()), DialogProcedure,
+                  reinterpret_cast<LPARAM>(&dialog));
   running.pop_back();
 }
 

@@ -17,8 +17,8 @@ bool LoadString(ModuleHandle module, int id, std::string& text) {
   if (HMODULE loaded = GetModuleHandleA(module->fileName); loaded != nullptr) {
     // A string table entry holds at most 65535 units.
     std::string buffer(65536, '\0');
-    int length = LoadStringA(loaded, static_cast<UINT>(id), buffer.data(),
-                             static_cast<int>(buffer.size()));
+    int length =
+        LoadStringA(loaded, static_cast<UINT>(id), buffer.data(), static_cast<int>(buffer.size()));
     if (length > 0) {
       buffer.resize(static_cast<size_t>(length));
       text = std::move(buffer);

@@ -4,12 +4,14 @@
 #include "platform/Ui.h"
 
 #include <windows.h>
+
 #include <commdlg.h>
 #undef MessageBox  // the sink's member, not the API's A/W switch
 
 #include <string>
 #include <vector>
 
+#include "platform/common/UiSinkDefault.h"
 #include "platform/win32/ModalDialog.h"
 
 namespace tarvo::platform {
@@ -40,7 +42,7 @@ class SystemSink final : public UiSink {
  public:
   int MessageBox(WindowHandle owner, const std::string& text, const std::string& caption) override {
     return ::MessageBoxA(win32::RealWindow(owner), text.c_str(),
-                       caption.empty() ? nullptr : caption.c_str(), MB_OK);
+                         caption.empty() ? nullptr : caption.c_str(), MB_OK);
   }
 
   bool SaveFileName(const SaveFileRequest& request, std::string& path) override {
@@ -67,24 +69,12 @@ class SystemSink final : public UiSink {
   void RunModalDialog(DialogSurface& dialog) override { win32::RunDialogWindow(dialog); }
 };
 
-SystemSink systemSink;
-UiSink* currentSink = &systemSink;
-
 }  // namespace
 
-void SetUiSink(UiSink* sink) { currentSink = sink != nullptr ? sink : &systemSink; }
-
-UiSink& CurrentUiSink() { return *currentSink; }
-
-int ShowMessageBox(WindowHandle owner, const std::string& text, const std::string& caption) {
-  return currentSink->MessageBox(owner, text, caption);
+UiSink& DefaultUiSink() {
+  static SystemSink sink;
+  return sink;
 }
-
-bool AskSaveFileName(const SaveFileRequest& request, std::string& path) {
-  return currentSink->SaveFileName(request, path);
-}
-
-void RunModalDialog(DialogSurface& dialog) { currentSink->RunModalDialog(dialog); }
 
 WindowHandle DesktopWindow() { return ::GetDesktopWindow(); }
 

@@ -53,6 +53,10 @@ bool LongRun() {
 }
 
 TEST(AllocationFailure, EveryRefusedAllocationGivesARefusalOrTheCompleteDrawing) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "the loaded DLL keeps its own operator new and platform layer; a program "
+                  "cannot count or refuse their allocations there";
+#endif
   testing::TemporaryHome home;
   ScratchFolder scratch;
   const std::string path = scratch.File("out.jww");

@@ -24,10 +24,14 @@ int Documents() {
 
 /// Resident set size in KiB (0 where /proc is not there).
 long ResidentKiB() {
+#if defined(_WIN32)
+  return 0;
+#else
   std::ifstream statm("/proc/self/statm");
   long pages = 0, resident = 0;
   statm >> pages >> resident;
   return resident * (sysconf(_SC_PAGESIZE) / 1024);
+#endif
 }
 
 TEST(LongRun, DriversAndDocumentsComeAndGoWithFlatMemory) {

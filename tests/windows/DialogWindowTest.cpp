@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+
 #include <commctrl.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,6 +57,21 @@ class DialogWindows : public ::testing::Test {
   }
 
   int32_t ShowProperties() { return CallSlot<int32_t, HWND>(driver_, 2, host_); }
+
+  /// Shows the settings dialog through slot 2 and, from its button, the
+  /// custom paper dialog; the script works both and closes them.
+  void InCustomPaperDialog(const std::function<void(HWND settings, HWND custom)>& script) {
+    WindowRobot robot([&] {
+      HWND settings = WaitForDialog(kSettingsCaption);
+      ASSERT_NE(settings, nullptr);
+      Click(settings, kCustomized);
+      HWND custom = WaitForDialog(kCustomCaption);
+      ASSERT_NE(custom, nullptr);
+      EXPECT_EQ(GetWindow(custom, GW_OWNER), settings);
+      script(settings, custom);
+    });
+    EXPECT_EQ(ShowProperties(), 1);
+  }
 
   std::vector<PaperSize> Papers() {
     int32_t count = CallSlot<int32_t, uint16_t, void*, const DevModeA*>(
@@ -196,32 +213,23 @@ TEST_F(DialogWindows, ResolutionBelowTenShowsTheMessageAndKeepsTheDialogOpen) {
 
 TEST_F(DialogWindows, CustomPaperDialogFromTheButtonAddsAPaper) {
   const size_t before = Papers().size();
-  {
-    WindowRobot robot([&] {
-      HWND dialog = WaitForDialog(kSettingsCaption);
-      ASSERT_NE(dialog, nullptr);
-      Click(dialog, kCustomized);
-      HWND custom = WaitForDialog(kCustomCaption);
-      ASSERT_NE(custom, nullptr);
-      EXPECT_EQ(GetWindow(custom, GW_OWNER), dialog);
-      EXPECT_EQ(ComboItems(custom, kPaperName), ComboItems(dialog, kPaperSize));
-      EXPECT_EQ(ItemText(custom, kPaperName), "A4");
-      // The arrow key on a margin edit steps its up-down control by 1 mm.
-      Type(custom, kTopMargin, "12.3");
-      ArrowKey(custom, kTopMargin, true);
-      EXPECT_EQ(ItemText(custom, kTopMargin), "13.3");
-      Type(custom, kLeftMargin, "10");
-      Type(custom, kPaperName, "Wine paper");
-      Click(custom, IDOK);
-      EXPECT_TRUE(WaitUntilClosed(custom));
-      // Back in the settings dialog, the new paper is the one selected.
-      EXPECT_TRUE(Eventually([&] { return ItemText(dialog, kPaperSize) == "CustomWine paper"; }))
-          << ItemText(dialog, kPaperSize);
-      Click(dialog, IDOK);
-      EXPECT_TRUE(WaitUntilClosed(dialog));
-    });
-    EXPECT_EQ(ShowProperties(), 1);
-  }
+  InCustomPaperDialog([&](HWND dialog, HWND custom) {
+    EXPECT_EQ(ComboItems(custom, kPaperName), ComboItems(dialog, kPaperSize));
+    EXPECT_EQ(ItemText(custom, kPaperName), "A4");
+    // The arrow key on a margin edit steps its up-down control by 1 mm.
+    Type(custom, kTopMargin, "12.3");
+    ArrowKey(custom, kTopMargin, true);
+    EXPECT_EQ(ItemText(custom, kTopMargin), "13.3");
+    Type(custom, kLeftMargin, "10");
+    Type(custom, kPaperName, "Wine paper");
+    Click(custom, IDOK);
+    EXPECT_TRUE(WaitUntilClosed(custom));
+    // Back in the settings dialog, the new paper is the one selected.
+    EXPECT_TRUE(Eventually([&] { return ItemText(dialog, kPaperSize) == "CustomWine paper"; }))
+        << ItemText(dialog, kPaperSize);
+    Click(dialog, IDOK);
+    EXPECT_TRUE(WaitUntilClosed(dialog));
+  });
   const std::vector<PaperSize> papers = Papers();
   ASSERT_EQ(papers.size(), before + 1);
   EXPECT_STREQ(papers.back().name, "CustomWine paper");
@@ -233,34 +241,26 @@ TEST_F(DialogWindows, CustomPaperDialogFromTheButtonAddsAPaper) {
 
 TEST_F(DialogWindows, DeletingAnUnknownNameShowsTheMessageAndDisablesCancel) {
   const size_t before = Papers().size();
-  {
-    WindowRobot robot([&] {
-      HWND dialog = WaitForDialog(kSettingsCaption);
-      ASSERT_NE(dialog, nullptr);
-      Click(dialog, kCustomized);
-      HWND custom = WaitForDialog(kCustomCaption);
-      ASSERT_NE(custom, nullptr);
-      Type(custom, kPaperName, "No such paper");
-      Click(custom, kDelete);
-      HWND box = WaitForDialog(kMessageCaption);
-      ASSERT_NE(box, nullptr);
-      EXPECT_EQ(MessageText(box),
-                AnsiText(L"Specified paper is not existing\u00A3\u00ACcan not be deleted"));
-      Click(box, IDOK);
-      EXPECT_TRUE(WaitUntilClosed(box));
-      EXPECT_TRUE(Eventually([&] { return !Enabled(custom, IDCANCEL); }));
-      // Escape does nothing now; OK closes (nothing changed, nothing written).
-      PostMessageA(custom, WM_COMMAND, IDCANCEL, 0);
-      Sleep(50);
-      EXPECT_TRUE(IsWindow(custom));
-      Type(custom, kPaperName, "A4");
-      Click(custom, IDOK);
-      EXPECT_TRUE(WaitUntilClosed(custom));
-      Click(dialog, IDCANCEL);
-      EXPECT_TRUE(WaitUntilClosed(dialog));
-    });
-    EXPECT_EQ(ShowProperties(), 1);
-  }
+  InCustomPaperDialog([&](HWND dialog, HWND custom) {
+    Type(custom, kPaperName, "No such paper");
+    Click(custom, kDelete);
+    HWND box = WaitForDialog(kMessageCaption);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(MessageText(box),
+              AnsiText(L"Specified paper is not existing\u00A3\u00ACcan not be deleted"));
+    Click(box, IDOK);
+    EXPECT_TRUE(WaitUntilClosed(box));
+    EXPECT_TRUE(Eventually([&] { return !Enabled(custom, IDCANCEL); }));
+    // Escape does nothing now; OK closes (nothing changed, nothing written).
+    PostMessageA(custom, WM_COMMAND, IDCANCEL, 0);
+    Sleep(50);
+    EXPECT_TRUE(IsWindow(custom));
+    Type(custom, kPaperName, "A4");
+    Click(custom, IDOK);
+    EXPECT_TRUE(WaitUntilClosed(custom));
+    Click(dialog, IDCANCEL);
+    EXPECT_TRUE(WaitUntilClosed(dialog));
+  });
   EXPECT_EQ(Papers().size(), before);
 }
 

@@ -1,7 +1,6 @@
 // The built modules as a host sees them: names, export and import tables.
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
-
+#include <gtest/gtest.h>
 #include <windows.h>
 
 #include <algorithm>

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+
 #include <commctrl.h>
 
 #include <cctype>
@@ -24,20 +25,20 @@ using platform::ControlKind;
 
 std::string Utf8(const std::u16string& text) {
   std::string bytes(text.size() * 3 + 1, '\0');
-  int length = WideCharToMultiByte(CP_UTF8, 0, reinterpret_cast<const wchar_t*>(text.c_str()),
-                                   -1, bytes.data(), static_cast<int>(bytes.size()), nullptr,
-                                   nullptr);
+  int length = WideCharToMultiByte(CP_UTF8, 0, reinterpret_cast<const wchar_t*>(text.c_str()), -1,
+                                   bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr);
   bytes.resize(length > 0 ? length - 1 : 0);
   return bytes;
 }
 
 std::string Ansi(const char* utf8) {
   std::wstring wide(std::strlen(utf8) + 1, L'\0');
-  wide.resize(MultiByteToWideChar(CP_UTF8, 0, utf8, -1, wide.data(),
-                                  static_cast<int>(wide.size())) - 1);
+  wide.resize(
+      MultiByteToWideChar(CP_UTF8, 0, utf8, -1, wide.data(), static_cast<int>(wide.size())) - 1);
   std::string bytes(wide.size() * 2 + 1, '\0');
   bytes.resize(WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, bytes.data(),
-                                   static_cast<int>(bytes.size()), nullptr, nullptr) - 1);
+                                   static_cast<int>(bytes.size()), nullptr, nullptr) -
+               1);
   return bytes;
 }
 
@@ -61,7 +62,8 @@ class TemplateReader {
   int16_t Short() { return static_cast<int16_t>(Word()); }
   std::u16string String() {
     std::u16string text;
-    for (uint16_t unit = Word(); unit != 0; unit = Word()) text.push_back(static_cast<char16_t>(unit));
+    for (uint16_t unit = Word(); unit != 0; unit = Word())
+      text.push_back(static_cast<char16_t>(unit));
     return text;
   }
   /// A name or an ordinal (0xFFFF, then the number); ordinals come back as "#n".
@@ -123,7 +125,7 @@ ResourceDialog ReadDialog(HMODULE module, int id) {
   dialog.caption = Utf8(read.String());
   if (dialog.style & DS_SETFONT) {
     dialog.pointSize = read.Word();
-    read.Word();  // weight
+    read.Word();   // weight
     read.Skip(2);  // italic, charset
     dialog.font = Utf8(read.String());
   }

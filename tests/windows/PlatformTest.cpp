@@ -1,7 +1,6 @@
 // The platform layer on the real Windows API: movable global memory, the ANSI
 // code page of the process, message boxes and the save dialog.
 #include <gtest/gtest.h>
-
 #include <windows.h>
 
 #include <string>
@@ -62,12 +61,10 @@ TEST(CodePage, ConvertsIntoTheProcessCodePageWithoutBestFit) {
   std::vector<Conversion> cases;
   if (acp == 932) {
     EXPECT_EQ(AnsiCodePageName(), "CP932");
-    cases = {{u"abc", "abc"},
-             {u"", ""},
-             {u"\u56f3\u9762", "\x90\x7d\x96\xca"},  // 図面
-             {u"a\u20acb", "a?b"},                    // no euro sign in 932
-             {u"\u0101", "?"},                        // best fit would give 'a'
-             {u"x\U0001F600y", "x?y"}};               // one '?' for a surrogate pair
+    cases = {{u"abc", "abc"},         {u"", ""}, {u"\u56f3\u9762", "\x90\x7d\x96\xca"},  // 図面
+             {u"a\u20acb", "a?b"},       // no euro sign in 932
+             {u"\u0101", "?"},           // best fit would give 'a'
+             {u"x\U0001F600y", "x?y"}};  // one '?' for a surrogate pair
   } else if (acp == 1252) {
     EXPECT_EQ(AnsiCodePageName(), "CP1252");
     cases = {{u"caf\u00e9", "caf\xe9"},
@@ -108,7 +105,7 @@ TEST(Ui, MessageBoxIsARealBoxWithAnOkButton) {
 
 // The save dialog's file name and type fields (Explorer and old style).
 HWND FileNameField(HWND dialog) {
-  HWND field = GetDlgItem(dialog, 0x47c);  // cmb13
+  HWND field = GetDlgItem(dialog, 0x47c);                       // cmb13
   return field != nullptr ? field : GetDlgItem(dialog, 0x480);  // edt1
 }
 

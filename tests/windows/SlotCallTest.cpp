@@ -5,7 +5,6 @@
 // built with another convention reads garbage arguments or unbalances the
 // stack here.
 #include <gtest/gtest.h>
-
 #include <windows.h>
 
 #include <cstring>
@@ -75,7 +74,8 @@ TEST_F(RawHost, EverySlotAnswersThroughARawPointer) {
   ASSERT_NE(driver, nullptr);
 
   void* out = nullptr;
-  EXPECT_EQ((CallSlot<int32_t, const InterfaceId*, void**>(driver, 0, &kPlotDriverInterfaceId, &out)), 1);
+  EXPECT_EQ(
+      (CallSlot<int32_t, const InterfaceId*, void**>(driver, 0, &kPlotDriverInterfaceId, &out)), 1);
   EXPECT_EQ(out, driver);
   InterfaceId other = kPlotDriverInterfaceId;
   other.data1 ^= 1;
@@ -120,13 +120,14 @@ TEST_F(RawHost, EverySlotAnswersThroughARawPointer) {
 
   // 11 with a 16-bit code, 12 with six doubles on the stack, 13 likewise.
   using Caps = int32_t;
-  const Caps papers = CallSlot<Caps, uint16_t, void*, const DevModeA*>(driver, 11, kCapabilityPapers,
-                                                                 nullptr, nullptr);
+  const Caps papers = CallSlot<Caps, uint16_t, void*, const DevModeA*>(
+      driver, 11, kCapabilityPapers, nullptr, nullptr);
   ASSERT_GT(papers, 0);
   int32_t code = 777;
-  EXPECT_EQ((CallSlot<int32_t, const char*, double, double, double, double, double, double,
-                      const int32_t*>(driver, 12, "Raw", 2100.9, 2970.0, 1.0, 2.0, 3.0, -5.7, &code)),
-            1);
+  EXPECT_EQ(
+      (CallSlot<int32_t, const char*, double, double, double, double, double, double,
+                const int32_t*>(driver, 12, "Raw", 2100.9, 2970.0, 1.0, 2.0, 3.0, -5.7, &code)),
+      1);
   ASSERT_EQ((CallSlot<Caps, uint16_t, void*, const DevModeA*>(driver, 11, kCapabilityPapers,
                                                               nullptr, nullptr)),
             papers + 1);

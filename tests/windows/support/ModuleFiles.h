@@ -46,7 +46,8 @@ inline std::vector<ImportedLibrary> ImportedLibraries(HMODULE module) {
       nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
   std::vector<ImportedLibrary> libraries;
   if (directory.Size == 0) return libraries;
-  for (auto* entry = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + directory.VirtualAddress);
+  for (auto* entry =
+           reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + directory.VirtualAddress);
        entry->Name != 0; ++entry) {
     ImportedLibrary library{reinterpret_cast<const char*>(base + entry->Name), {}};
     // The lookup table keeps the names after binding; the address table does not.

@@ -4,9 +4,9 @@
 // source there). Both the C runtime's copy of the environment and the
 // process's are changed, so a DLL that reads either sees the value.
 #if defined(_WIN32) && defined(__cplusplus)
-#  include <direct.h>
-#  include <stdlib.h>
-#  include <string.h>
+#include <direct.h>
+#include <stdlib.h>
+#include <string.h>
 
 inline int setenv(const char* name, const char* value, int overwrite) {
   if (!overwrite && getenv(name) != nullptr) return 0;

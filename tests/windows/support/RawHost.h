@@ -12,9 +12,9 @@
 #include "tests/windows/support/ModuleFiles.h"
 
 #if defined(__i386__)
-#  define TARVO_HOST_THISCALL __attribute__((thiscall))
+#define TARVO_HOST_THISCALL __attribute__((thiscall))
 #else
-#  define TARVO_HOST_THISCALL  // one calling convention on x64
+#define TARVO_HOST_THISCALL  // one calling convention on x64
 #endif
 
 namespace tarvo::windows_testing {
