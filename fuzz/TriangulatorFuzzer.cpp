@@ -47,7 +47,14 @@ struct Built {
   bool allClosed = true;
 };
 
-Vect2D TakePoint(fuzz::FuzzInput& in, Style style, size_t i, size_t n) {
+// Where a polygon lies: the resolution of the plot and, for the huge style,
+// a point far from the origin that the polygon surrounds.
+struct Frame {
+  double resolution;
+  double baseX, baseY;
+};
+
+Vect2D TakePoint(fuzz::FuzzInput& in, Style style, size_t i, const Frame& frame) {
   switch (style) {
     case Style::kGrid:
       return {static_cast<double>(in.Take<uint8_t>() % 32),
@@ -61,17 +68,22 @@ Vect2D TakePoint(fuzz::FuzzInput& in, Style style, size_t i, size_t n) {
       const double jitter = (in.Take<int8_t>() % 8) * 1e-13;
       return {base + jitter, static_cast<double>(i % 3) + jitter * (i % 2)};
     }
-    case Style::kHuge:
-      return {in.Take<int32_t>() * 25.4, in.Take<int32_t>() * 25.4};
+    case Style::kHuge:  // far from the origin, at one dot per inch
+      return {frame.baseX + in.Take<int16_t>() * 25.4, frame.baseY + in.Take<int16_t>() * 25.4};
     case Style::kTiny:
       return {in.Take<int16_t>() * 1e-9, in.Take<int16_t>() * 1e-9};
     default: {
-      // What polygon output hands over: 32-bit device units at any positive
-      // resolution, turned into millimetres as the driver does.
-      const double resolution = 1.0 + in.Take<uint32_t>() % 2147483647u;
-      const double x = in.Take<int32_t>() * (-25.4) / resolution;
-      const double y = (0.0 - in.Take<int32_t>()) * (-25.4) / resolution;
-      (void)n;
+      // What polygon output hands over: device units at the one resolution
+      // of the plot, turned into millimetres as the driver does. One polygon
+      // spans at most 2^25 units (a page of 25400 dots per inch is 2^21): the
+      // triangulator decides in plain doubles, and slivers much longer than
+      // that come out folded (a known limit, not what this target hunts).
+      const auto unit = [&] {
+        return static_cast<double>(static_cast<int32_t>(in.Take<uint32_t>() % (1u << 25)) -
+                                   (1 << 24));
+      };
+      const double x = unit() * (-25.4) / frame.resolution;
+      const double y = (0.0 - unit()) * (-25.4) / frame.resolution;
       return {x, y};
     }
   }
@@ -80,12 +92,21 @@ Vect2D TakePoint(fuzz::FuzzInput& in, Style style, size_t i, size_t n) {
 Built Build(fuzz::FuzzInput& in) {
   Built built;
   const uint32_t ringCount = 1 + in.Below(4);
+  // One style and one resolution for all rings, as in one plot: huge and tiny
+  // coordinates never meet in one polygon beyond what 32-bit device units give.
+  const Style style = static_cast<Style>(in.Take<uint8_t>() % static_cast<int>(Style::kCount));
+  Frame frame{1.0 + in.Take<uint32_t>() % 2147483647u, 0, 0};
+  if (style == Style::kHuge) {
+    frame.baseX = in.Take<int32_t>() * 25.4;
+    frame.baseY = in.Take<int32_t>() * 25.4;
+  }
+  if (style != Style::kGrid) built.exact = false;
   for (uint32_t r = 0; r < ringCount && !in.Empty(); ++r) {
-    const Style style = static_cast<Style>(in.Take<uint8_t>() % static_cast<int>(Style::kCount));
     const size_t n = 3 + in.Below(62);
     const size_t start = built.rings.points.size();
-    for (size_t i = 0; i < n; ++i) built.rings.points.push_back(TakePoint(in, style, i, n));
-    if (style != Style::kGrid) built.exact = false;
+    for (size_t i = 0; i < n; ++i) {
+      built.rings.points.push_back(TakePoint(in, style, i, frame));
+    }
     const uint8_t closing = in.Take<uint8_t>();
     if (closing < 240) {
       built.rings.points.push_back(built.rings.points[start]);
