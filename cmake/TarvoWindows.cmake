@@ -15,6 +15,10 @@ target_link_options(tarvo_compile INTERFACE -static)
 target_compile_definitions(tarvo_compile INTERFACE NOMINMAX _WIN32_WINNT=0x0601 _USE_MATH_DEFINES)
 if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(i.86|x86)$")
   target_compile_options(tarvo_compile INTERFACE -msse2 -mfpmath=sse)
+  # 32-bit programs (tarvo, the tests) may use 4 GB on 64-bit Windows: large
+  # drawings are decoded whole. The host decides this for the DLL.
+  target_link_options(tarvo_compile INTERFACE
+    $<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-Wl,--large-address-aware>)
 endif()
 
 # GoogleTest built with the cross compiler from Debian's source package. The

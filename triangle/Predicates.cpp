@@ -58,6 +58,15 @@ bool BeyondEdge(const Vect2D& p, const Vect2D& a, const Vect2D& b) {
 
 bool InOppositeCone(const Vect2D& v, const Vect2D& a, const Vect2D& b, const Vect2D& p) {
   const Vect2D pv = p - v;
+  // Clear cases first, without the square root: when the unscaled cross
+  // product has a sign beyond its rounding (and that of the scaled one), the
+  // scaled one has that sign as well and cannot pass its tolerance.
+  constexpr double kClear = 16 * 1.1102230246251565e-16;
+  const Vect2D av = a - v, bv = b - v;
+  const double x2 = bv.x * pv.y - bv.y * pv.x;
+  if (x2 < -kClear * (std::fabs(bv.x * pv.y) + std::fabs(bv.y * pv.x))) return false;
+  const double x1 = av.x * pv.y - av.y * pv.x;
+  if (x1 > kClear * (std::fabs(av.x * pv.y) + std::fabs(av.y * pv.x))) return false;
   const double len = std::sqrt(Dot(pv, pv));
   if (len == 0.0) return false;
   const Vect2D d{pv.x / len, pv.y / len};

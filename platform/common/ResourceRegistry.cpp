@@ -54,6 +54,13 @@ const DialogTemplate* FindDialogTemplate(ModuleHandle module, int id) {
   return nullptr;
 }
 
+const char* RegisteredString(ModuleHandle module, int id) {
+  if (module == nullptr) return nullptr;
+  for (const StringResource& entry : module->strings)
+    if (entry.id == id && entry.text != nullptr) return entry.text;
+  return nullptr;
+}
+
 ModuleHandle ModuleOfTemplate(const DialogTemplate* dialog) {
   for (const ModuleResources* module : Registered()) {
     for (const DialogTemplate& own : module->dialogs)

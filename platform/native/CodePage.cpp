@@ -29,17 +29,40 @@ class Converter {
     Close();
     cd_ = iconv_open(codePage.c_str(), "UTF-16LE");
     codePage_ = codePage;
+    asciiIdentity_ = cd_ != kInvalid && MapsAsciiToItself(cd_);
     return cd_;
   }
+  /// True when the code page keeps every ASCII character as its own byte, so
+  /// that ASCII text (most texts of a drawing) needs no conversion at all.
+  bool AsciiIdentity() const { return asciiIdentity_; }
 
  private:
   void Close() {
     if (cd_ != kInvalid) iconv_close(cd_);
     cd_ = kInvalid;
   }
+  static bool MapsAsciiToItself(iconv_t cd) {
+    char input[2 * 127], output[4 * 127];
+    for (int c = 1; c <= 127; ++c) {
+      input[2 * (c - 1)] = static_cast<char>(c);
+      input[2 * (c - 1) + 1] = 0;
+    }
+    char* in = input;
+    size_t inLeft = sizeof input;
+    char* out = output;
+    size_t outLeft = sizeof output;
+    size_t rc = iconv(cd, &in, &inLeft, &out, &outLeft);
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    if (rc == static_cast<size_t>(-1) || out - output != 127) return false;
+    for (int c = 1; c <= 127; ++c)
+      if (output[c - 1] != static_cast<char>(c)) return false;
+    return true;
+  }
+
   static inline const iconv_t kInvalid = reinterpret_cast<iconv_t>(-1);
   iconv_t cd_ = kInvalid;
   std::string codePage_;
+  bool asciiIdentity_ = false;
 };
 
 }  // namespace
@@ -54,6 +77,14 @@ bool WideToAnsi(const char16_t* text, std::string& out) {
   thread_local Converter converter;
   iconv_t cd = converter.Get(AnsiCodePageName());
   if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+  if (converter.AsciiIdentity()) {
+    size_t i = 0;
+    while (i < units && text[i] < 0x80) ++i;
+    if (i == units) {
+      out.assign(text, text + units);
+      return true;
+    }
+  }
 
   // iconv reads bytes: lay the units out little-endian whatever the host order.
   std::string input(units * 2, '\0');

@@ -3,6 +3,7 @@
 // (the test programs) has no module of that name loaded; it gets the
 // registered table instead, as registered.
 #include "platform/Resources.h"
+#include "platform/common/ResourceRegistry.h"
 
 #include <windows.h>
 #undef LoadString  // ours, not the API's A/W switch
@@ -25,13 +26,10 @@ bool LoadString(ModuleHandle module, int id, std::string& text) {
       return true;
     }
   }
-  for (const StringResource& entry : module->strings) {
-    if (entry.id == id && entry.text != nullptr) {
-      text = entry.text;
-      return true;
-    }
-  }
-  return false;
+  const char* registered = RegisteredString(module, id);
+  if (registered == nullptr) return false;
+  text = registered;
+  return true;
 }
 
 }  // namespace tarvo::platform

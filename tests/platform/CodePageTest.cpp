@@ -31,6 +31,10 @@ TEST(CodePage, FollowsTheConfiguredCodePage) {
   std::string out;
   ASSERT_TRUE(WideToAnsi(u"\u56f3", out));
   EXPECT_EQ(out, "\xe5\x9b\xb3");
+  // A code page that does not keep ASCII as it is must still convert ASCII.
+  setenv("TARVO_CODEPAGE", "IBM037", 1);
+  ASSERT_TRUE(WideToAnsi(u"AB", out));
+  EXPECT_EQ(out, "\xC1\xC2");
   setenv("TARVO_CODEPAGE", "NO-SUCH-CODEPAGE", 1);
   EXPECT_FALSE(WideToAnsi(u"a", out));
   unsetenv("TARVO_CODEPAGE");

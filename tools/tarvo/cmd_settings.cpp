@@ -23,7 +23,11 @@ void PrintHelp(std::FILE* out) {
   std::fprintf(out,
                "usage: tarvo settings\n"
                "\n"
+#if defined(_WIN32)
+               "Opens the driver's settings dialog window on the settings kept in\n"
+#else
                "Opens the driver's settings dialog in the terminal on the settings kept in\n"
+#endif
                "the host folder (%s): paper, precision, and through\n"
                "\"Customized paper...\" the paper list itself. OK keeps the settings for later\n"
                "plots; Cancel or Escape leaves them as they were (paper list changes are\n"

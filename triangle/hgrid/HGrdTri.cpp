@@ -21,9 +21,9 @@ bool HGrdTri::InCircle(const HGrid& grid, const Vect2D& p) const {
   return triangle::InCircle(centre, grid.Position(node[0]), p);
 }
 
-CellHandle HGrdTri::Walk(const HGrid& grid, const Vect2D& p) const {
+CellHandle HGrdTri::Walk(const HGrid& grid, const Vect2D& p, CellHandle from) const {
   for (int k = 0; k < 3; ++k) {
-    if (cell[k] == kNullHandle) continue;
+    if (cell[k] == kNullHandle || cell[k] == from) continue;
     if (BeyondEdge(p, grid.Position(node[k]), grid.Position(node[kNextSlot[k]]))) return cell[k];
   }
   return kNullHandle;

@@ -25,7 +25,10 @@ struct HGrdTri {
   bool ComputeCentre(const HGrid& grid);
   bool InCircle(const HGrid& grid, const Vect2D& p) const;
   // First neighbour (slots 0, 1, 2) across an edge that p lies beyond.
-  CellHandle Walk(const HGrid& grid, const Vect2D& p) const;
+  // Skipping the edge towards from changes nothing when the walk came from
+  // there: the edge test is exactly antisymmetric, so p, beyond it seen from
+  // the other side, is never beyond it seen from this one.
+  CellHandle Walk(const HGrid& grid, const Vect2D& p, CellHandle from = kNullHandle) const;
   // False exactly when p lies in the cone opposite the corner facing from.
   bool Admits(const HGrid& grid, CellHandle from, const Vect2D& p) const;
   bool NotFlat(const HGrid& grid) const;

@@ -114,10 +114,13 @@ CellHandle HGrid::LocateFromFirst(const Vect2D& p) const {
   // A walk in a Delaunay mesh never comes back to a triangle; one that runs
   // longer than the mesh is large is caught rather than left to spin.
   const int64_t limit = 2 * count_ + 16;
+  const bool skipBack = strategy_ == Strategy::kFast;
+  CellHandle from = kNullHandle;
   for (int64_t steps = 0;; ++steps) {
-    const CellHandle next = Tri(t).Walk(*this, p);
+    const CellHandle next = Tri(t).Walk(*this, p, skipBack ? from : kNullHandle);
     if (next == kNullHandle) return t;
     if (steps > limit) TARVO_THROW_INTER("Walk does not end !!!");
+    from = t;
     t = next;
   }
 }
@@ -146,10 +149,12 @@ CellHandle HGrid::LocateNear(const Vect2D& p) const {
     }
   });
   const int64_t limit = count_ + 16;
+  CellHandle from = kNullHandle;
   for (int64_t steps = 0;; ++steps) {
-    const CellHandle next = Tri(t).Walk(*this, p);
+    const CellHandle next = Tri(t).Walk(*this, p, from);
     if (next == kNullHandle) break;
     if (steps > limit) return kNullHandle;
+    from = t;
     t = next;
   }
   const HGrdTri& tri = Tri(t);
