@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -65,8 +66,14 @@ TEST_P(SmallStack, TriangulatorRunsWithoutOverflow) {
   triangle::PolygonRings rings = triangle::families::ToRings(polygon);
   size_t vertices = 0;
   for (const auto& ring : polygon) vertices += ring.size();
+  // A triangulator that gives up leaves its diagnostic files in the current
+  // folder: that is the scratch folder here.
+  ScratchFolder scratch;
+  const std::filesystem::path oldFolder = std::filesystem::current_path();
+  std::filesystem::current_path(scratch.Path());
   bool ok = false;
   OnThreadWithStack(kHostStack, [&] { ok = rings.Triangulate(); });
+  std::filesystem::current_path(oldFolder);
   // Giving up is the triangulator's reported failure (the driver then fills
   // the polygon by scan lines); what must not happen is a crash.
   if (!ok) {
@@ -115,6 +122,13 @@ double CoveredMm2(const jww::JwwDocument& document) {
 TEST_P(SmallStack, DriverFillsTheOutlineAsPolygonAndAsPath) {
   testing::TemporaryHome home;
   ScratchFolder scratch;
+  // Diagnostic files of a triangulator that gives up stay in the scratch folder.
+  const std::filesystem::path oldFolder = std::filesystem::current_path();
+  std::filesystem::current_path(scratch.Path());
+  struct Back {
+    std::filesystem::path folder;
+    ~Back() { std::filesystem::current_path(folder); }
+  } back{oldFolder};
   HostPlot plot;
   ASSERT_TRUE(plot.Created());
   // One document each: the polygon entry, a path filled by even-odd and by winding.
