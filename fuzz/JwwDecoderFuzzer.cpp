@@ -30,7 +30,10 @@ void CheckError(const std::string& error, size_t size) {
   if (error == "out of memory while decoding") return;
   const std::string prefix = "at byte ";
   TARVO_FUZZ_CHECK_MSG(error.compare(0, prefix.size(), prefix) == 0, error);
-  TARVO_FUZZ_CHECK_MSG(error.find('\n') == std::string::npos, error);
+  // One line of plain text: nothing of the file reaches a terminal unescaped.
+  for (char c : error) {
+    TARVO_FUZZ_CHECK_MSG(c >= 0x20 && c < 0x7F, error);
+  }
   char* end = nullptr;
   unsigned long long offset = std::strtoull(error.c_str() + prefix.size(), &end, 10);
   TARVO_FUZZ_CHECK_MSG(end != error.c_str() + prefix.size() && *end == ':', error);

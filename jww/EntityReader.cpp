@@ -10,6 +10,25 @@
 namespace tarvo::jww::detail {
 namespace {
 
+/// A name from the file as it may stand in a one-line message: printable
+/// ASCII as it is, every other byte as \xHH, at most 40 bytes of it.
+std::string Printable(const std::string& name) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (size_t i = 0; i < name.size() && i < 40; ++i) {
+    const unsigned char c = static_cast<unsigned char>(name[i]);
+    if (c >= 0x20 && c < 0x7F && c != '\\' && c != '"') {
+      out += static_cast<char>(c);
+    } else {
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 0xF];
+    }
+  }
+  if (name.size() > 40) out += "...";
+  return out;
+}
+
 enum class ClassKind { kSen, kEnko, kTen, kMoji, kSolid, kSunpou, kBlock, kList };
 
 struct KnownClass {
@@ -228,7 +247,9 @@ class EntityStreamReader {
       const std::string name = in_.Bytes(length, "a class name");
       auto known = std::find_if(std::begin(kKnownClasses), std::end(kKnownClasses),
                                 [&](const KnownClass& c) { return c.name == name; });
-      if (known == std::end(kKnownClasses)) in_.Fail(at, "unknown class \"" + name + "\"");
+      if (known == std::end(kKnownClasses)) {
+        in_.Fail(at, "unknown class \"" + Printable(name) + "\"");
+      }
       classes_[runningIndex_++] = known->kind;
       return known->kind;
     }
