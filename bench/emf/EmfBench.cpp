@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/BenchHost.h"
 #include "tools/emf/EmfFile.h"
 #include "tools/emf/EmfReplay.h"
 #include "tools/hostkit/DriverModule.h"
@@ -29,9 +30,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kLineRecords = 1'000'000;
 
-struct Environment {
-  std::filesystem::path folder;
-  hostkit::LoadedDriver driver;
+struct Environment : bench::BenchHost {
   std::string millionLines;
 };
 
@@ -67,14 +66,7 @@ std::string WriteMillionLines(const std::filesystem::path& folder) {
 Environment& Env() {
   static Environment* environment = [] {
     auto* made = new Environment;
-    std::string pattern = (std::filesystem::temp_directory_path() / "tarvo-bench-XXXXXX").string();
-    made->folder = mkdtemp(pattern.data());
-    setenv("TARVO_HOME", (made->folder / "home").c_str(), 1);
-    std::string error;
-    if (!hostkit::LoadDriver(hostkit::DefaultDriverPath(), made->driver, error)) {
-      std::fprintf(stderr, "bench_emf: %s\n", error.c_str());
-      std::exit(1);
-    }
+    bench::OpenBenchHost("bench_emf", *made);
     made->millionLines = WriteMillionLines(made->folder);
     return made;
   }();

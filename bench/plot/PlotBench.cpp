@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchHost.h"
 #include "framework/File.h"
 #include "jww/Reader.h"
 #include "jww/Writer.h"
@@ -29,23 +30,12 @@ constexpr int kSegments = 1'000'000;
 constexpr int kSegmentsPerPolyline = 100;
 constexpr int kTexts = 100'000;
 
-struct Environment {
-  std::filesystem::path folder;
-  LoadedDriver driver;
-};
+using Environment = bench::BenchHost;
 
 Environment& Env() {
   static Environment* environment = [] {
     auto* made = new Environment;
-    std::string pattern = (std::filesystem::temp_directory_path() / "tarvo-bench-XXXXXX").string();
-    made->folder = mkdtemp(pattern.data());
-    // A host folder of its own: the default paper list and settings.
-    setenv("TARVO_HOME", (made->folder / "home").c_str(), 1);
-    std::string error;
-    if (!LoadDriver(DefaultDriverPath(), made->driver, error)) {
-      std::fprintf(stderr, "bench_plot: %s\n", error.c_str());
-      std::exit(1);
-    }
+    bench::OpenBenchHost("bench_plot", *made);
     return made;
   }();
   return *environment;
