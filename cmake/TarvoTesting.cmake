@@ -23,6 +23,8 @@ function(tarvo_add_test name)
   if(ARG_SERIAL)
     set(serial TRUE)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+  # Parameterised tests keep their index names: printed parameter values
+  # would carry padding bytes into the test names.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT "TARVO_BIN_DIR=${CMAKE_BINARY_DIR}/bin" RUN_SERIAL ${serial})
 endfunction()
