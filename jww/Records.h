@@ -215,6 +215,37 @@ struct EntitySet {
   void Append(const CDataSunpou& record) { AppendTo(dimensions, record, kDimension); }
   void Append(const CDataBlock& record) { AppendTo(blockInserts, record, kBlockInsert); }
 
+  /// Calls visit with the list that holds records of the kind; false for a
+  /// kind no list holds.
+  template <class Visit>
+  bool VisitList(int32_t kind, Visit&& visit) const {
+    switch (kind) {
+      case kLine:
+        visit(lines);
+        return true;
+      case kArc:
+        visit(arcs);
+        return true;
+      case kPoint:
+        visit(points);
+        return true;
+      case kText:
+        visit(texts);
+        return true;
+      case kSolid:
+        visit(solids);
+        return true;
+      case kDimension:
+        visit(dimensions);
+        return true;
+      case kBlockInsert:
+        visit(blockInserts);
+        return true;
+      default:
+        return false;
+    }
+  }
+
   friend bool operator==(const EntitySet&, const EntitySet&) = default;
 
  private:

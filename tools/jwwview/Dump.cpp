@@ -102,24 +102,9 @@ std::string DescribeAt(const std::vector<Record>& list, int32_t index) {
 }
 
 std::string DescribeEntry(const EntitySet& set, const DrawOrderEntry& entry) {
-  switch (entry.kind) {
-    case kLine:
-      return DescribeAt(set.lines, entry.index);
-    case kArc:
-      return DescribeAt(set.arcs, entry.index);
-    case kPoint:
-      return DescribeAt(set.points, entry.index);
-    case kText:
-      return DescribeAt(set.texts, entry.index);
-    case kSolid:
-      return DescribeAt(set.solids, entry.index);
-    case kDimension:
-      return DescribeAt(set.dimensions, entry.index);
-    case kBlockInsert:
-      return DescribeAt(set.blockInserts, entry.index);
-    default:
-      return "";
-  }
+  std::string text;
+  set.VisitList(entry.kind, [&](const auto& list) { text = DescribeAt(list, entry.index); });
+  return text;
 }
 
 void WriteCounts(std::ostream& out, const EntitySet& set) {
@@ -323,31 +308,8 @@ void JsonEntities(Json& j, const EntitySet& set) {
     j.Raw() << (first ? "\n" : ",\n");
     first = false;
     const char* kind = KindName(e.kind);
-    switch (e.kind) {
-      case kLine:
-        JsonAt(j, kind, set.lines, e.index);
-        break;
-      case kArc:
-        JsonAt(j, kind, set.arcs, e.index);
-        break;
-      case kPoint:
-        JsonAt(j, kind, set.points, e.index);
-        break;
-      case kText:
-        JsonAt(j, kind, set.texts, e.index);
-        break;
-      case kSolid:
-        JsonAt(j, kind, set.solids, e.index);
-        break;
-      case kDimension:
-        JsonAt(j, kind, set.dimensions, e.index);
-        break;
-      case kBlockInsert:
-        JsonAt(j, kind, set.blockInserts, e.index);
-        break;
-      default:
-        j.Raw() << "null";
-    }
+    if (!set.VisitList(e.kind, [&](const auto& list) { JsonAt(j, kind, list, e.index); }))
+      j.Raw() << "null";
   }
   j.Raw() << ']';
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <type_traits>
 #include <unordered_map>
 
 #include "tools/jwwview/TextEncoding.h"
@@ -65,31 +66,13 @@ class SceneBuilder {
         return;
       }
       const size_t i = static_cast<size_t>(entry.index);
-      switch (entry.kind) {
-        case kLine:
-          if (i < set.lines.size()) Add(set.lines[i], at);
-          break;
-        case kArc:
-          if (i < set.arcs.size()) Add(set.arcs[i], at);
-          break;
-        case kText:
-          if (i < set.texts.size()) Add(set.texts[i], at);
-          break;
-        case kPoint:
-          if (i < set.points.size()) Add(set.points[i], at);
-          break;
-        case kSolid:
-          if (i < set.solids.size()) Add(set.solids[i], at);
-          break;
-        case kDimension:
-          if (i < set.dimensions.size()) Add(set.dimensions[i], at);
-          break;
-        case kBlockInsert:
-          if (i < set.blockInserts.size()) Add(set.blockInserts[i], at, depth);
-          break;
-        default:
-          break;
-      }
+      set.VisitList(entry.kind, [&](const auto& list) {
+        if (i >= list.size()) return;
+        if constexpr (std::is_same_v<decltype(list[i]), const CDataBlock&>)
+          Add(list[i], at, depth);
+        else
+          Add(list[i], at);
+      });
     }
   }
 
