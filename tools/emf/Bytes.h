@@ -8,31 +8,25 @@
 
 namespace tarvo::emf {
 
-inline uint32_t U32At(const char* record, uint64_t offset) {
-  uint32_t value;
-  std::memcpy(&value, record + offset, 4);
+template <class Value>
+inline Value ValueAt(const char* record, uint64_t offset) {
+  Value value;
+  std::memcpy(&value, record + offset, sizeof value);
   return value;
+}
+inline uint32_t U32At(const char* record, uint64_t offset) {
+  return ValueAt<uint32_t>(record, offset);
 }
 inline int32_t I32At(const char* record, uint64_t offset) {
-  int32_t value;
-  std::memcpy(&value, record + offset, 4);
-  return value;
+  return ValueAt<int32_t>(record, offset);
 }
 inline int16_t I16At(const char* record, uint64_t offset) {
-  int16_t value;
-  std::memcpy(&value, record + offset, 2);
-  return value;
+  return ValueAt<int16_t>(record, offset);
 }
 inline uint16_t U16At(const char* record, uint64_t offset) {
-  uint16_t value;
-  std::memcpy(&value, record + offset, 2);
-  return value;
+  return ValueAt<uint16_t>(record, offset);
 }
-inline float F32At(const char* record, uint64_t offset) {
-  float value;
-  std::memcpy(&value, record + offset, 4);
-  return value;
-}
+inline float F32At(const char* record, uint64_t offset) { return ValueAt<float>(record, offset); }
 
 /// A point of 16-bit (small) or 32-bit coordinates.
 inline Point2 PointAt(const char* record, uint64_t offset, bool small) {
