@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tools/batch/ProcessBatch.h"
+#include "tools/hostkit/DriverErrors.h"
 #include "tools/hostkit/DriverModule.h"
 #include "tools/hostkit/DriverSession.h"
 #include "tools/hostkit/ForwardingCalls.h"
@@ -257,10 +258,14 @@ class OutputFolderCalls final : public ForwardingCalls {
   fs::path folder_;
 };
 
+// Nothing of a failed input is left behind: drawings it wrote where there was
+// none are removed. A drawing it replaced stays (the old one is gone), and a
+// document that failed left the old file untouched.
 void RemoveOutputs(const PlotSession& plot) {
   for (const DocumentRecord& document : plot.documents()) {
     std::error_code failed;
-    if (document.started && !document.path.empty()) fs::remove(document.path, failed);
+    if (document.written && !document.existed && !document.path.empty())
+      fs::remove(document.path, failed);
   }
 }
 
@@ -299,24 +304,33 @@ bool PlayInput(const Job& job, DriverSession& session, const SettingsBytes& base
       }
       if (!played && plot.documentPending()) plot.EndDocument();  // lets the driver let go
     }
+    const std::vector<DocumentRecord>& documents = plot.documents();
+    // A drawing that could not be written is named with the system's reason,
+    // whichever input kind noticed it.
+    const DocumentRecord* unwritten = nullptr;
+    for (const DocumentRecord& document : documents)
+      if (document.started && !document.written && unwritten == nullptr) unwritten = &document;
+    if (unwritten != nullptr && !unwritten->ended) {
+      error = job.input + ": the drawing " + unwritten->path +
+              " was not written: the next start-document came before its end";
+      played = false;
+    } else if (unwritten != nullptr) {
+      error = job.input + ": could not write the drawing " + unwritten->path +
+              ReasonSuffix(unwritten->error);
+      played = false;
+    } else if (!played && !documents.empty() && !documents.back().started) {
+      error += documents.back().path.empty()
+                   ? ": no file was chosen"
+                   : ": cannot create " + documents.back().path +
+                         ReasonSuffix(documents.back().error);
+    }
     if (!played) {
-      const std::vector<DocumentRecord>& documents = plot.documents();
-      if (!documents.empty() && !documents.back().started)
-        error += documents.back().path.empty() ? ": no file was chosen"
-                                               : ": cannot create " + documents.back().path;
       std::fprintf(stderr, "%s\n", error.c_str());
       RemoveOutputs(plot);
       return false;
     }
-    for (const DocumentRecord& document : plot.documents()) {
-      std::error_code failed;
-      if (document.started && document.ended && fs::exists(document.path, failed))
-        written.push_back(document.path);
-    }
-    if (written.size() < plot.documents().size()) {
-      std::fprintf(stderr, "%s: the driver did not write every document\n", job.input.c_str());
-      return false;
-    }
+    for (const DocumentRecord& document : documents)
+      if (document.written) written.push_back(document.path);
   }
   if (written.empty()) {
     std::fprintf(stderr, "%s: nothing was plotted: the input starts no document\n",
@@ -430,11 +444,8 @@ int Plot(const std::vector<std::string>& args) {
   std::vector<batch::Outcome> outcomes = batch::RunBatch(inputs, batchOptions, [&](size_t i) {
     return PlayInput(jobs[i], *session, base, papers, options.verbose, options.fit);
   });
-  for (size_t i = 0; i < jobs.size(); ++i) {
-    // A worker that died may leave the file that its start-document created.
-    std::error_code failed;
-    if (outcomes[i] == batch::Outcome::kDied) fs::remove(jobs[i].output, failed);
-  }
+  // A worker that died left its drawing old or new (the driver renames a
+  // complete drawing into place), never a half one: nothing to remove here.
   std::string summary = batch::FailureSummary(inputs, outcomes);
   if (!summary.empty()) {
     std::fprintf(stderr, "tarvo plot: %s\n", summary.c_str());
