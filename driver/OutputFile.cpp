@@ -69,7 +69,7 @@ bool OutputFile::Commit() {
   bool written = file_.Sync();
   written = file_.Close() && written;
   if (written) {
-    error_ = platform::ReplaceFile(temporary_, target_);
+    error_ = platform::RenameOver(temporary_, target_);
     written = error_ == 0;
   }
   if (!written) {

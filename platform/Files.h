@@ -76,7 +76,7 @@ TARVO_PLATFORM_API void CopyPermissions(const std::string& from, const std::stri
 /// Renames `from` over `to` in one step, and makes the rename durable
 /// (rename then the folder's fsync; MoveFileExW with replace and write-through).
 /// A symbolic link at `to` is replaced itself, its target left alone.
-TARVO_PLATFORM_API SystemError ReplaceFile(const std::string& from, const std::string& to);
+TARVO_PLATFORM_API SystemError RenameOver(const std::string& from, const std::string& to);
 /// Gives `from` the name `to` only when `to` does not exist (kErrorExists
 /// otherwise); `from` is gone afterwards either way.
 TARVO_PLATFORM_API SystemError RenameIfAbsent(const std::string& from, const std::string& to);

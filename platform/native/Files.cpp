@@ -123,7 +123,7 @@ void CopyPermissions(const std::string& from, const std::string& to) {
     ::chmod(to.c_str(), status.st_mode & 07777);
 }
 
-SystemError ReplaceFile(const std::string& from, const std::string& to) {
+SystemError RenameOver(const std::string& from, const std::string& to) {
   if (::rename(from.c_str(), to.c_str()) != 0) return Errno();
   SyncFolderOf(to);
   return 0;

@@ -133,7 +133,7 @@ SystemError CheckReplaceable(const std::string& path) {
 
 void CopyPermissions(const std::string&, const std::string&) {}  // the folder's ACL applies
 
-SystemError ReplaceFile(const std::string& from, const std::string& to) {
+SystemError RenameOver(const std::string& from, const std::string& to) {
   WidePath wideFrom(from), wideTo(to);
   if (wideFrom.get() == nullptr || wideTo.get() == nullptr) return ERROR_INVALID_NAME;
   return MoveFileExW(wideFrom.get(), wideTo.get(),
