@@ -132,17 +132,16 @@ TEST_F(PolygonTriangulationTest, FailedTriangulationFallsBackToScanLines) {
   const std::vector<DevicePoint> hexagon = {{0, 0},     {400, 0}, {600, 300},
                                             {400, 600}, {0, 600}, {-200, 300}};
   const Case cases[] = {
-      // A vertex on the segment two steps on: the recovery walk finds no
-      // next pair of triangles.
-      {"recovery problem",
+      // Rings whose edges cross are refused before any phase runs.
+      {"crossing edges",
        {{3, 0}, {7, 2}, {2, 4}, {5, 1}, {3, 3}},
        0,
-       "INTERNAL: NextCell - seg: no next cell"},
-      // All points on one line: the fan triangles are flat.
-      {"flat triangle",
+       "triangulation refused: the rings cross"},
+      // All points on one line: the edges overlap.
+      {"collinear ring",
        {{0, 0}, {100, 0}, {300, 0}, {200, 0}, {400, 0}},
        0,
-       "INTERNAL: Flat triangle !!!"},
+       "triangulation refused: the rings cross"},
       {"allocation failure, box", hexagon, 3,
        "MEM: allocation error: 'pnd3 = MGNEW HGrdPnt( vmax)'"},
       {"allocation failure, cavity", hexagon, 9, "MEM: allocation error: 'psg = MGNEW HFroSeg()'"},

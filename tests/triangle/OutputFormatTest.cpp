@@ -18,6 +18,7 @@ namespace {
 using testing::ReadFile;
 using testing::RingsOf;
 using testing::RunCaptured;
+using testing::RunCapturedUnchecked;
 using testing::ScratchDirectory;
 
 std::string Format(const char* format, double x, double y) {
@@ -49,11 +50,11 @@ TEST(OutputFormatTest, RecoveredEdgesAreCounted) {
   EXPECT_NE(plain.out.find("\n0 edges recovered\n"), std::string::npos) << plain.out;
 
   // The long diagonal of this kite is not Delaunay: the ring that goes out
-  // along it and back needs it, one swap, counted once.
-
+  // along it and back needs it, one swap, counted once. (A ring that runs
+  // back along itself counts as crossing: only the unchecked route takes it.)
   PolygonRings kite =
       RingsOf({{{0, 0}, {5, -1}, {10, 0}, {5, 1}, {0, 0}}, {{0, 0}, {10, 0}, {0, 0}}});
-  const testing::Outcome o = RunCaptured(kite);
+  const testing::Outcome o = RunCapturedUnchecked(kite);
   EXPECT_NE(o.out.find("\n1 edges recovered\n"), std::string::npos) << o.out;
 }
 
@@ -167,8 +168,9 @@ TEST_F(FlatTriangleTest, DiagnosticFilesThatCannotBeMadeAreSkipped) {
 
 TEST(RecoveryFailureTest, PrintsTheSegmentWritesBothFilesAndReports) {
   const ScratchDirectory scratch;
+  // (1, 5) lies on the edge (5, 1)-(0, 6): only the unchecked route tries.
   PolygonRings r = RingsOf({{{1, 5}, {3, 1}, {5, 1}, {0, 6}, {0, 3}, {1, 5}}});
-  const testing::Outcome o = RunCaptured(r);
+  const testing::Outcome o = RunCapturedUnchecked(r);
   EXPECT_FALSE(o.ok);
   EXPECT_TRUE(r.triangles.empty());
   std::smatch m;

@@ -22,18 +22,29 @@ struct Outcome {
   std::string err;
 };
 
-// Runs the triangulator with standard output and error captured.
-inline Outcome RunCaptured(PolygonRings& rings, Strategy strategy = Strategy::kFast) {
+// Runs entry() with standard output and error captured.
+template <typename Entry>
+Outcome RunCapturedWith(Entry&& entry) {
   Outcome o;
   std::fflush(stdout);
   ::testing::internal::CaptureStdout();
   ::testing::internal::CaptureStderr();
-  o.ok = Triangulate(rings, strategy);
+  o.ok = entry();
   std::fflush(stdout);
   std::fflush(stderr);
   o.err = ::testing::internal::GetCapturedStderr();
   o.out = ::testing::internal::GetCapturedStdout();
   return o;
+}
+
+// The triangulator's specified route, crossing test first.
+inline Outcome RunCaptured(PolygonRings& rings, Strategy strategy = Strategy::kFast) {
+  return RunCapturedWith([&] { return Triangulate(rings, strategy); });
+}
+
+// The same route on any rings, crossing ones included.
+inline Outcome RunCapturedUnchecked(PolygonRings& rings, Strategy strategy = Strategy::kFast) {
+  return RunCapturedWith([&] { return TriangulateUnchecked(rings, strategy); });
 }
 
 /// A text file as text (Windows ends its lines with CR LF).

@@ -52,6 +52,9 @@ class HGrid {
 
   // Phases, in the order Generate runs them.
   void ReadRings(const std::vector<Vect2D>& points, const std::vector<int32_t>& ringSizes);
+  // True when the loops' segments cross, overlap or touch inside a segment;
+  // then one line naming two such segments goes to stream.
+  bool ReportLoopCrossing(std::FILE* stream) const;
   // Runs the four phases with progress lines; a triangulator failure is
   // reported on standard error and makes the result false.
   bool Generate();
