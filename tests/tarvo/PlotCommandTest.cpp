@@ -378,8 +378,9 @@ TEST_F(PlotCommandTest, FailedStartDocumentLeavesNoFile) {
 
 TEST_F(PlotCommandTest, ADeviceThatRefusesTheWritesFailsWithTheReason) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  Script("plan.plot", "start\npolyline 0 0 10 10\nend\n");
-  RunResult run = Plot({"plan.plot", "-o", "/dev/full"});
+  // The script names the device within the output folder.
+  Script("plan.plot", "start output=\"full\"\npolyline 0 0 10 10\nend\n");
+  RunResult run = Plot({"plan.plot", "-o", "/dev/"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "plan.plot: could not write the drawing /dev/full: No space left on device\n");
   EXPECT_EQ(run.out, "");
