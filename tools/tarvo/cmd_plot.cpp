@@ -419,6 +419,8 @@ bool PlayInput(const Job& job, DriverSession& session, const SettingsBytes& base
     const std::vector<DocumentRecord>& documents = plot.documents();
     // A drawing that could not be written is named with the system's reason,
     // whichever input kind noticed it.
+    // (A document whose drawing call failed is named by the player: the
+    // script's line, the metafile's record.)
     const DocumentRecord* unwritten = nullptr;
     for (const DocumentRecord& document : documents)
       if (document.started && !document.written && unwritten == nullptr) unwritten = &document;
@@ -426,7 +428,7 @@ bool PlayInput(const Job& job, DriverSession& session, const SettingsBytes& base
       error = job.input + ": the drawing " + unwritten->path +
               " was not written: the next start-document came before its end";
       played = false;
-    } else if (unwritten != nullptr) {
+    } else if (unwritten != nullptr && !unwritten->callFailed) {
       error = job.input + ": could not write the drawing " + unwritten->path +
               ReasonSuffix(unwritten->error);
       played = false;
