@@ -173,7 +173,10 @@ void PlayText(fz_context* ctx, PlayerDevice* self, const fz_text* text, fz_matri
       double size = 0, angle = 0, previousAdvance = 0;
       bool open = false;
       auto flush = [&] {
-        if (open && !run.empty()) self->player->Text(origin, size, angle, face, run, colour);
+        if (open && !run.empty()) {
+          self->player->Text(origin, size, angle, face, run, colour);
+          ++self->counts->texts;
+        }
         run.clear();
         open = false;
       };
@@ -225,7 +228,6 @@ void FillText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ct
               fz_colorspace* cs, const float* color, float, fz_color_params params) {
   PlayerDevice* self = Self(dev);
   if (!Drawing(self)) return;
-  ++self->counts->texts;
   PlayText(ctx, self, text, ctm, Colour(ctx, cs, color, params));
 }
 

@@ -41,7 +41,9 @@ std::string DescribePage(const std::string& name, int pageNumber, const PageCoun
   return line;
 }
 
-void PlayPdf(PdfDocument& document, hostkit::PlotCalls& calls, const PlayOptions& options) {
+std::vector<PageCounts> PlayPdf(PdfDocument& document, hostkit::PlotCalls& calls,
+                                const PlayOptions& options) {
+  std::vector<PageCounts> pages;
   for (int index : options.pages) {
     int number = index + 1;
     PageBox box = document.Box(index);
@@ -65,7 +67,9 @@ void PlayPdf(PdfDocument& document, hostkit::PlotCalls& calls, const PlayOptions
     else if (counts.glyphsWithoutUnicode > 0)
       std::fprintf(stderr, "%s: %s without Unicode left out\n", where.c_str(),
                    Count(counts.glyphsWithoutUnicode, "glyph", "glyphs").c_str());
+    pages.push_back(counts);
   }
+  return pages;
 }
 
 }  // namespace tarvo::pdf

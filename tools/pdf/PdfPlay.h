@@ -31,8 +31,8 @@ std::string PageOutputName(const std::string& outputPath, int pageNumber, int pa
 std::string DescribePage(const std::string& name, int pageNumber, const PageCounts& counts,
                          int contentErrors);
 
-/// Throws PdfError when the driver refuses a document or a page cannot be
-/// read; glyphs without Unicode are reported on stderr.
-void PlayPdf(PdfDocument& document, hostkit::PlotCalls& calls, const PlayOptions& options);
+/// What each page held. Throws PdfError when the driver refuses a document
+/// or a page cannot be read; glyphs without Unicode are reported on stderr.
+std::vector<PageCounts> PlayPdf(PdfDocument& document, hostkit::PlotCalls& calls, const PlayOptions& options);
 
 }  // namespace tarvo::pdf
