@@ -65,8 +65,8 @@ struct DrawnText {
 };
 
 struct DrawnPage {
-  std::map<uint32_t, double> fillArea;      // mm² per colour
-  std::map<uint32_t, double> strokeLength;  // mm per colour
+  std::map<uint32_t, double> fillArea;                  // mm² per colour
+  std::map<uint32_t, double> strokeLength;              // mm per colour
   std::map<uint32_t, std::set<uint32_t>> strokeWidths;  // device units per colour
   std::vector<DrawnText> texts;
   size_t polylines = 0;

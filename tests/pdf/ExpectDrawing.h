@@ -34,7 +34,7 @@ inline double AngleApart(double a, double b) {
 
 /// Fill areas and stroke lengths of every colour within 1 % (colours that
 /// the source does not name draw nothing of area or length), stroke widths
-/// within 0.01 mm, texts in order with their strings, placement within
+/// within 0.01 mm (or the source's tolerance), texts in order with their strings, placement within
 /// 0.1 mm, height within 0.1 mm and angle within 0.1 degree.
 inline void ExpectDrawing(const DrawnPage& page, const SourceDrawing& source) {
   for (const auto& [colour, area] : source.fillArea) {
@@ -54,14 +54,15 @@ inline void ExpectDrawing(const DrawnPage& page, const SourceDrawing& source) {
   }
   for (const auto& [colour, length] : page.strokeLength) {
     if (!source.strokeLength.count(colour))
-      ADD_FAILURE() << "stroke of colour " << std::hex << colour << " not in the source ("
-                    << length << " mm)";
+      ADD_FAILURE() << "stroke of colour " << std::hex << colour << " not in the source (" << length
+                    << " mm)";
   }
   for (const auto& [colour, width] : source.strokeWidthMm) {
     auto it = page.strokeWidths.find(colour);
     ASSERT_NE(it, page.strokeWidths.end()) << "no stroke of colour " << std::hex << colour;
     for (uint32_t drawn : it->second)
-      EXPECT_NEAR(drawn / 100.0, width, 0.01) << "stroke width of colour " << std::hex << colour;
+      EXPECT_NEAR(drawn / 100.0, width, source.widthToleranceMm)
+          << "stroke width of colour " << std::hex << colour;
   }
   ASSERT_EQ(page.texts.size(), source.texts.size());
   for (size_t i = 0; i < source.texts.size(); ++i) {

@@ -20,12 +20,12 @@ inline std::string MakePdf(const std::vector<TestPage>& pages,
   std::string kids;
   for (size_t i = 0; i < pages.size(); ++i) kids += std::to_string(3 + 2 * i) + " 0 R ";
   objects.push_back("<< /Type /Catalog /Pages 2 0 R >>");
-  objects.push_back("<< /Type /Pages /Kids [" + kids + "] /Count " +
-                    std::to_string(pages.size()) + " >>");
+  objects.push_back("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages.size()) +
+                    " >>");
   for (size_t i = 0; i < pages.size(); ++i) {
     objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [" + pages[i].box + "] /Rotate " +
-                      std::to_string(pages[i].rotate) + " /Resources " + pages[i].resources + " /Contents " + std::to_string(4 + 2 * i) +
-                      " 0 R >>");
+                      std::to_string(pages[i].rotate) + " /Resources " + pages[i].resources +
+                      " /Contents " + std::to_string(4 + 2 * i) + " 0 R >>");
     objects.push_back("<< /Length " + std::to_string(pages[i].content.size()) + " >>\nstream\n" +
                       pages[i].content + "\nendstream");
   }

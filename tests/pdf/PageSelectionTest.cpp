@@ -1,8 +1,8 @@
 // --pages: lists and ranges of page numbers against the document's count.
-#include "tools/pdf/PageSelection.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include "tools/pdf/PageSelection.h"
 
 namespace tarvo::pdf {
 namespace {

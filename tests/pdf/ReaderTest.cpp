@@ -48,7 +48,8 @@ TEST(Reader, RefusesWhatItCannotDrawWithTheReason) {
   const Case cases[] = {
       {"empty", {}, "bad.pdf: not a PDF file"},
       {"text", Bytes("hello, this is no document"), "bad.pdf: not a PDF file"},
-      {"encrypted", SampleBytes("qpdf/encrypted.pdf"), "bad.pdf: the PDF is encrypted and needs a password"},
+      {"encrypted", SampleBytes("qpdf/encrypted.pdf"),
+       "bad.pdf: the PDF is encrypted and needs a password"},
       {"no pages", Bytes(MakePdf({})), "bad.pdf: the PDF has no pages"},
       {"header only", Bytes("%PDF-1.7\n"), "bad.pdf: "},
   };
@@ -99,9 +100,9 @@ TEST(Reader, ACutFileIsRefusedOrDrawnWhole) {
 }
 
 TEST(Reader, GarbledContentDrawsWhatCanBeRead) {
-  PdfDocument document("garbled.pdf",
-                       Bytes(MakePdf({{"10 10 100 100 re f\n) ] >> 1 2 3 Tj BT /F9 12 Tf (x) Tj ET\n"
-                                       "q 0 0 1 rg 200 200 50 50 re f Q"}})));
+  PdfDocument document(
+      "garbled.pdf", Bytes(MakePdf({{"10 10 100 100 re f\n) ] >> 1 2 3 Tj BT /F9 12 Tf (x) Tj ET\n"
+                                     "q 0 0 1 rg 200 200 50 50 re f Q"}})));
   SummaryCalls calls;
   PlayOptions options;
   options.pages = {0};

@@ -30,6 +30,7 @@ struct SourceDrawing {
   std::map<uint32_t, double> strokeLength;   // mm, within 1 %
   std::map<uint32_t, double> strokeWidthMm;  // within 0.01 mm
   std::vector<ExpectedText> texts;           // in drawing order, within 0.1 mm
+  double widthToleranceMm = 0.01;
 };
 
 /// Length of a Bezier curve of degree 2 or 3 by fine sampling.
@@ -43,8 +44,10 @@ inline double BezierLength(std::vector<MmPoint> c) {
       p = {u * u * c[0].x + 2 * u * t * c[1].x + t * t * c[2].x,
            u * u * c[0].y + 2 * u * t * c[1].y + t * t * c[2].y};
     } else {
-      p = {u * u * u * c[0].x + 3 * u * u * t * c[1].x + 3 * u * t * t * c[2].x + t * t * t * c[3].x,
-           u * u * u * c[0].y + 3 * u * u * t * c[1].y + 3 * u * t * t * c[2].y + t * t * t * c[3].y};
+      p = {
+          u * u * u * c[0].x + 3 * u * u * t * c[1].x + 3 * u * t * t * c[2].x + t * t * t * c[3].x,
+          u * u * u * c[0].y + 3 * u * u * t * c[1].y + 3 * u * t * t * c[2].y +
+              t * t * t * c[3].y};
     }
     length += std::hypot(p.x - previous.x, p.y - previous.y);
     previous = p;

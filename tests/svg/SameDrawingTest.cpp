@@ -43,8 +43,8 @@ TEST_P(SameDrawing, ThroughEmfPdfAndSvg) {
   std::string name = GetParam();
   SummaryCalls svg = PlaySvgBytes(name + ".svg", Sample("emf/" + name + ".svg"));
 
-  emf::EmfFile metafile = emf::ReadEmfFile(std::string(TARVO_SAMPLES_DIR) + "/emf/inkscape/" +
-                                           name + ".emf");
+  emf::EmfFile metafile =
+      emf::ReadEmfFile(std::string(TARVO_SAMPLES_DIR) + "/emf/inkscape/" + name + ".emf");
   SummaryCalls emf;
   emf::PlayEmf(metafile, emf, {});
 

@@ -54,10 +54,10 @@ TEST(GnuplotSample, HoldsTheLabelsTitleAndPlotColours) {
   const pdf::test::DrawnPage& page = calls.pages[0];
   std::vector<std::string> texts;
   for (const auto& text : page.texts) texts.push_back(Utf8(text.text));
-  EXPECT_EQ(texts, (std::vector<std::string>{"-1", "-0.8", "-0.6", "-0.4", "-0.2", "0", "0.2",
-                                             "0.4", "0.6", "0.8", "1", "0", "2", "4", "6", "8",
-                                             "10", "sin(x)", "cos(x)", "x/10", "Hello ",
-                                             "図面"}));
+  EXPECT_EQ(texts, (std::vector<std::string>{"-1",     "-0.8", "-0.6",   "-0.4", "-0.2", "0",
+                                             "0.2",    "0.4",  "0.6",    "0.8",  "1",    "0",
+                                             "2",      "4",    "6",      "8",    "10",   "sin(x)",
+                                             "cos(x)", "x/10", "Hello ", "図面"}));
   for (const auto& text : page.texts) EXPECT_NEAR(text.heightMm, 12 * 25.4 / 96, 0.01);
   EXPECT_GT(page.strokeLength.at(Hex(0x9400d3)), 100);  // sin(x), 2 px wide
   EXPECT_GT(page.fillArea.at(Hex(0x009e73)), 1000);     // cos(x), half opaque: drawn whole

@@ -90,7 +90,8 @@ void PagePlayer::Text(Point2 origin, double sizePt, double angleDegrees,
   if (text.empty()) return;
   int32_t tenths = static_cast<int32_t>(std::lround(std::fmod(angleDegrees * 10, 3600.0)));
   if (tenths < 0) tenths += 3600;
-  int32_t height = static_cast<int32_t>(std::min<uint32_t>(DeviceLength(sizePt * scale_), 0x7FFFFFFF));
+  int32_t height =
+      static_cast<int32_t>(std::min<uint32_t>(DeviceLength(sizePt * scale_), 0x7FFFFFFF));
   auto font = hostkit::FontDescription::Make(height, 0, tenths, tenths, fontName);
   out_.Text(font, toPage_.Apply(origin), text, colour);
 }

@@ -262,8 +262,8 @@ void FillShade(fz_context*, fz_device* dev, fz_shade*, fz_matrix, float, fz_colo
 void FillImage(fz_context*, fz_device* dev, fz_image*, fz_matrix, float, fz_color_params) {
   ++Self(dev)->counts->images;
 }
-void FillImageMask(fz_context*, fz_device* dev, fz_image*, fz_matrix, fz_colorspace*,
-                   const float*, float, fz_color_params) {
+void FillImageMask(fz_context*, fz_device* dev, fz_image*, fz_matrix, fz_colorspace*, const float*,
+                   float, fz_color_params) {
   ++Self(dev)->counts->images;
 }
 void ClipImageMask(fz_context*, fz_device* dev, fz_image*, fz_matrix, fz_rect) {

@@ -69,9 +69,7 @@ PdfDocument::PdfDocument(std::string name, std::vector<unsigned char> bytes)
     encrypted = pdf_needs_password(ctx, lib.doc);
     if (!encrypted) pages = pdf_count_pages(ctx, lib.doc);
   }
-  fz_catch(ctx) {
-    std::strncpy(message, fz_caught_message(ctx), sizeof message - 1);
-  }
+  fz_catch(ctx) { std::strncpy(message, fz_caught_message(ctx), sizeof message - 1); }
   if (encrypted) throw PdfError(name_ + ": the PDF is encrypted and needs a password");
   if (pages < 0)
     throw PdfError(name_ + ": cannot read the PDF: " + (message[0] ? message : "damaged file"));
@@ -97,8 +95,7 @@ PageBox PdfDocument::Box(int index) {
     failed = true;
     std::strncpy(message, fz_caught_message(ctx), sizeof message - 1);
   }
-  if (failed)
-    throw PdfError(name_ + ": page " + std::to_string(index + 1) + ": " + message);
+  if (failed) throw PdfError(name_ + ": page " + std::to_string(index + 1) + ": " + message);
   return {box.x1 - box.x0, box.y1 - box.y0};
 }
 
@@ -130,8 +127,7 @@ PageCounts PdfDocument::Run(int index, PagePlayer* player, int& contentErrors) {
     std::strncpy(message, fz_caught_message(ctx), sizeof message - 1);
   }
   if (failure) std::rethrow_exception(failure);
-  if (failed)
-    throw PdfError(name_ + ": page " + std::to_string(index + 1) + ": " + message);
+  if (failed) throw PdfError(name_ + ": page " + std::to_string(index + 1) + ": " + message);
   contentErrors = cookie.errors;
   return counts;
 }

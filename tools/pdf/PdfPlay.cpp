@@ -17,22 +17,21 @@ std::string Count(size_t n, const char* one, const char* many) {
 std::string PageOutputName(const std::string& outputPath, int pageNumber, int pageCount) {
   if (pageCount == 1 || outputPath.empty()) return outputPath;
   std::filesystem::path path(outputPath);
-  std::string name = path.stem().string() + "-" + std::to_string(pageNumber) +
-                     path.extension().string();
+  std::string name =
+      path.stem().string() + "-" + std::to_string(pageNumber) + path.extension().string();
   return (path.parent_path() / name).string();
 }
 
 std::string DescribePage(const std::string& name, int pageNumber, const PageCounts& counts,
                          int contentErrors) {
-  std::string line = name + ": page " + std::to_string(pageNumber) + ": drawn " +
-                     Count(counts.fills, "fill", "fills") + ", " +
-                     Count(counts.strokes, "stroke", "strokes") + ", " +
-                     Count(counts.texts, "text", "texts") + "; not drawn " +
-                     Count(counts.images, "image", "images") + ", " +
-                     Count(counts.shadings, "shading", "shadings") + ", " +
-                     Count(counts.patterns, "pattern", "patterns") + ", " +
-                     Count(counts.clips, "clip", "clips") + ", " +
-                     Count(counts.invisibleTexts, "invisible text", "invisible texts");
+  std::string line =
+      name + ": page " + std::to_string(pageNumber) + ": drawn " +
+      Count(counts.fills, "fill", "fills") + ", " + Count(counts.strokes, "stroke", "strokes") +
+      ", " + Count(counts.texts, "text", "texts") + "; not drawn " +
+      Count(counts.images, "image", "images") + ", " +
+      Count(counts.shadings, "shading", "shadings") + ", " +
+      Count(counts.patterns, "pattern", "patterns") + ", " + Count(counts.clips, "clip", "clips") +
+      ", " + Count(counts.invisibleTexts, "invisible text", "invisible texts");
   if (counts.glyphsWithoutUnicode > 0)
     line += ", " + Count(counts.glyphsWithoutUnicode, "glyph", "glyphs") + " without Unicode";
   if (contentErrors > 0)

@@ -33,6 +33,7 @@ std::string DescribePage(const std::string& name, int pageNumber, const PageCoun
 
 /// What each page held. Throws PdfError when the driver refuses a document
 /// or a page cannot be read; glyphs without Unicode are reported on stderr.
-std::vector<PageCounts> PlayPdf(PdfDocument& document, hostkit::PlotCalls& calls, const PlayOptions& options);
+std::vector<PageCounts> PlayPdf(PdfDocument& document, hostkit::PlotCalls& calls,
+                                const PlayOptions& options);
 
 }  // namespace tarvo::pdf

@@ -27,7 +27,8 @@ struct ContextDeleter {
 
 // The library's message on one line.
 std::string Message(GError* error) {
-  std::string text = error != nullptr && error->message != nullptr ? error->message : "unknown error";
+  std::string text =
+      error != nullptr && error->message != nullptr ? error->message : "unknown error";
   if (error != nullptr) g_error_free(error);
   for (char& c : text)
     if (c == '\n' || c == '\r') c = ' ';
@@ -60,8 +61,8 @@ SvgPage SvgToPdf(const std::string& name, const std::vector<unsigned char>& svg)
     gboolean hasWidth = false, hasHeight = false, hasViewBox = false;
     RsvgLength w, h;
     RsvgRectangle viewBox;
-    rsvg_handle_get_intrinsic_dimensions(handle.get(), &hasWidth, &w, &hasHeight, &h,
-                                         &hasViewBox, &viewBox);
+    rsvg_handle_get_intrinsic_dimensions(handle.get(), &hasWidth, &w, &hasHeight, &h, &hasViewBox,
+                                         &viewBox);
     if (!hasViewBox)
       throw SvgError(name + ": the document has no size (width and height in units, or a viewBox)");
     width = viewBox.width;
@@ -75,8 +76,8 @@ SvgPage SvgToPdf(const std::string& name, const std::vector<unsigned char>& svg)
   page.widthPt = width * kPointsPerPixel;
   page.heightPt = height * kPointsPerPixel;
   {
-    std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface(cairo_pdf_surface_create_for_stream(
-        Append, &page.pdf, page.widthPt, page.heightPt));
+    std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface(
+        cairo_pdf_surface_create_for_stream(Append, &page.pdf, page.widthPt, page.heightPt));
     std::unique_ptr<cairo_t, ContextDeleter> cr(cairo_create(surface.get()));
     cairo_scale(cr.get(), kPointsPerPixel, kPointsPerPixel);
     RsvgRectangle viewport{0, 0, width, height};
