@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -373,6 +374,37 @@ TEST_F(PlotCommandTest, FailedStartDocumentLeavesNoFile) {
   EXPECT_EQ(run.err,
             "plan.plot:1: start-document failed: cannot create file/plan.jww: Not a directory\n");
   EXPECT_EQ(run.out, "");
+}
+
+TEST_F(PlotCommandTest, ADeviceThatRefusesTheWritesFailsWithTheReason) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  // The script names the device within the output folder.
+  Script("plan.plot", "start output=\"full\"\npolyline 0 0 10 10\nend\n");
+  RunResult run = Plot({"plan.plot", "-o", "/dev/"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "plan.plot: could not write the drawing /dev/full: No space left on device\n");
+  EXPECT_EQ(run.out, "");
+  EXPECT_TRUE(fs::is_character_file("/dev/full"));
+}
+
+TEST_F(PlotCommandTest, ASecondStartBeforeTheEndKeepsTheFirstDrawingAsItWas) {
+  WriteFile(Path("a.jww"), "the old drawing a");
+  std::string script;
+  for (int k = 0; k < 50; ++k) script += "start doc=\"a\" output=\"a.jww\"\npolyline 0 0 10 10\n";
+  script += "start doc=\"b\" output=\"b.jww\"\nend\n";
+  Script("two.plot", script);
+  RunResult run = Plot({"two.plot", "-o", "out.jww"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "two.plot: the drawing a.jww was not written: the next start-document came before "
+            "its end\n");
+  EXPECT_EQ(ReadFile(Path("a.jww")), "the old drawing a");
+  // Nothing of the failed input stays: neither b (new) nor a temporary file.
+  std::vector<std::string> names;
+  for (const auto& item : fs::directory_iterator(folder_.path()))
+    names.push_back(item.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"a.jww", "two.plot"}));
 }
 
 TEST_F(PlotCommandTest, FileOutputWithoutATerminalTakesTheProposedName) {

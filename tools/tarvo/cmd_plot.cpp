@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tools/batch/ProcessBatch.h"
+#include "tools/hostkit/DriverErrors.h"
 #include "tools/hostkit/DriverModule.h"
 #include "tools/hostkit/DriverSession.h"
 #include "tools/hostkit/ForwardingCalls.h"
@@ -372,10 +373,14 @@ class PageReport final : public ForwardingCalls {
   const std::string& input_;
 };
 
+// Nothing of a failed input is left behind: drawings it wrote where there was
+// none are removed. A drawing it replaced stays (the old one is gone), and a
+// document that failed left the old file untouched.
 void RemoveOutputs(const PlotSession& plot) {
   for (const DocumentRecord& document : plot.documents()) {
     std::error_code failed;
-    if (document.started && !document.path.empty()) fs::remove(document.path, failed);
+    if (document.written && !document.existed && !document.path.empty())
+      fs::remove(document.path, failed);
   }
 }
 
@@ -411,30 +416,38 @@ bool PlayInput(const Job& job, DriverSession& session, const SettingsBytes& base
       }
       if (!played && plot.documentPending()) plot.EndDocument();  // lets the driver let go
     }
-    if (!played) {
-      const std::vector<DocumentRecord>& documents = plot.documents();
-      if (!documents.empty() && !documents.back().started) {
-        const std::string& path = documents.back().path;
-        if (path.empty()) {
-          error += ": no file was chosen";
-        } else {
-          std::string reason = CreateFailureReason(path);
-          error += ": cannot create " + path + (reason.empty() ? "" : ": " + reason);
-        }
+    const std::vector<DocumentRecord>& documents = plot.documents();
+    // A drawing that could not be written is named with the system's reason,
+    // whichever input kind noticed it.
+    const DocumentRecord* unwritten = nullptr;
+    for (const DocumentRecord& document : documents)
+      if (document.started && !document.written && unwritten == nullptr) unwritten = &document;
+    if (unwritten != nullptr && !unwritten->ended) {
+      error = job.input + ": the drawing " + unwritten->path +
+              " was not written: the next start-document came before its end";
+      played = false;
+    } else if (unwritten != nullptr) {
+      error = job.input + ": could not write the drawing " + unwritten->path +
+              ReasonSuffix(unwritten->error);
+      played = false;
+    } else if (!played && !documents.empty() && !documents.back().started) {
+      const DocumentRecord& refused = documents.back();
+      if (refused.path.empty()) {
+        error += ": no file was chosen";
+      } else {
+        // The driver's reason; a driver that gives none is asked after.
+        std::string reason = DescribeDriverError(refused.error);
+        if (reason.empty()) reason = CreateFailureReason(refused.path);
+        error += ": cannot create " + refused.path + (reason.empty() ? "" : ": " + reason);
       }
+    }
+    if (!played) {
       std::fprintf(stderr, "%s\n", error.c_str());
       RemoveOutputs(plot);
       return false;
     }
-    for (const DocumentRecord& document : plot.documents()) {
-      std::error_code failed;
-      if (document.started && document.ended && fs::exists(document.path, failed))
-        written.push_back(document.path);
-    }
-    if (written.size() < plot.documents().size()) {
-      std::fprintf(stderr, "%s: the driver did not write every document\n", job.input.c_str());
-      return false;
-    }
+    for (const DocumentRecord& document : documents)
+      if (document.written) written.push_back(document.path);
   }
   if (written.empty()) {
     std::fprintf(stderr, "%s: nothing was plotted: the input starts no document\n",
@@ -549,11 +562,8 @@ int Plot(const std::vector<std::string>& args) {
   std::vector<batch::Outcome> outcomes = batch::RunBatch(inputs, batchOptions, [&](size_t i) {
     return PlayInput(jobs[i], *session, base, change, papers, options.verbose, options.fit);
   });
-  for (size_t i = 0; i < jobs.size(); ++i) {
-    // A worker that died may leave the file that its start-document created.
-    std::error_code failed;
-    if (outcomes[i] == batch::Outcome::kDied) fs::remove(jobs[i].output, failed);
-  }
+  // A worker that died left its drawing old or new (the driver renames a
+  // complete drawing into place), never a half one: nothing to remove here.
   std::string summary = batch::FailureSummary(inputs, outcomes);
   if (!summary.empty()) {
     std::fprintf(stderr, "tarvo plot: %s\n", summary.c_str());
