@@ -448,6 +448,37 @@ TEST_F(PlotCommandTest, ACallPastTheDriversLimitNamesItsLineAndKeepsTheOldDrawin
   }
 }
 
+TEST_F(PlotCommandTest, SettingsThatCannotBeReadStopAndAnUnknownPaperIsNamed) {
+  Script("plan.plot", "start\npolyline 0 0 10 10\nend\n");
+  const std::string settings = home_ / "settings.bin";
+  fs::create_directory(settings);
+  RunResult unreadable = Plot({"plan.plot"});
+  EXPECT_EQ(unreadable.status, 1);
+  EXPECT_EQ(unreadable.err,
+            "tarvo plot: cannot read the settings file " + settings + ": Is a directory\n");
+  EXPECT_FALSE(fs::exists(Path("plan.jww")));
+  fs::remove(settings);
+
+  ASSERT_EQ(Plot({"plan.plot"}).status, 0);  // keeps the default settings
+  std::string block = ReadFile(settings);
+  ASSERT_EQ(block.size(), 1180u);
+  block[46] = static_cast<char>(12345 & 0xFF);  // paper code 12345
+  block[47] = static_cast<char>(12345 >> 8);
+  WriteFile(settings, block);
+  RunResult unknown = Plot({"plan.plot"});
+  EXPECT_EQ(unknown.status, 0) << unknown.err;
+  EXPECT_EQ(unknown.err,
+            "tarvo plot: the settings choose paper code 12345, which the paper list lacks; the "
+            "driver plots on A4 (code 9, 210.0 x 297.0 mm)\n");
+
+  WriteFile(settings, "not a settings block");
+  RunResult damaged = Plot({"plan.plot"});
+  EXPECT_EQ(damaged.status, 0) << damaged.err;
+  EXPECT_THAT(damaged.err, HasSubstr("it is kept as " + settings + ".damaged"));
+  EXPECT_EQ(ReadFile(settings + ".damaged"), "not a settings block");
+  EXPECT_EQ(ReadFile(settings).size(), 1180u);
+}
+
 TEST_F(PlotCommandTest, FileOutputWithoutATerminalTakesTheProposedName) {
   Script("ask.plot", "start doc=\"C:\\\\plans\\\\site.plan.dwg\" output=\"file:\"\nend\n");
   RunResult run = Plot({"ask.plot", "-o", "plots/"});

@@ -487,6 +487,10 @@ SettingsBytes PrepareSettings(DriverSession& session, const SettingsChange& chan
   std::string problem;
   SettingsBytes stored = LoadStoredSettings(path, defaults, problem);
   if (!problem.empty()) std::fprintf(stderr, "tarvo plot: %s\n", problem.c_str());
+  if (stored.empty()) {  // unreadable: the kept settings are not given up silently
+    status = kExitFailed;
+    return {};
+  }
   if (!session.LoadSettings(stored)) {
     std::fprintf(stderr, "tarvo plot: the driver refused the settings of %s\n", path.c_str());
     status = kExitFailed;
@@ -505,7 +509,10 @@ SettingsBytes PrepareSettings(DriverSession& session, const SettingsChange& chan
     }
   }
   store = changed || firstUse || !problem.empty();
-  return session.ReadSettings();
+  SettingsBytes current = session.ReadSettings();
+  if (std::string warning = UnknownPaperWarning(current, papers); !warning.empty())
+    std::fprintf(stderr, "tarvo plot: %s\n", warning.c_str());
+  return current;
 }
 
 // Keeps the settings of a run that succeeded for later runs.
