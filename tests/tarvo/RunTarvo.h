@@ -23,6 +23,10 @@ struct RunOptions {
 /// tarvo ARGS... from the build's bin folder ($TARVO_BIN_DIR).
 RunResult RunTarvo(const std::vector<std::string>& args, const RunOptions& options);
 
+/// Several tarvo runs started at once (no terminal); their results in order.
+std::vector<RunResult> RunTarvoTogether(const std::vector<std::vector<std::string>>& runs,
+                                        const RunOptions& options);
+
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& text);
 

@@ -5,12 +5,17 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "host/HostLibrary.h"
+#include "hostlib/PaperListLock.h"
+#include "platform/Files.h"
+#include "tools/hostkit/DriverErrors.h"
+#include "tools/hostkit/TextWidth.h"
 #include "tools/tarvo/Command.h"
 #include "tools/tarvo/DriverAccess.h"
 
@@ -41,12 +46,14 @@ void PrintHelp(std::FILE* out) {
                "usage: tarvo papers list\n"
                "       tarvo papers add NAME WIDTH HEIGHT LEFT RIGHT TOP BOTTOM [--code N]\n"
                "       tarvo papers delete NAME\n"
+               "       tarvo papers reset\n"
                "\n"
                "The paper list of the host folder (%s),\n"
                "through the driver. Sizes and margins are in millimetres, to a tenth; WIDTH\n"
                "and HEIGHT are those of the paper upright. A new paper takes the lowest free\n"
                "code from %d unless --code gives one (1 to %d). Names are matched without\n"
-               "regard to letter case.\n",
+               "regard to letter case. reset puts back the default list (ISO A0 to A5, JIS\n"
+               "B4 and B5, Letter, Legal) in place of the whole list.\n",
                PaperFileForDisplay().c_str(), kFirstUserPaperCode, kLargestPaperCode);
 }
 
@@ -98,16 +105,20 @@ std::optional<int32_t> ParseTenths(const std::string& text) {
 
 int List(DriverSession& session) {
   std::vector<PaperSize> papers = session.Papers();
-  size_t nameWidth = 4;
-  for (const PaperSize& paper : papers) nameWidth = std::max(nameWidth, NameOf(paper).size());
-  std::printf("%5s  %-*s  %7s  %7s  %6s  %6s  %6s  %6s\n", "CODE", static_cast<int>(nameWidth),
-              "NAME", "WIDTH", "HEIGHT", "LEFT", "RIGHT", "TOP", "BOTTOM");
+  // Columns, not bytes: a Japanese name takes two columns a character.
+  int nameWidth = 4;
+  for (const PaperSize& paper : papers) nameWidth = std::max(nameWidth, TextColumns(NameOf(paper)));
+  auto padded = [&](const std::string& name) {
+    return name + std::string(PaddingFor(name, nameWidth), ' ');
+  };
+  std::printf("%5s  %s  %7s  %7s  %6s  %6s  %6s  %6s\n", "CODE", padded("NAME").c_str(), "WIDTH",
+              "HEIGHT", "LEFT", "RIGHT", "TOP", "BOTTOM");
   for (const PaperSize& paper : papers)
-    std::printf("%5d  %-*s  %7s  %7s  %6s  %6s  %6s  %6s\n", paper.code,
-                static_cast<int>(nameWidth), NameOf(paper).c_str(),
-                Millimetres(paper.width).c_str(), Millimetres(paper.height).c_str(),
-                Millimetres(paper.left).c_str(), Millimetres(paper.right).c_str(),
-                Millimetres(paper.top).c_str(), Millimetres(paper.bottom).c_str());
+    std::printf("%5d  %s  %7s  %7s  %6s  %6s  %6s  %6s\n", paper.code,
+                padded(NameOf(paper)).c_str(), Millimetres(paper.width).c_str(),
+                Millimetres(paper.height).c_str(), Millimetres(paper.left).c_str(),
+                Millimetres(paper.right).c_str(), Millimetres(paper.top).c_str(),
+                Millimetres(paper.bottom).c_str());
   if (papers.empty()) std::printf("(the paper list is empty)\n");
   return kExitOk;
 }
@@ -165,9 +176,11 @@ int Add(DriverSession& session, const std::vector<std::string>& args) {
     while (used.count(next) != 0) ++next;
     code = next;
   }
+  platform::SetLastError(0);
   if (session.driver().AddPaper(name.c_str(), tenths[0], tenths[1], tenths[2], tenths[3], tenths[4],
                                 tenths[5], &*code) == 0)
-    return Failed("the driver could not write the paper file");
+    return Failed("the driver could not write the paper file" +
+                  hostkit::ReasonSuffix(platform::LastError()));
   std::printf("added %s (code %d)\n", name.c_str(), *code);
   return kExitOk;
 }
@@ -181,9 +194,34 @@ int Delete(DriverSession& session, const std::vector<std::string>& args) {
   const int32_t code = found->code;
   papers.erase(papers.begin() + (found - papers.data()));
   const std::string path = std::string(VemuGetAppFullPath()) + kPaperFileSuffix;
+  platform::SetLastError(0);
   if (HT_WritePaperFile(path.c_str(), papers.data(), static_cast<int>(papers.size())) == 0)
-    return Failed("could not write the paper file");
+    return Failed("could not write the paper file" + hostkit::ReasonSuffix(platform::LastError()));
   std::printf("deleted %s (code %d)\n", name.c_str(), code);
+  return kExitOk;
+}
+
+// The host library seeds a missing paper file with its default list, so
+// removing the file restores the defaults; a reader in between already sees
+// them.
+int Reset(DriverSession& session) {
+  std::vector<PaperSize> before = session.Papers();
+  const std::string path = PaperFileForDisplay();
+  std::error_code failed;
+  std::filesystem::remove(path, failed);
+  if (failed) return Failed("cannot remove the paper file " + path + ": " + failed.message());
+  std::vector<PaperSize> papers = session.Papers();
+  if (!std::filesystem::exists(path, failed))
+    return Failed("the default paper list could not be written to " + path);
+  std::string removed;
+  for (const PaperSize& paper : before) {
+    bool kept = std::any_of(papers.begin(), papers.end(), [&](const PaperSize& p) {
+      return p.code == paper.code && NameOf(p) == NameOf(paper);
+    });
+    if (!kept) removed += (removed.empty() ? "" : ", ") + NameOf(paper);
+  }
+  std::printf("the paper list holds the %zu default papers again%s\n", papers.size(),
+              removed.empty() ? "" : ("; removed: " + removed).c_str());
   return kExitOk;
 }
 
@@ -192,21 +230,33 @@ int RunPapers(const std::vector<std::string>& args) {
     PrintHelp(stdout);
     return kExitOk;
   }
-  if (args.empty()) return Usage("which: list, add or delete?");
+  if (args.empty()) return Usage("which: list, add, delete or reset?");
   const std::string& action = args[0];
   std::vector<std::string> rest(args.begin() + 1, args.end());
-  if (action != "list" && action != "add" && action != "delete")
-    return Usage("unknown action '" + action + "' (list, add or delete)");
-  if (action == "list" && !rest.empty()) return Usage("list takes no arguments");
+  if (action != "list" && action != "add" && action != "delete" && action != "reset")
+    return Usage("unknown action '" + action + "' (list, add, delete or reset)");
+  if ((action == "list" || action == "reset") && !rest.empty())
+    return Usage(action + " takes no arguments");
 
   DriverAccess driver;
   if (!OpenDriver("papers", driver)) return kExitFailed;
   if (action == "list") return List(*driver.session);
+  // An edit reads the list, changes it and writes it whole: no other process
+  // writes in between, so nothing another writer added is dropped and a new
+  // code is free when it is written.
+  const std::string path = std::string(VemuGetAppFullPath()) + kPaperFileSuffix;
+  if (TarvoLockPaperFile(path.c_str()) == 0)
+    return Failed("cannot lock the paper list " + PaperFileForDisplay());
+  struct Unlock {
+    const std::string& path;
+    ~Unlock() { TarvoUnlockPaperFile(path.c_str()); }
+  } unlock{path};
   if (action == "add") return Add(*driver.session, rest);
+  if (action == "reset") return Reset(*driver.session);
   return Delete(*driver.session, rest);
 }
 
-const CommandRegistration kPapers({"papers", "list, add and delete the papers of the paper list",
+const CommandRegistration kPapers({"papers", "list, add, delete or reset the paper list",
                                    RunPapers});
 
 }  // namespace

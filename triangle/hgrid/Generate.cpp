@@ -82,26 +82,14 @@ bool HGrid::Generate() {
   return true;
 }
 
-bool Triangulate(PolygonRings& rings, Strategy strategy) {
-  std::printf("Triangulation started\n");
-  HGrid grid(strategy);
-  grid.ReadRings(rings.points, rings.ringSizes);
-  if (!grid.Generate()) {
-    std::fflush(stdout);
-    return false;
+void HGrid::AppendTriangles(PolygonRings& rings) const {
+  rings.triangles.reserve(rings.triangles.size() + static_cast<size_t>(TriangleCount()));
+  for (CellHandle t = First(); t != kNullHandle; t = Next(t)) {
+    const HGrdTri& tri = Tri(t);
+    rings.triangles.push_back(IndexTriple{nodes[tri.node[0]].index, nodes[tri.node[1]].index,
+                                          nodes[tri.node[2]].index});
   }
-  rings.triangles.reserve(rings.triangles.size() + static_cast<size_t>(grid.TriangleCount()));
-  for (CellHandle t = grid.First(); t != kNullHandle; t = grid.Next(t)) {
-    const HGrdTri& tri = grid.Tri(t);
-    rings.triangles.push_back(IndexTriple{grid.nodes[tri.node[0]].index,
-                                          grid.nodes[tri.node[1]].index,
-                                          grid.nodes[tri.node[2]].index});
-  }
-  std::fflush(stdout);
-  return true;
 }
-
-bool PolygonRings::Triangulate() { return triangle::Triangulate(*this, Strategy::kFast); }
 
 bool PolygonRings::GetTriangle(size_t i, Vect2D out[3]) const {
   if (i >= triangles.size()) return false;

@@ -4,8 +4,10 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
+#include "triangle/RingCrossing.h"
 #include "triangle/Triangulate.h"
 #include "triangle/Vect2D.h"
 #include "triangle/hgrid/HFroSeg.h"
@@ -15,6 +17,10 @@
 #include "triangle/hgrid/NodeBuckets.h"
 
 namespace tarvo::triangle {
+
+// Thrown (by value, outside the Except family) when the specified route's
+// work passes its budget; the route choice catches it.
+struct WorkBudgetExceeded {};
 
 class HGrid {
  public:
@@ -52,6 +58,12 @@ class HGrid {
 
   // Phases, in the order Generate runs them.
   void ReadRings(const std::vector<Vect2D>& points, const std::vector<int32_t>& ringSizes);
+  // The nodes' positions and the loops' segments as node pairs.
+  void Outline(std::vector<Vect2D>& positions, std::vector<IndexedEdge>& segments) const;
+  // A budget of work units (walk steps, cavity triangles, recovery steps);
+  // passing it throws WorkBudgetExceeded. Negative: none.
+  void SetWorkBudget(int64_t units) { workBudget_ = units; }
+  int64_t WorkDone() const { return work_; }
   // Runs the four phases with progress lines; a triangulator failure is
   // reported on standard error and makes the result false.
   bool Generate();
@@ -63,6 +75,9 @@ class HGrid {
   void CheckBoundIntegr();
   void FlagOuterTris();
   void RemoveOuterTris();
+
+  // The mesh's triangles as index triples of the input points.
+  void AppendTriangles(PolygonRings& rings) const;
 
   // Whole mesh as one Tecplot zone.
   void WriteMesh(std::FILE* stream) const;
@@ -82,7 +97,15 @@ class HGrid {
   void FlagOuterTrisLiteral();
   bool FlagOuterTrisByMesh();
 
+  // Counts work against the budget.
+  void Spend(int64_t units) const {
+    work_ += units;
+    if (workBudget_ >= 0 && work_ > workBudget_) throw WorkBudgetExceeded{};
+  }
+
   Strategy strategy_;
+  int64_t workBudget_ = -1;
+  mutable int64_t work_ = 0;
   std::vector<HGrdTri> store_;
   std::vector<Link> links_;
   std::vector<CellHandle> free_;
@@ -99,10 +122,26 @@ class HGrid {
   std::vector<CellHandle> nodeCell_;
 };
 
-// Diagnostic file in the current directory; skipped when it cannot be made.
+// True when the segments cross, overlap or touch inside a segment; then one
+// line naming two such segments goes to stream.
+bool ReportCrossing(const std::vector<Vect2D>& positions, const std::vector<IndexedEdge>& segments,
+                    std::FILE* stream);
+
+// Diagnostic files are written only when the user names a folder for them
+// in this environment variable; never into the current folder, which inside
+// a host is wherever the host stands.
+inline constexpr const char* kDiagnosticsVariable = "TARVO_TRIANGLE_DIAGNOSTICS";
+
+// The path of a diagnostic file in that folder; empty when none is named.
+std::string DiagnosticPath(const char* name);
+
+// A diagnostic file; skipped when no folder is named or the file cannot be
+// made.
 template <typename Writer>
 void WriteDiagnosticFile(const char* name, Writer&& write) {
-  if (std::FILE* f = std::fopen(name, "w")) {
+  const std::string path = DiagnosticPath(name);
+  if (path.empty()) return;
+  if (std::FILE* f = std::fopen(path.c_str(), "w")) {
     write(f);
     std::fclose(f);
   }
