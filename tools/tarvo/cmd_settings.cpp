@@ -33,8 +33,10 @@ void PrintHelp(std::FILE* out) {
                "plots; Cancel or Escape leaves them as they were (paper list changes are\n"
                "saved when made).\n"
                "\n"
-               "Keys: Tab and Shift-Tab move, Up and Down choose or step, Space presses,\n"
-               "Enter presses the focused or the default button, Escape cancels.\n",
+               "Keys: Tab and Shift-Tab move (into an edit with its text selected, so that\n"
+               "typing replaces it), Up and Down choose or step, F4 opens a list, Space\n"
+               "presses, Enter presses the focused push button or else the default button\n"
+               "(the footer names it), Escape cancels.\n",
                DefaultSettingsPath().c_str());
 }
 
