@@ -396,7 +396,7 @@ int Plot(const std::vector<std::string>& args) {
 
   std::string error;
   LoadedDriver driver;
-  if (!LoadDriver(DefaultDriverPath(), driver, error)) {
+  if (!LoadDefaultDriver(driver, error)) {
     std::fprintf(stderr, "tarvo plot: %s\n", error.c_str());
     return kExitFailed;
   }
