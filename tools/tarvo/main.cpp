@@ -18,8 +18,8 @@ void PrintUsage(std::FILE* out) {
             [](const auto& a, const auto& b) { return std::strcmp(a.name, b.name) < 0; });
   for (const auto& command : commands)
     std::fprintf(out, "  %-10s %s\n", command.name, command.summary);
-  std::fprintf(out, "\n'tarvo COMMAND --help' describes a command; 'tarvo --version' prints the\n"
-                   "version.\n");
+  std::fprintf(out, "\n'tarvo COMMAND --help' describes a command.\n"
+                   "'tarvo --version' prints the version.\n");
 }
 
 }  // namespace
