@@ -25,9 +25,13 @@ for library in libc6 libstdc++6 libgcc-s1 libuemf0 libncursesw6; do
     fail "Depends lacks $library: $depends"
 done
 [ "$(dpkg-deb -f "$deb" Package)" = tarvo ] || fail "package name"
+# apt resolves those dependencies here (a simulation; once more a moment
+# later when apt's lists are being replaced by an update meanwhile).
 if command -v apt-get >/dev/null; then
-  apt-get install -s "$deb" 2>/dev/null | grep -q "^Inst tarvo " ||
-    fail "apt-get cannot install $(basename "$deb") here"
+  apt-get install -s "$deb" >"$work/apt.log" 2>&1 ||
+    { sleep 5; apt-get install -s "$deb" >"$work/apt.log" 2>&1; } || true
+  grep -q "^Inst tarvo " "$work/apt.log" ||
+    fail "apt-get cannot install $(basename "$deb") here: $(cat "$work/apt.log")"
 fi
 
 dpkg-deb -x "$deb" "$work/deb"
@@ -75,8 +79,9 @@ check_tree() {
        --verbose >"$work/$name-plot.out" 2>"$work/$name-plot.err"; then
     grep -q "($root/lib/tarvo/Tarvo.hdi)" "$work/$name-plot.err" ||
       fail "$name: plot did not use the tree's module: $(cat "$work/$name-plot.err")"
-    run "$tarvo" dump "$out/sample.jww" | head -1 | grep -q "JWW drawing, version 600" ||
-      fail "$name: the plotted sample does not decode"
+    local dumped
+    dumped=$(run "$tarvo" dump "$out/sample.jww") || fail "$name: dump of the plotted sample"
+    [[ $dumped == *"JWW drawing, version 600"* ]] || fail "$name: the plotted sample does not decode"
     run "$tarvo" view "$out/sample.jww" -o "$out/sample.svg" >/dev/null ||
       fail "$name: view of the plotted sample"
   else

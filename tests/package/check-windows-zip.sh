@@ -43,8 +43,8 @@ for zip in "$@"; do
   objdump=$triple-objdump
   for binary in Tarvo.hdi HDIDriver.dll tarvo.exe; do
     file=$folder/$binary
-    "$objdump" -f "$file" | grep -q "file format $format" || fail "$name: $binary is not $format"
-    if "$objdump" -h "$file" | grep -q '\.debug'; then fail "$name: $binary is not stripped"; fi
+    "$objdump" -f "$file" | grep "file format $format" >/dev/null || fail "$name: $binary is not $format"
+    if "$objdump" -h "$file" | grep '\.debug' >/dev/null; then fail "$name: $binary is not stripped"; fi
     imports=$("$objdump" -p "$file" | sed -n 's/^\tDLL Name: //p' | tr 'A-Z' 'a-z' | sort | tr '\n' ' ')
     echo "$name: $binary imports $imports"
     for dll in $imports; do
@@ -86,7 +86,7 @@ for zip in "$@"; do
   else
     fail "$name: tarvo.exe plot sample.plot: $(cat "$work/$name.out")"
   fi
-  wine papers list | tr -d '\r' | grep -q "^ *9  A4 " || fail "$name: tarvo.exe papers list has no A4"
+  wine papers list | tr -d '\r' | grep "^ *9  A4 " >/dev/null || fail "$name: tarvo.exe papers list has no A4"
   [ "$failures" -gt 0 ] || echo "$name: good"
 done
 
