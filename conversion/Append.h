@@ -9,6 +9,15 @@ namespace tarvo::conversion {
 /// a document are dropped).
 inline bool HasDocument(const PlotJob& job) { return job.document != nullptr; }
 
+/// The attributes of every solid: the current ones with pen colour 10, so
+/// that the file carries the solid's own colour (the current colour) rather
+/// than the nearest palette colour of the pen.
+inline jww::EntityAttributes SolidAttributes(const PlotJob& job) {
+  jww::EntityAttributes attributes = job.attributes;
+  attributes.penColour = jww::kSolidOwnColour;
+  return attributes;
+}
+
 template <class Record>
 void AppendRecord(PlotJob& job, const Record& record) {
   if (job.document != nullptr) job.document->Append(record);

@@ -89,11 +89,14 @@ void OrderCrossings(std::vector<Crossing>& c) {
 class TrapezoidWriter {
  public:
   TrapezoidWriter(const PlotDriver& driver, PlotJob& job, bool swapped)
-      : map_(DeviceMapping::Of(driver)), job_(job), swapped_(swapped) {}
+      : map_(DeviceMapping::Of(driver)),
+        job_(job),
+        attributes_(SolidAttributes(job)),
+        swapped_(swapped) {}
 
   void Emit(Point lLo, Point lHi, Point rHi, Point rLo) {
     const DrawingPoint p1 = Map(lLo), p2 = Map(lHi), p3 = Map(rHi), p4 = Map(rLo);
-    AppendRecord(job_, jww::CDataSolid(job_.attributes, p1.x, p1.y, p2.x, p2.y, p3.x, p3.y, p4.x,
+    AppendRecord(job_, jww::CDataSolid(attributes_, p1.x, p1.y, p2.x, p2.y, p3.x, p3.y, p4.x,
                                        p4.y, job_.currentColour));
   }
 
@@ -102,6 +105,7 @@ class TrapezoidWriter {
 
   DeviceMapping map_;
   PlotJob& job_;
+  jww::EntityAttributes attributes_;
   bool swapped_;
 };
 

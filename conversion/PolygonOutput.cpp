@@ -32,9 +32,7 @@ void DirectSolid(const PlotDriver& driver, PlotJob& job, const DevicePoint* poin
   const DrawingPoint p1 = map(points[1].x, points[1].y);
   const DrawingPoint p2 = map(points[2].x, points[2].y);
   const DrawingPoint p3 = count == 4 ? map(points[3].x, points[3].y) : p2;
-  jww::EntityAttributes attributes = job.attributes;
-  attributes.penColour = jww::kSolidOwnColour;
-  AppendRecord(job, jww::CDataSolid(attributes, p0.x, p0.y, p1.x, p1.y, p2.x, p2.y, p3.x, p3.y,
+  AppendRecord(job, jww::CDataSolid(SolidAttributes(job), p0.x, p0.y, p1.x, p1.y, p2.x, p2.y, p3.x, p3.y,
                                     job.currentColour));
 }
 
@@ -43,8 +41,8 @@ void DirectSolid(const PlotDriver& driver, PlotJob& job, const DevicePoint* poin
 namespace tarvo::conversion {
 
 // One ring of the polygon's points in drawing millimetres, closed once; each
-// triangle (a, b, c) becomes a solid (a, a, b, c) with the current attributes
-// and colour. A polygon that the triangulator gives up on is filled by scan
+// triangle (a, b, c) becomes a solid (a, a, b, c) in the fill's own colour,
+// like a direct solid: a fill's colour must not depend on its shape. A polygon that the triangulator gives up on is filled by scan
 // lines instead (even-odd, its own ring), so that no polygon is lost.
 void TriangulatedSolids(const PlotDriver& driver, PlotJob& job, const DevicePoint* points,
                         int32_t count) {
@@ -75,10 +73,11 @@ void TriangulatedSolids(const PlotDriver& driver, PlotJob& job, const DevicePoin
     ScanLineFill(driver, job, {FigureView{points, count, true}}, false);
     return;
   }
+  const jww::EntityAttributes attributes = SolidAttributes(job);
   triangle::Vect2D corner[3];
   for (size_t i = 0; i < rings.triangles.size(); ++i) {
     if (!rings.GetTriangle(i, corner)) continue;
-    AppendRecord(job, jww::CDataSolid(job.attributes, corner[0].x, corner[0].y, corner[0].x,
+    AppendRecord(job, jww::CDataSolid(attributes, corner[0].x, corner[0].y, corner[0].x,
                                       corner[0].y, corner[1].x, corner[1].y, corner[2].x,
                                       corner[2].y, job.currentColour));
   }

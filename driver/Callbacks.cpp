@@ -2,6 +2,7 @@
 // Every entry finds its driver and job through the context, writes its
 // trace line, and catches everything, so that no exception reaches the host.
 #include <cstring>
+#include <new>
 #include <utility>
 
 #include "conversion/DrawingState.h"
@@ -40,10 +41,13 @@ int32_t Drawing(PlotContext* context, Body body) noexcept {
   return Guarded(1, [&] {
     auto [driver, job] = Reach(context);
     if (driver == nullptr || job == nullptr) return 1;
+    // The call's records are not all in the document: the job says so.
     try {
       body(*driver, *job);
+    } catch (const std::bad_alloc&) {
+      LoseRecords(*job, platform::kErrorNoMemory);
     } catch (...) {
-      job->recordsLost = true;  // the call's records are not all in the document
+      LoseRecords(*job, platform::kErrorIo);
     }
     return 1;
   });

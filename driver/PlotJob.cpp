@@ -1,9 +1,6 @@
 #include "driver/PlotJob.h"
 
-#include <cstdio>
-#include <filesystem>
 #include <new>
-#include <system_error>
 
 #include "driver/DeviceCaps.h"
 #include "driver/PlotDriver.h"
@@ -27,17 +24,6 @@ bool IsFilePort(const char* name) {
 /// names, as the host may have wrapped entries; ours when it names none.
 const DrawingCallbackTable& TableOf(const PlotContext* context, const PlotDriver& driver) {
   return context->callbackTable != nullptr ? *context->callbackTable : driver.callbacks;
-}
-
-bool IsRegularFile(const std::string& path) {
-  try {
-    std::error_code error;
-    // Not following a link: what is removed later is the name itself.
-    return std::filesystem::symlink_status(path, error).type() ==
-           std::filesystem::file_type::regular;
-  } catch (...) {
-    return false;  // unknown: keep it rather than remove something else
-  }
 }
 
 }  // namespace
@@ -70,18 +56,27 @@ int32_t OutputState(PlotContext** where) {
   return context->job != nullptr && context->job->outputFile != nullptr ? 1 : 0;
 }
 
-bool WriteJobOutput(PlotContext** where) {
+void LoseRecords(PlotJob& job, platform::SystemError reason) {
+  if (!job.recordsLost) job.failure = reason;  // the first reason stands
+  job.recordsLost = true;
+}
+
+bool WriteJobOutput(PlotContext** where, platform::SystemError& error) {
+  error = 0;
   PlotContext* context = where != nullptr ? *where : nullptr;
   if (context == nullptr || context->documentOpen == 0) return true;
   PlotJob* job = context->job;
   if (job == nullptr || job->outputFile == nullptr) return true;
 
-  framework::File& file = *job->outputFile;
+  OutputFile& output = *job->outputFile;
   bool written = false;
   try {
     // A document that lost records fails like a write error: never a drawing
     // with pieces missing.
-    if (!job->recordsLost) {
+    if (job->recordsLost) {
+      error = job->failure != 0 ? job->failure : platform::kErrorNoMemory;
+    } else {
+      framework::File& file = output.File();
       file.Seek(0);
       if (job->document != nullptr) {
         jww::WriteDocument(file, *job->document);
@@ -89,30 +84,40 @@ bool WriteJobOutput(PlotContext** where) {
         // A file without a document still becomes a valid, empty drawing.
         jww::WriteDocument(file, jww::JwwDocument());
       }
-      written = file.Close();
+      written = output.Commit();
+      if (!written) error = output.Error();
     }
+  } catch (const std::bad_alloc&) {
+    written = false;
+    error = platform::kErrorNoMemory;
   } catch (...) {
     written = false;
+    error = platform::kErrorIo;
   }
-  if (file.IsOpen()) file.Close();  // the write stopped half way
-  // std::remove needs no memory, which may be what the write ran out of.
-  if (!written && job->outputRemovable) std::remove(file.Path().c_str());
+  // The write stopped half way, or failed: the temporary file goes, the
+  // target stays as it was.
+  if (!written) output.Abandon();
   job->outputFile.reset();
-  job->outputRemovable = false;
   return written;
 }
 
-void WriteOutput(PlotContext** where, int32_t) { WriteJobOutput(where); }
+void WriteOutput(PlotContext** where, int32_t) {
+  platform::SystemError error;
+  WriteJobOutput(where, error);
+}
 
 int32_t OpenOutput(PlotContext* context) {
   PlotJob* job = Reach(context).job;
   if (job == nullptr) return 0;
   if (context->documentOpen == 0) {
+    // A document started before and never ended is given up here.
     job->outputFile.reset();
-    auto file = std::make_unique<framework::File>();
-    if (!file->Open(job->outputPath)) return 0;
-    job->outputFile = std::move(file);
-    job->outputRemovable = IsRegularFile(job->outputPath);
+    auto output = std::make_unique<OutputFile>();
+    if (!output->Open(job->outputPath)) {
+      platform::SetLastError(output->Error());
+      return 0;
+    }
+    job->outputFile = std::move(output);
   }
   return job->outputFile != nullptr ? 1 : 0;
 }
@@ -133,12 +138,13 @@ int32_t StartDocument(PlotContext* context, const DocumentInfo* info) {
 
   job->document.reset();
   job->recordsLost = false;
+  job->failure = 0;
   try {
     job->document = std::make_unique<jww::JwwDocument>();
   } catch (const std::bad_alloc&) {
     // Without memory for a drawing the document still starts; its end then
     // fails instead of writing an empty drawing.
-    job->recordsLost = true;
+    LoseRecords(*job, platform::kErrorNoMemory);
   }
   job->pageHeight = DeviceCapability(*driver, kCapPhysicalHeight);
 
@@ -173,8 +179,15 @@ int32_t StartDocument(PlotContext* context, const DocumentInfo* info) {
 
 int32_t EndDocument(PlotContext* context) {
   auto [driver, job] = Reach(context);
-  bool written = driver == nullptr || WriteJobOutput(&driver->hostContext);
-  if (job != nullptr) job->document.reset();
+  platform::SystemError error = 0;
+  bool written = driver == nullptr || WriteJobOutput(&driver->hostContext, error);
+  if (job != nullptr) {
+    job->document.reset();
+    // A file left from a document whose flag the host cleared is given up.
+    if (context->documentOpen == 0) job->outputFile.reset();
+  }
+  // Last, so that nothing after it changes what the host reads.
+  if (!written) platform::SetLastError(error);
   return written ? 1 : 0;
 }
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "conversion/DrawingPath.h"
+#include "driver/OutputFile.h"
 #include "driver/Trace.h"
-#include "framework/File.h"
 #include "host/PlotContext.h"
 #include "host/Types.h"
 #include "jww/Document.h"
@@ -18,7 +18,7 @@ namespace tarvo {
 class PlotDriver;
 
 struct PlotJob {
-  std::unique_ptr<framework::File> outputFile;
+  std::unique_ptr<OutputFile> outputFile;
   std::string outputPath;
   bool pathMode = false;
   bool bracketOpen = false;
@@ -32,14 +32,13 @@ struct PlotJob {
   uint32_t currentColour = 0;
   conversion::DrawingPath path;
 
-  // Beyond the data model: whether a failed write may remove the output (only
-  // a regular file that start-document opened, never a device), and the
-  // trace of the calls when TARVO_TRACE asks for one.
-  bool outputRemovable = false;
-  // Set when part of the current document was lost (no memory for the
-  // document or for a record): its end then fails like a write error rather
-  // than writing a drawing with pieces missing.
+  // Beyond the data model. Set when part of the current document was lost
+  // (no memory for the document or for a record): its end then fails like a
+  // write error rather than writing a drawing with pieces missing; `failure`
+  // is the system's code for why (what the host reads as the last error).
   bool recordsLost = false;
+  platform::SystemError failure = 0;
+  // The trace of the calls when TARVO_TRACE asks for one.
   std::unique_ptr<Trace> trace;
   std::u16string textScratch;  // reused by the text callback
 };
@@ -61,10 +60,15 @@ int32_t StartDocument(PlotContext* context, const DocumentInfo* info);
 int32_t EndDocument(PlotContext* context);
 int32_t SetParentWindow(PlotContext* context, WindowHandle window);
 
-/// Writes the document of the context's job into its output file and closes
-/// it. False when a write or the close failed; the incomplete file is then
-/// removed. True also when there was nothing to write.
-bool WriteJobOutput(PlotContext** where);
+/// Writes the document of the context's job into its output file and puts it
+/// in place. False when a write, the flush or the rename failed (the reason
+/// in `error`); the old file at the target is then untouched. True also when
+/// there was nothing to write.
+bool WriteJobOutput(PlotContext** where, platform::SystemError& error);
+
+/// Marks the job's document as failed for the given reason; its end then
+/// writes nothing.
+void LoseRecords(PlotJob& job, platform::SystemError reason);
 
 /// The name the save dialog proposes for a document name: the last part
 /// after a backslash without its extension ("Drawing1" when there is no

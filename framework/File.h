@@ -1,11 +1,14 @@
 #pragma once
-// The output file object: create or truncate, binary, seek, buffered writes,
-// close. It keeps the first error and reports it at close, so an incomplete
-// file is never taken for a drawing. No exception leaves it.
+// The output file object: create or truncate (or create new), binary, seek,
+// buffered writes, flush to the disk, close. It keeps the first error and
+// reports it at close, so an incomplete file is never taken for a drawing.
+// No exception leaves it.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
+
+#include "platform/Files.h"
 
 namespace tarvo::framework {
 
@@ -16,8 +19,10 @@ class File {
   File(const File&) = delete;
   File& operator=(const File&) = delete;
 
-  /// Creates the file or truncates an existing one, for binary writing.
-  bool Open(const std::string& path);
+  /// Creates the file or truncates an existing one, for binary writing; with
+  /// kNew the name must not exist yet.
+  bool Open(const std::string& path,
+            platform::FileCreation creation = platform::FileCreation::kTruncate);
   bool IsOpen() const;
   /// Moves the write position (from the start of the file).
   void Seek(uint64_t offset);
@@ -32,12 +37,15 @@ class File {
     }
     WriteThrough(data, count);
   }
+  /// Writes out the buffer and puts everything written on the disk; false
+  /// (the error kept) when that or an earlier operation failed.
+  bool Sync();
   /// Flushes and closes; true only when every write and the close succeeded.
   bool Close();
   /// True once any operation has failed.
   bool Failed() const { return error_ != 0; }
-  /// errno of the first failure, 0 when none.
-  int Error() const { return error_; }
+  /// The system's code of the first failure, 0 when none.
+  platform::SystemError Error() const { return error_; }
   const std::string& Path() const { return path_; }
 
  private:
@@ -46,8 +54,8 @@ class File {
   void UpdateLimit();
   size_t Buffered() const { return static_cast<size_t>(cursor_ - buffer_); }
 
-  int fd_ = -1;
-  int error_ = 0;
+  platform::FileHandle handle_;
+  platform::SystemError error_ = 0;
   std::string path_;
   static constexpr size_t kBufferBytes = 64 * 1024;
   unsigned char* buffer_ = nullptr;

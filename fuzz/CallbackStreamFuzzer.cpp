@@ -211,7 +211,8 @@ void Start(Player& p, Setup& setup, fuzz::FuzzInput& in) {
   if (!wasOpen) {
     TARVO_FUZZ_CHECK(started == 1);
     TARVO_FUZZ_CHECK(p.context.documentOpen == 1);
-    TARVO_FUZZ_CHECK(std::filesystem::file_size(expectedPath, ignored) == 0);
+    // The drawing appears whole at the end; until then only a temporary file.
+    TARVO_FUZZ_CHECK(!std::filesystem::exists(expectedPath));
     p.fileOpen = true;
     p.openPath = expectedPath;
   } else {
@@ -235,6 +236,11 @@ void End(Player& p) {
   }
   p.fileOpen = false;
   TARVO_FUZZ_CHECK_MSG(ended == 1, "end-document failed on " + p.openPath);
+  std::error_code ignored;
+  for (const auto& item :
+       std::filesystem::directory_iterator(std::filesystem::path(p.openPath).parent_path(), ignored))
+    TARVO_FUZZ_CHECK_MSG(item.path().filename().string().find(".tarvo-") == std::string::npos,
+                         "a temporary file stayed: " + item.path().string());
   const std::vector<uint8_t> bytes = fuzz::ReadWholeFile(p.openPath);
   jww::JwwDocument decoded;
   std::string error;

@@ -31,9 +31,10 @@ struct Setup {
   Setup() {
     const std::string folder = fuzz::ScratchFolder() + "/triangle";
     std::filesystem::create_directories(folder);
-    // Progress lines go nowhere; diagnostic files land in the scratch folder.
+    // Progress lines go nowhere; diagnostic files land in the scratch folder,
+    // named for them (the current folder never gets any).
     if (std::freopen("/dev/null", "w", stdout) == nullptr) std::abort();
-    if (chdir(folder.c_str()) != 0) std::abort();
+    if (setenv("TARVO_TRIANGLE_DIAGNOSTICS", folder.c_str(), 1) != 0) std::abort();
   }
 };
 

@@ -11,6 +11,11 @@ namespace tarvo::triangle {
 
 enum class Strategy { kFast, kLiteral };
 
+// Refuses rings whose edges cross (RingCrossing.h) with a reason on standard
+// error before any phase runs.
 bool Triangulate(PolygonRings& rings, Strategy strategy);
+// The phases on any rings, crossing ones included: for studying what they
+// make of rings that no triangulation fits.
+bool TriangulateUnchecked(PolygonRings& rings, Strategy strategy);
 
 }  // namespace tarvo::triangle

@@ -15,6 +15,12 @@ namespace {
 
 DrawingPoint Mm(double x, double y) { return {x * (-25.4) / 2540, (29700.0 - y) * (-25.4) / 2540}; }
 
+// Every solid carries pen colour 10: the file then holds its own colour.
+jww::EntityAttributes FillAttributes(jww::EntityAttributes current) {
+  current.penColour = jww::kSolidOwnColour;
+  return current;
+}
+
 double QuadArea(const jww::CDataSolid& s) {
   const double x[4] = {s.p1X, s.p2X, s.p3X, s.p4X}, y[4] = {s.p1Y, s.p2Y, s.p3Y, s.p4Y};
   double twice = 0;
@@ -40,7 +46,7 @@ class PathFillTest : public ::testing::Test {
   jww::CDataSolid Solid(const RefTrapezoid& t) {
     const DrawingPoint p[4] = {Mm(t.x[0], t.y[0]), Mm(t.x[1], t.y[1]), Mm(t.x[2], t.y[2]),
                                Mm(t.x[3], t.y[3])};
-    return jww::CDataSolid(session.job().attributes, p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y,
+    return jww::CDataSolid(FillAttributes(session.job().attributes), p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y,
                            p[3].x, p[3].y, session.job().currentColour);
   }
   PlotSession session;
@@ -50,7 +56,8 @@ TEST_F(PathFillTest, RectangleIsOneTrapezoid) {
   const auto& solids = Fill({{{{0, 0}, {100, 0}, {100, 50}, {0, 50}}}});
   ASSERT_EQ(solids.size(), 1u);
   EXPECT_EQ(solids[0], Solid({{0, 0, 100, 100}, {0, 50, 50, 0}}));
-  EXPECT_EQ(solids[0].attributes.penColour, session.job().attributes.penColour);
+  EXPECT_EQ(solids[0].attributes.penColour, jww::kSolidOwnColour);
+  EXPECT_EQ(solids[0].colour, Rgb(0, 0, 255));  // the pen's: the brush came outside a bracket
   EXPECT_EQ(session.job().path.figures.size(), 1u);  // the path stays
   session.FillPath();
   EXPECT_EQ(solids.size(), 2u);
@@ -145,7 +152,7 @@ TEST_F(PathFillTest, SameTrapezoidsAsThePlainForm) {
       const DrawingPoint p[4] = {
           Mm(expected[i].x[0], expected[i].y[0]), Mm(expected[i].x[1], expected[i].y[1]),
           Mm(expected[i].x[2], expected[i].y[2]), Mm(expected[i].x[3], expected[i].y[3])};
-      const jww::CDataSolid want(s.job().attributes, p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y,
+      const jww::CDataSolid want(FillAttributes(s.job().attributes), p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y,
                                  p[3].x, p[3].y, s.job().currentColour);
       ASSERT_EQ(solids[i], want) << "trial " << trial << " solid " << i;
     }

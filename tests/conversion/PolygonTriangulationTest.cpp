@@ -19,6 +19,12 @@ namespace {
 
 DrawingPoint Mm(double x, double y) { return {x * (-25.4) / 2540, (29700.0 - y) * (-25.4) / 2540}; }
 
+// Every solid carries pen colour 10: the file then holds its own colour.
+jww::EntityAttributes FillAttributes(jww::EntityAttributes current) {
+  current.penColour = jww::kSolidOwnColour;
+  return current;
+}
+
 double SolidArea(const jww::CDataSolid& s) {
   const double x[4] = {s.p1X, s.p2X, s.p3X, s.p4X}, y[4] = {s.p1Y, s.p2Y, s.p3Y, s.p4Y};
   double twice = 0;
@@ -64,10 +70,10 @@ TEST_F(PolygonTriangulationTest, FivePointsGoToTheTriangulatorEvenWhenConvex) {
   ASSERT_EQ(Solids().size(), 3u);
   double area = 0;
   for (const jww::CDataSolid& s : Solids()) {
-    // (Pa, Pa, Pb, Pc) with the current attributes, pen colour unchanged.
+    // (Pa, Pa, Pb, Pc) with the current attributes and pen colour 10.
     EXPECT_EQ(s.p1X, s.p2X);
     EXPECT_EQ(s.p1Y, s.p2Y);
-    EXPECT_EQ(s.attributes, session.job().attributes);
+    EXPECT_EQ(s.attributes, FillAttributes(session.job().attributes));
     EXPECT_EQ(s.colour, session.job().currentColour);
     // Every corner is one of the polygon's points, mapped.
     for (const auto& [x, y] : {std::pair{s.p1X, s.p1Y}, {s.p3X, s.p3Y}, {s.p4X, s.p4Y}}) {
@@ -126,17 +132,16 @@ TEST_F(PolygonTriangulationTest, FailedTriangulationFallsBackToScanLines) {
   const std::vector<DevicePoint> hexagon = {{0, 0},     {400, 0}, {600, 300},
                                             {400, 600}, {0, 600}, {-200, 300}};
   const Case cases[] = {
-      // A vertex on the segment two steps on: the recovery walk finds no
-      // next pair of triangles.
-      {"recovery problem",
+      // Rings whose edges cross are refused before any phase runs.
+      {"crossing edges",
        {{3, 0}, {7, 2}, {2, 4}, {5, 1}, {3, 3}},
        0,
-       "INTERNAL: NextCell - seg: no next cell"},
-      // All points on one line: the fan triangles are flat.
-      {"flat triangle",
+       "triangulation refused: the rings cross"},
+      // All points on one line: the edges overlap.
+      {"collinear ring",
        {{0, 0}, {100, 0}, {300, 0}, {200, 0}, {400, 0}},
        0,
-       "INTERNAL: Flat triangle !!!"},
+       "triangulation refused: the rings cross"},
       {"allocation failure, box", hexagon, 3,
        "MEM: allocation error: 'pnd3 = MGNEW HGrdPnt( vmax)'"},
       {"allocation failure, cavity", hexagon, 9, "MEM: allocation error: 'psg = MGNEW HFroSeg()'"},
@@ -167,7 +172,7 @@ TEST_F(PolygonTriangulationTest, FailedTriangulationFallsBackToScanLines) {
       const RefTrapezoid& t = expected[i];
       const DrawingPoint p[4] = {Mm(t.x[0], t.y[0]), Mm(t.x[1], t.y[1]), Mm(t.x[2], t.y[2]),
                                  Mm(t.x[3], t.y[3])};
-      EXPECT_EQ(solids[i], jww::CDataSolid(s.job().attributes, p[0].x, p[0].y, p[1].x, p[1].y,
+      EXPECT_EQ(solids[i], jww::CDataSolid(FillAttributes(s.job().attributes), p[0].x, p[0].y, p[1].x, p[1].y,
                                            p[2].x, p[2].y, p[3].x, p[3].y, s.job().currentColour))
           << c.what;
       area += SolidArea(solids[i]);

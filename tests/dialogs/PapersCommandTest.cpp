@@ -79,7 +79,7 @@ TEST_F(PapersCommand, RefusalsChangeNothing) {
     int status;
     const char* says;
   };
-  for (const Case& c : {Case{"", 2, "list, add or delete"}, Case{"shuffle", 2, "unknown action"},
+  for (const Case& c : {Case{"", 2, "list, add, delete or reset"}, Case{"shuffle", 2, "unknown action"},
                         Case{"add A6 105", 2, "add takes NAME"},
                         Case{"add A6 105 abc 0 0 0 0", 2, "HEIGHT 'abc' is not a length"},
                         Case{"add A6 0 148 0 0 0 0", 2, "WIDTH must be above 0"},

@@ -9,6 +9,10 @@
 #endif
 #include <unistd.h>
 
+#include <algorithm>
+#include <fstream>
+#include <vector>
+
 #include "jww/Reader.h"
 #include "tests/driver/PlotHarness.h"
 
@@ -68,7 +72,7 @@ TEST_P(FilePort, AsksWithTheProposedName) {
   EXPECT_EQ(request.flags, platform::kSaveHideReadOnly);
   EXPECT_EQ(request.owner, platform::DesktopWindow());
   EXPECT_EQ(session.job().outputPath, session.Path("chosen.jww"));
-  EXPECT_TRUE(fs::exists(session.Path("chosen.jww")));
+  EXPECT_FALSE(fs::exists(session.Path("chosen.jww"))) << "the drawing appears whole at the end";
   EXPECT_EQ(session.End(), 1);
   ExpectDrawingFile(session.Path("chosen.jww"));
 }
@@ -173,20 +177,86 @@ TEST(EndDocument, TheFileHoldsTheDrawingInDrawingOrder) {
   EXPECT_EQ(decoded.solids[0].colour, Rgb(255, 0, 0));
 }
 
-TEST(StartDocument, TheFileStaysEmptyUntilTheEnd) {
+/// The names in the folder besides the paper folder, sorted.
+std::vector<std::string> FolderNames(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& item : fs::directory_iterator(folder))
+    if (item.path().filename() != "paper") names.push_back(item.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(StartDocument, AnExistingDrawingStaysWholeUntilTheNewOneIsComplete) {
   PlotSession session;
   const std::string path = session.Path("a.jww");
+  { std::ofstream(path, std::ios::binary) << "the old drawing"; }
   ASSERT_EQ(session.Start("doc", path.c_str()), 1);
   EXPECT_EQ(session.context.documentOpen, 1);
-  ASSERT_TRUE(fs::exists(path));
-  EXPECT_EQ(fs::file_size(path), 0u);
-  const int32_t lines[] = {0, 0, 100, 100};
-  EXPECT_EQ(session.Polyline({{lines[0], lines[1]}, {lines[2], lines[3]}}), 1);
-  EXPECT_EQ(fs::file_size(path), 0u);
+  EXPECT_EQ(ReadFileBytes(path), "the old drawing");
+  // The drawing goes into a temporary file beside the target, named as ours.
+  const std::vector<std::string> during = FolderNames(session.folder());
+  ASSERT_EQ(during.size(), 2u);
+  EXPECT_EQ(during[0], "a.jww");
+  EXPECT_EQ(during[1].rfind("a.jww.tarvo-", 0), 0u) << during[1];
+  EXPECT_EQ(during[1].substr(during[1].size() - 4), ".tmp") << during[1];
+  EXPECT_EQ(session.Polyline({{0, 0}, {100, 100}}), 1);
+  EXPECT_EQ(ReadFileBytes(path), "the old drawing");
   EXPECT_EQ(session.End(), 1);
-  EXPECT_GT(fs::file_size(path), 14368u);
+  EXPECT_EQ(DecodedEntities(path).lines.size(), 1u);
+  EXPECT_EQ(FolderNames(session.folder()), std::vector<std::string>{"a.jww"});
   EXPECT_EQ(session.job().document, nullptr);
   EXPECT_EQ(session.job().outputFile, nullptr);
+}
+
+#if !defined(_WIN32)  // symbolic links and permission bits are POSIX here
+TEST(StartDocument, ALinkAsTargetIsReplacedAndItsTargetLeftAlone) {
+  PlotSession session;
+  const std::string other = session.Path("other.jww");
+  const std::string link = session.Path("link.jww");
+  { std::ofstream(other, std::ios::binary) << "someone else's file"; }
+  fs::create_symlink(other, link);
+  ASSERT_EQ(session.Start("doc", link.c_str()), 1);
+  EXPECT_EQ(session.End(), 1);
+  EXPECT_EQ(ReadFileBytes(other), "someone else's file");
+  EXPECT_FALSE(fs::is_symlink(link));
+  ExpectDrawingFile(link);
+}
+
+TEST(StartDocument, TheNewDrawingKeepsThePermissionsOfTheOld) {
+  PlotSession session;
+  const std::string path = session.Path("a.jww");
+  { std::ofstream(path, std::ios::binary) << "old"; }
+  ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+  ASSERT_EQ(session.Start("doc", path.c_str()), 1);
+  EXPECT_EQ(session.End(), 1);
+  struct stat status;
+  ASSERT_EQ(stat(path.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0640u);
+}
+#endif
+
+TEST(StartDocument, ASecondStartGivesTheFirstDocumentUp) {
+  PlotSession session;
+  const std::string a = session.Path("a.jww");
+  { std::ofstream(a, std::ios::binary) << "the old a"; }
+  ASSERT_EQ(session.Start("a", a.c_str()), 1);
+  session.Polyline({{0, 0}, {100, 100}});
+  // A host that clears the flag starts another document before ending this one.
+  session.context.documentOpen = 0;
+  ASSERT_EQ(session.StartInFolder("b.jww"), 1);
+  EXPECT_EQ(session.End(), 1);
+  EXPECT_EQ(ReadFileBytes(a), "the old a");
+  ExpectDrawingFile(session.Path("b.jww"));
+  EXPECT_EQ(FolderNames(session.folder()), (std::vector<std::string>{"a.jww", "b.jww"}));
+}
+
+TEST(EndDocument, AFileLeftByAClearedFlagIsGivenUp) {
+  PlotSession session;
+  ASSERT_EQ(session.StartInFolder("a.jww"), 1);
+  session.context.documentOpen = 0;
+  EXPECT_EQ(session.End(), 1);  // nothing to write: the flag is clear
+  EXPECT_EQ(session.job().outputFile, nullptr);
+  EXPECT_TRUE(FolderIsEmpty(session.folder()));
 }
 
 TEST(StartDocument, ASecondDocumentOnTheSameContextIsRefused) {
@@ -280,14 +350,41 @@ TEST(WriteFailure, AFileSizeLimitGivesZeroAndNoHalfFile) {
 }
 #endif
 
-TEST(DestroyJob, AJobRemovedInTheMiddleOfADocumentLeavesTheEmptyFile) {
+TEST(DestroyJob, AJobRemovedInTheMiddleOfADocumentLeavesTheOldFileAlone) {
   PlotSession session;
-  ASSERT_EQ(session.StartInFolder("a.jww"), 1);
+  const std::string path = session.Path("a.jww");
+  { std::ofstream(path, std::ios::binary) << "the old drawing"; }
+  ASSERT_EQ(session.Start("doc", path.c_str()), 1);
   GetEntry<entry::kDestroyJob>(session.table())(&session.context);
   EXPECT_EQ(session.context.job, nullptr);
-  EXPECT_EQ(fs::file_size(session.Path("a.jww")), 0u);
+  EXPECT_EQ(ReadFileBytes(path), "the old drawing");
+  EXPECT_EQ(FolderNames(session.folder()), std::vector<std::string>{"a.jww"});
   GetEntry<entry::kCreateJob>(session.table())(&session.context);
 }
+
+TEST(WriteFailure, ARecordLostLeavesTheOldDrawingAndNoTemporaryFile) {
+  PlotSession session;
+  const std::string path = session.Path("a.jww");
+  { std::ofstream(path, std::ios::binary) << "the old drawing"; }
+  ASSERT_EQ(session.Start("doc", path.c_str()), 1);
+  session.job().recordsLost = true;
+  EXPECT_EQ(session.End(), 0);
+  EXPECT_EQ(ReadFileBytes(path), "the old drawing");
+  EXPECT_EQ(FolderNames(session.folder()), std::vector<std::string>{"a.jww"});
+}
+
+#if !defined(_WIN32)
+TEST(WriteFailure, AReadOnlyDrawingIsNotReplaced) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes any file";
+  PlotSession session;
+  const std::string path = session.Path("a.jww");
+  { std::ofstream(path, std::ios::binary) << "kept"; }
+  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+  EXPECT_EQ(session.Start("doc", path.c_str()), 0);
+  EXPECT_EQ(ReadFileBytes(path), "kept");
+  EXPECT_EQ(FolderNames(session.folder()), std::vector<std::string>{"a.jww"});
+}
+#endif
 
 }  // namespace
 }  // namespace tarvo::testing

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 
 #include "host/DriverInterface.h"
 #include "jww/PenPalette.h"
@@ -134,6 +135,53 @@ bool DriverFillsLargeShapes() {
     return polygon && path;
   }();
   return fills;
+}
+
+// Fills of several colours, one on each route of the driver: a rectangle
+// (one direct solid), an L-shaped room (triangles), a recorded path and a
+// ring with a hole (scan-line trapezoids). Every solid holds its fill's exact
+// colour, whatever its shape.
+TEST(FillColours, EveryRouteKeepsTheFillsOwnColour) {
+  struct Fill {
+    uint32_t colour;  // COLORREF
+    double areaMm2;
+  };
+  const Fill rectangle{0xA0C0F0, 200}, room{0x80E0C0, 300}, path{0xF0B0D0, 400},
+      holed{0x60A0E8, 300};
+  SynthEmf emf(TempPath("colours.emf"), 100, 100);
+  emf.Add(U_EMRSELECTOBJECT_set(U_NULL_PEN));
+  emf.Brush(rectangle.colour);
+  const U_POINT16 box[4] = {point16_set(50, 50), point16_set(250, 50), point16_set(250, 150),
+                            point16_set(50, 150)};
+  emf.Add(U_EMRPOLYGON16_set(SynthEmf::NoBounds(), 4, box));
+  emf.Brush(room.colour);
+  const U_POINT16 l[6] = {point16_set(50, 300),  point16_set(250, 300), point16_set(250, 400),
+                          point16_set(150, 400), point16_set(150, 500), point16_set(50, 500)};
+  emf.Add(U_EMRPOLYGON16_set(SynthEmf::NoBounds(), 6, l));
+  emf.Brush(path.colour);
+  emf.Add(U_EMRBEGINPATH_set());
+  const U_POINT16 square[4] = {point16_set(400, 50), point16_set(600, 50), point16_set(600, 250),
+                               point16_set(400, 250)};
+  emf.Add(U_EMRPOLYGON16_set(SynthEmf::NoBounds(), 4, square));
+  emf.Add(U_EMRENDPATH_set());
+  emf.Add(U_EMRFILLPATH_set(SynthEmf::NoBounds()));
+  emf.Brush(holed.colour);
+  const U_POINT16 rings[8] = {point16_set(400, 300), point16_set(600, 300), point16_set(600, 500),
+                              point16_set(400, 500), point16_set(450, 350), point16_set(550, 350),
+                              point16_set(550, 450), point16_set(450, 450)};
+  const uint32_t counts[2] = {4, 4};
+  emf.Add(U_EMRPOLYPOLYGON16_set(SynthEmf::NoBounds(), 2, counts, 8, rings));
+  EmfFile file("colours.emf", emf.Finish());
+  const jww::JwwDocument drawing = PlotThroughDriver(file, TempPath("colours.jww"));
+
+  std::map<uint32_t, double> area;
+  for (const auto& s : drawing.entities.solids) {
+    EXPECT_EQ(s.attributes.penColour, jww::kSolidOwnColour);
+    area[s.colour] += SolidArea(s);
+  }
+  EXPECT_EQ(area.size(), 4u);
+  for (const Fill& f : {rectangle, room, path, holed})
+    EXPECT_NEAR(area[f.colour], f.areaMm2, 1e-6 * f.areaMm2) << std::hex << f.colour;
 }
 
 class Drawings : public ::testing::TestWithParam<SampleDrawing> {

@@ -117,6 +117,30 @@ TEST_F(FileTest, WritesWithoutOpenFailAndReopenStartsClean) {
   EXPECT_EQ(Contents(), "ok");
 }
 
+TEST_F(FileTest, CreatingANewFileRefusesATakenName) {
+  { std::ofstream(path_) << "someone's file"; }
+  File file;
+  EXPECT_FALSE(file.Open(path_.string(), platform::FileCreation::kNew));
+  EXPECT_EQ(file.Error(), platform::kErrorExists);
+  EXPECT_EQ(Contents(), "someone's file");
+  std::filesystem::remove(path_);
+  ASSERT_TRUE(file.Open(path_.string(), platform::FileCreation::kNew));
+  file.Write("new", 3);
+  EXPECT_TRUE(file.Sync());
+  EXPECT_EQ(Contents(), "new");  // on the disk before the close
+  EXPECT_TRUE(file.Close());
+}
+
+TEST_F(FileTest, SyncReportsTheErrorOfBufferedBytes) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  File file;
+  ASSERT_TRUE(file.Open("/dev/full"));
+  file.Write("x", 1);
+  EXPECT_FALSE(file.Sync());
+  EXPECT_EQ(file.Error(), ENOSPC);
+  EXPECT_FALSE(file.Close());
+}
+
 TEST_F(FileTest, DestructorFlushesAnOpenFile) {
   {
     File file;

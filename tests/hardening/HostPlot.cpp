@@ -92,9 +92,17 @@ int32_t HostPlot::Caps(int32_t index) {
   return caps != nullptr ? caps(&context_, index) : 0;
 }
 
-void HostPlot::Polygon(const std::vector<DevicePoint>& points) {
-  if (auto polygon = Entry<entry::kPolygon>())
-    polygon(&context_, points.data(), static_cast<int32_t>(points.size()));
+int32_t HostPlot::Polygon(const std::vector<DevicePoint>& points) {
+  auto polygon = Entry<entry::kPolygon>();
+  return polygon != nullptr ? polygon(&context_, points.data(), static_cast<int32_t>(points.size()))
+                            : 0;
+}
+
+int32_t HostPlot::Polyline(const std::vector<DevicePoint>& points) {
+  auto polyline = Entry<entry::kPolyline>();
+  return polyline != nullptr
+             ? polyline(&context_, points.data(), static_cast<int32_t>(points.size()))
+             : 0;
 }
 
 void HostPlot::FilledPath(const std::vector<DevicePoint>& points, int32_t fillMode) {

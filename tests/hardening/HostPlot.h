@@ -42,8 +42,10 @@ class HostPlot {
   /// Pens, brushes, a selection bracket, polylines, a curve, polygons of 3,
   /// 4, 8 and 12 corners, a path of two figures filled both ways, texts.
   void DrawEverything();
-  /// One polygon through entry 25.
-  void Polygon(const std::vector<DevicePoint>& points);
+  /// One polygon through entry 25; its answer.
+  int32_t Polygon(const std::vector<DevicePoint>& points);
+  /// One polyline through entry 24; its answer.
+  int32_t Polyline(const std::vector<DevicePoint>& points);
   /// The points as one figure of a path, filled with the given fill mode.
   void FilledPath(const std::vector<DevicePoint>& points, int32_t fillMode);
 

@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "jww/Document.h"
@@ -44,6 +46,11 @@ class WriteFault : public ::testing::Test {
     plot.DrawEverything();
   }
 
+  static std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+
   testing::TemporaryHome home;
   ScratchFolder scratch;
 };
@@ -57,23 +64,29 @@ TEST_F(WriteFault, FullDeviceAnswersZeroAndTheNextDocumentWorks) {
   EXPECT_EQ(NextDocumentWorks(plot), "");
 }
 
-TEST_F(WriteFault, FullFileSystemLeavesNoHalfFile) {
+TEST_F(WriteFault, FullFileSystemKeepsTheOldDrawingAndLeavesNoTemporaryFile) {
   const std::string mountPoint = scratch.File("small");
   std::filesystem::create_directory(mountPoint);
   std::string result = RunInChild([&]() -> std::string {
-    // A file system of 12 KiB of our own, in a mount namespace of this child.
+    // A file system of 64 KiB of our own, in a mount namespace of this child.
     if (unshare(CLONE_NEWNS) != 0) return "SKIP: no mount namespace here";
     if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
       return "SKIP: mounts cannot be made private here";
-    if (mount("tarvo-small", mountPoint.c_str(), "tmpfs", 0, "size=12k") != 0)
+    if (mount("tarvo-small", mountPoint.c_str(), "tmpfs", 0, "size=64k") != 0)
       return "SKIP: no tmpfs mount allowed here";
     HostPlot plot;
     if (!plot.Created() || !plot.Install()) return "no driver";
     const std::string path = mountPoint + "/out.jww";
+    const std::string old = "the old drawing, which a failed plot must not touch";
+    { std::ofstream(path, std::ios::binary) << old; }
     if (plot.Start(path) != 1) return "start-document failed";
     plot.DrawEverything();
+    for (int k = 0; k < 2000; ++k) plot.Polyline({{k, 0}, {k, 100}});  // more than 64 KiB
     if (plot.End() != 0) return "end-document answered 1 on a full file system";
-    if (std::filesystem::exists(path)) return "the half file stayed";
+    if (ReadBytes(path) != old) return "the old drawing changed";
+    for (const auto& item : std::filesystem::directory_iterator(mountPoint))
+      if (item.path() != path) return "left behind: " + item.path().string();
+    std::filesystem::remove(path);
     return NextDocumentWorks(plot);
   });
   if (result.rfind("SKIP: ", 0) == 0) GTEST_SKIP() << result.substr(6);
@@ -98,6 +111,8 @@ TEST_F(WriteFault, FileSizeLimitLeavesNoHalfFile) {
     setrlimit(RLIMIT_FSIZE, &old);
     if (ended != 0) return "end-document answered 1 beyond the file-size limit";
     if (std::filesystem::exists(path)) return "the half file stayed";
+    for (const auto& item : std::filesystem::directory_iterator(scratch.Path()))
+      return "left behind: " + item.path().string();
     return NextDocumentWorks(plot);
   });
   if (result.rfind("SKIP: ", 0) == 0) GTEST_SKIP() << result.substr(6);
@@ -122,10 +137,9 @@ TEST_F(WriteFault, OutputFolderMadeReadOnlyBeforeTheEndKeepsTheWholeDrawing) {
   const std::string path = folder + "/out.jww";
   HostPlot plot;
   StartAndDraw(plot, path);
-  // The file was opened at start-document: a read-only folder (or file) does
-  // not stop the writes of the open descriptor, for root or anyone else.
+  // The temporary file was made at start-document; a folder made read-only
+  // since refuses the rename into place, except to root.
   ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
-  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
   const int32_t ended = plot.End();
   chmod(folder.c_str(), 0755);
   if (ended == 1) {

@@ -50,12 +50,12 @@ end
   const jww::EntitySet& e = decoded.document.entities;
   ASSERT_EQ(e.solids.size(), 1u);
   // Lower left, upper left, upper right, lower right, with the current
-  // pen's attributes; a solid's own colour is stored only with pen colour
-  // number 10, so the file carries none for it.
+  // pen's width and pen colour number 10, so that the file carries the
+  // brush's own colour.
   const jww::CDataSolid& fill = e.solids[0];
-  EXPECT_EQ(fill.attributes.penColour, 102);
+  EXPECT_EQ(fill.attributes.penColour, 10);
   EXPECT_EQ(fill.attributes.penWidth, 2);
-  EXPECT_EQ(fill.colour, 0u);
+  EXPECT_EQ(fill.colour, 0x00FF00u);
   EXPECT_EQ(fill.p1X, X(0));
   EXPECT_EQ(fill.p1Y, Y(0));
   EXPECT_EQ(fill.p2X, X(0));
@@ -78,7 +78,7 @@ TEST_F(FillTest, LargePolygonsAreTriangulatedAndTheirProgressNeedsVerbose) {
   const std::vector<jww::CDataSolid>& solids = decoded.document.entities.solids;
   ASSERT_EQ(solids.size(), 3u);
   for (const jww::CDataSolid& solid : solids) {
-    EXPECT_EQ(solid.attributes.penColour, 2) << "the current pen colour number";
+    EXPECT_EQ(solid.attributes.penColour, 10) << "the solid's own colour";
     EXPECT_EQ(solid.p1X, solid.p2X);
     EXPECT_EQ(solid.p1Y, solid.p2Y);
   }

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -139,9 +140,12 @@ TEST_F(PlotCommandTest, TraceReplayGivesTheSameBytes) {
   std::string original = ReadFile(Path("first.jww"));
   ASSERT_GT(original.size(), 14368u) << "a header and entities";
   EXPECT_TRUE(ReadFile(Path("replay.jww")) == original);
-  // The same again under other settings: the trace carries its own.
-  RunResult landscape = Plot({"trace.txt", "-o", "again.jww", "--landscape", "--precision", "0.1"});
+  // The same again over other kept settings: the trace carries its own.
+  RunResult landscape = Plot({"trace.txt", "-o", "other.jww", "--landscape", "--precision", "0.1"});
   ASSERT_EQ(landscape.status, 0) << landscape.err;
+  EXPECT_FALSE(ReadFile(Path("other.jww")) == original) << "the options hold over the trace";
+  RunResult again = Plot({"trace.txt", "-o", "again.jww"});
+  ASSERT_EQ(again.status, 0) << again.err;
   EXPECT_TRUE(ReadFile(Path("again.jww")) == original);
 }
 
@@ -195,6 +199,67 @@ TEST_F(PlotCommandTest, SettingsOptionsAreKeptBetweenRuns) {
   EXPECT_EQ(fs::file_size(home_ / "settings.bin"), 1180u);
 }
 
+TEST_F(PlotCommandTest, OptionsHoldOverTheScriptsSettingsAndAreKeptOnlyAfterSuccess) {
+  // The script asks for A4 upright at 0.01 mm; the options win for the run.
+  Script("a4.plot",
+         "settings paper=9 orientation=1 resolution=2540\nstart\npolyline 254 0 0 100\nend\n");
+  struct Case {
+    std::vector<std::string> options;
+    double resolution, pageHeight;  // what the page is with the options
+    const char* page;
+  } cases[] = {
+      {{}, 2540, 29700, "page 21000 x 29700 device units at 2540 dpi"},
+      // A3 on its side is as tall as A4 upright: the same page height.
+      {{"--paper", "a3", "--landscape"}, 2540, 29700, "page 42000 x 29700 device units at 2540"},
+      {{"--paper", "A3"}, 2540, 42000, "page 29700 x 42000 device units at 2540 dpi"},
+      {{"--paper", "a3", "--landscape", "--precision", "0.1"},
+       254,
+       2970,
+       "page 4200 x 2970 device units at 254 dpi"},
+      {{"--portrait", "--precision", "0.001"}, 25400, 297000, "page 210000 x 297000"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"a4.plot", "--verbose"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    RunResult run = Plot(args);
+    const std::string name = ::testing::PrintToString(c.options);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_THAT(run.err, HasSubstr(c.page)) << name;
+    const jww::CDataSen line = Decode("a4.jww").entities.lines.at(0);
+    EXPECT_EQ(line.startX, X(254, c.resolution)) << name;
+    EXPECT_EQ(line.startY, Y(0, c.pageHeight, c.resolution)) << name;
+    EXPECT_EQ(line.endX, X(0, c.resolution)) << name;
+    EXPECT_EQ(line.endY, Y(100, c.pageHeight, c.resolution)) << name;
+  }
+
+  // A run that fails keeps nothing: the last good run's settings stay.
+  const std::string kept = ReadFile(home_ / "settings.bin");
+  Script("bad.plot", "start\npolyline 0\nend\n");
+  Script("dot.plot", "start\npolyline 254 0 0 0\nend\n");
+  EXPECT_EQ(Plot({"bad.plot", "--paper", "a3", "--precision", "0.1"}).status, 1);
+  EXPECT_EQ(Plot({"dot.plot", "bad.plot", "--landscape"}).status, 1);
+  EXPECT_EQ(ReadFile(home_ / "settings.bin"), kept);
+  ASSERT_EQ(Plot({"dot.plot"}).status, 0);
+  EXPECT_EQ(Decode("dot.jww").entities.lines.at(0).startX, X(254, 25400));
+}
+
+TEST_F(PlotCommandTest, TheSamplePlanOnA3) {
+  const std::string sample = std::string(TARVO_SOURCE_DIR) + "/examples/sample.plot";
+  fs::copy_file(sample, Path("sample.plot"));
+  ASSERT_EQ(Plot({"sample.plot", "-o", "a4.jww"}).status, 0);
+  ASSERT_EQ(Plot({"sample.plot", "-o", "a3.jww", "--paper", "a3", "--portrait"}).status, 0);
+  const jww::JwwDocument a4 = Decode("a4.jww"), a3 = Decode("a3.jww");
+  ASSERT_EQ(a4.entities.lines.size(), a3.entities.lines.size());
+  ASSERT_FALSE(a4.entities.lines.empty());
+  // The plan keeps its device points; the taller page (4200 instead of 2970
+  // tenths of a millimetre) puts every point 123 mm lower in the drawing.
+  for (size_t k = 0; k < a4.entities.lines.size(); ++k) {
+    EXPECT_EQ(a3.entities.lines[k].startX, a4.entities.lines[k].startX) << k;
+    EXPECT_NEAR(a3.entities.lines[k].startY, a4.entities.lines[k].startY - 123.0, 1e-9) << k;
+    EXPECT_NEAR(a3.entities.lines[k].endY, a4.entities.lines[k].endY - 123.0, 1e-9) << k;
+  }
+}
+
 TEST_F(PlotCommandTest, ScriptSettingsHoldForThatScriptOnly) {
   Script("a.plot", "settings resolution=254\nstart\npolyline 254 0 0 0\nend\n");
   Script("b.plot", "start\npolyline 254 0 0 0\nend\n");
@@ -228,9 +293,57 @@ TEST_F(PlotCommandTest, OutputsGoBesideTheInputOrWhereOSays) {
   }
   for (const char* name : {"sub/a.jww", "existing/a.jww", "new/deeper/a.jww", "named.jww"})
     EXPECT_TRUE(fs::exists(Path(name))) << name;
-  RunResult missing = Plot({"none.plot"});
-  EXPECT_EQ(missing.status, 1);
-  EXPECT_EQ(missing.err, "none.plot: no such file\n");
+}
+
+TEST_F(PlotCommandTest, InputsThatCannotBeReadNameTheSystemsReason) {
+  fs::create_directories(Path("plans.plot"));
+  fs::create_directories(Path("drawings"));
+  Script("locked.plot", "start\nend\n");
+  fs::permissions(Path("locked.plot"), fs::perms::none);
+  const bool root = ReadFile(Path("locked.plot")) == "start\nend\n";  // root reads anyway
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* message;
+  } cases[] = {
+      {{"none.plot"}, 1, "cannot open none.plot: No such file or directory\n"},
+      {{"none.emf"}, 1, "cannot open none.emf: No such file or directory\n"},
+      {{"plans.plot"}, 2, "tarvo plot: plans.plot is a folder, not a file to plot; "},
+      {{"drawings"},
+       2,
+       "tarvo plot: drawings is a folder, not a file to plot; name the files "
+       "in it (for example drawings/*.emf)\n"},
+      {{"locked.plot"}, 1, root ? nullptr : "cannot open locked.plot: Permission denied\n"},
+  };
+  for (const Case& c : cases) {
+    if (c.message == nullptr) continue;
+    RunResult run = Plot(c.args);
+    EXPECT_EQ(run.status, c.status) << c.message;
+    EXPECT_THAT(run.err, StartsWith(c.message));
+  }
+}
+
+TEST_F(PlotCommandTest, SameNamesFromSeveralFoldersKeepTheirFoldersBelowO) {
+  for (const char* name :
+       {"site/a/plan.plot", "site/b/plan.plot", "site/b/c/plan.plot", "site/b/other.plot"}) {
+    fs::create_directories(fs::path(Path(name)).parent_path());
+    Script(name, "start\nend\n");
+  }
+  RunResult run = Plot({"site/a/plan.plot", "site/b/plan.plot", "site/b/c/plan.plot",
+                        "site/b/other.plot", "-o", "out/"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  // Below the folder common to the inputs (site), every input keeps its own.
+  EXPECT_EQ(run.out,
+            "wrote out/a/plan.jww\nwrote out/b/plan.jww\nwrote out/b/c/plan.jww\n"
+            "wrote out/b/other.jww\n");
+  // Names that do not clash go straight into the folder.
+  RunResult flat = Plot({"site/a/plan.plot", "site/b/other.plot", "-o", "flat/"});
+  ASSERT_EQ(flat.status, 0) << flat.err;
+  EXPECT_EQ(flat.out, "wrote flat/plan.jww\nwrote flat/other.jww\n");
+  // The same input twice still writes one drawing twice.
+  RunResult twice = Plot({"site/a/plan.plot", "site/a/../a/plan.plot", "-o", "twice/"});
+  EXPECT_EQ(twice.status, 2);
+  EXPECT_THAT(twice.err, HasSubstr("would both write"));
 }
 
 TEST_F(PlotCommandTest, BadLinesStopWithFileAndLineAndLeaveNoFile) {
@@ -258,8 +371,40 @@ TEST_F(PlotCommandTest, FailedStartDocumentLeavesNoFile) {
   WriteFile(Path("file"), "a plain file");
   RunResult run = Plot({"plan.plot", "-o", "file/plan.jww"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "plan.plot:1: start-document failed: cannot create file/plan.jww\n");
+  EXPECT_EQ(run.err,
+            "plan.plot:1: start-document failed: cannot create file/plan.jww: Not a directory\n");
   EXPECT_EQ(run.out, "");
+}
+
+TEST_F(PlotCommandTest, ADeviceThatRefusesTheWritesFailsWithTheReason) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  // The script names the device within the output folder.
+  Script("plan.plot", "start output=\"full\"\npolyline 0 0 10 10\nend\n");
+  RunResult run = Plot({"plan.plot", "-o", "/dev/"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "plan.plot: could not write the drawing /dev/full: No space left on device\n");
+  EXPECT_EQ(run.out, "");
+  EXPECT_TRUE(fs::is_character_file("/dev/full"));
+}
+
+TEST_F(PlotCommandTest, ASecondStartBeforeTheEndKeepsTheFirstDrawingAsItWas) {
+  WriteFile(Path("a.jww"), "the old drawing a");
+  std::string script;
+  for (int k = 0; k < 50; ++k) script += "start doc=\"a\" output=\"a.jww\"\npolyline 0 0 10 10\n";
+  script += "start doc=\"b\" output=\"b.jww\"\nend\n";
+  Script("two.plot", script);
+  RunResult run = Plot({"two.plot", "-o", "out.jww"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "two.plot: the drawing a.jww was not written: the next start-document came before "
+            "its end\n");
+  EXPECT_EQ(ReadFile(Path("a.jww")), "the old drawing a");
+  // Nothing of the failed input stays: neither b (new) nor a temporary file.
+  std::vector<std::string> names;
+  for (const auto& item : fs::directory_iterator(folder_.path()))
+    names.push_back(item.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"a.jww", "two.plot"}));
 }
 
 TEST_F(PlotCommandTest, FileOutputWithoutATerminalTakesTheProposedName) {
@@ -311,6 +456,7 @@ TEST_F(PlotCommandTest, UsageErrors) {
   Script("b.plot", "start\nend\n");
   fs::create_directories(Path("other"));
   Script("other/a.plot", "start\nend\n");
+  fs::create_symlink("a.plot", Path("link.jww"));
   struct Case {
     std::vector<std::string> args;
     const char* message;
@@ -319,8 +465,11 @@ TEST_F(PlotCommandTest, UsageErrors) {
       {{"a.plot", "--bogus"}, "unknown option '--bogus'"},
       {{"a.dwg"}, "a.dwg: unknown kind of input"},
       {{"a.plot", "b.plot", "-o", "x.jww"}, "with several inputs, -o names a folder"},
-      {{"a.plot", "other/a.plot", "-o", "out/"}, "would both write"},
-      {{"a.plot", "-o", "./a.plot"}, "the drawing ./a.plot would replace an input"},
+      {{"a.plot", "-o", "plan.svg"},
+       "-o plan.svg: the drawing is a JWW file, so its name ends in .jww; for a picture of a "
+       "drawing use 'tarvo view DRAWING.jww -o plan.svg'"},
+      {{"a.plot", "-o", "plan"}, "so its name ends in .jww"},
+      {{"a.plot", "-o", "./link.jww"}, "the drawing ./link.jww would replace an input"},
       {{"a.plot", "--precision", "0.5"}, "unknown precision '0.5'"},
       {{"a.plot", "--paper", "Z9"}, "the paper list has no paper 'Z9'; it has A"},
       {{"a.plot", "--landscape", "--portrait"}, "exclude each other"},

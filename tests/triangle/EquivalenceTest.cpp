@@ -18,17 +18,18 @@ struct Run {
   std::vector<IndexTriple> triangles;
 };
 
-Run RunWith(const PolygonRings& input, Strategy strategy) {
+Run RunWith(const PolygonRings& input, Strategy strategy, bool checked) {
   PolygonRings rings = input;
   Run run;
-  run.outcome = testing::RunCaptured(rings, strategy);
+  run.outcome = checked ? testing::RunCaptured(rings, strategy)
+                        : testing::RunCapturedUnchecked(rings, strategy);
   run.triangles = rings.triangles;
   return run;
 }
 
-void ExpectSameResult(const PolygonRings& input, const std::string& what) {
-  const Run literal = RunWith(input, Strategy::kLiteral);
-  const Run fast = RunWith(input, Strategy::kFast);
+void ExpectSameResult(const PolygonRings& input, const std::string& what, bool checked = true) {
+  const Run literal = RunWith(input, Strategy::kLiteral, checked);
+  const Run fast = RunWith(input, Strategy::kFast, checked);
   ASSERT_EQ(fast.outcome.ok, literal.outcome.ok) << what;
   EXPECT_EQ(fast.outcome.err, literal.outcome.err) << what;
   ASSERT_EQ(fast.triangles.size(), literal.triangles.size()) << what;
@@ -79,7 +80,8 @@ TEST(EquivalenceTest, DegenerateRandomRings) {
       r.points.push_back(r.points[r.points.size() - n]);
       r.ringSizes.push_back(n + 1);
     }
-    ExpectSameResult(r, "trial " + std::to_string(trial));
+    // Crossing rings too: the phases must agree on whatever they make of them.
+    ExpectSameResult(r, "trial " + std::to_string(trial), false);
   }
 }
 

@@ -18,6 +18,9 @@ namespace {
 using testing::ReadFile;
 using testing::RingsOf;
 using testing::RunCaptured;
+using testing::RunCapturedUnchecked;
+using testing::DiagnosticsFolder;
+using testing::EmptyFolder;
 using testing::ScratchDirectory;
 
 std::string Format(const char* format, double x, double y) {
@@ -49,11 +52,11 @@ TEST(OutputFormatTest, RecoveredEdgesAreCounted) {
   EXPECT_NE(plain.out.find("\n0 edges recovered\n"), std::string::npos) << plain.out;
 
   // The long diagonal of this kite is not Delaunay: the ring that goes out
-  // along it and back needs it, one swap, counted once.
-
+  // along it and back needs it, one swap, counted once. (A ring that runs
+  // back along itself counts as crossing: only the unchecked route takes it.)
   PolygonRings kite =
       RingsOf({{{0, 0}, {5, -1}, {10, 0}, {5, 1}, {0, 0}}, {{0, 0}, {10, 0}, {0, 0}}});
-  const testing::Outcome o = RunCaptured(kite);
+  const testing::Outcome o = RunCapturedUnchecked(kite);
   EXPECT_NE(o.out.find("\n1 edges recovered\n"), std::string::npos) << o.out;
 }
 
@@ -90,8 +93,9 @@ TEST(OutputFormatTest, WriteMeshAndWriteCell) {
   grid.Tri(b).node[2] = 0;
 
   const ScratchDirectory scratch;
+  const DiagnosticsFolder diagnostics;
   WriteDiagnosticFile("mesh.plt", [&](std::FILE* f) { grid.WriteMesh(f); });
-  EXPECT_EQ(ReadFile("mesh.plt"),
+  EXPECT_EQ(ReadFile(diagnostics.File("mesh.plt")),
             "TITLE = \"surface\"\n"
             "VARIABLES = \"X\", \"Y\"\n"
             "ZONE T=\"TRIANGLES\", N= 4, E= 2, F=FEPOINT, ET=QUADRILATERAL C=BLACK\n "
@@ -102,7 +106,7 @@ TEST(OutputFormatTest, WriteMeshAndWriteCell) {
             "        1         2         4         4\n"
             "        3         2         1         1\n");
   WriteDiagnosticFile("cell.plt", [&](std::FILE* f) { grid.Tri(b).WriteCell(grid, f); });
-  EXPECT_EQ(ReadFile("cell.plt"),
+  EXPECT_EQ(ReadFile(diagnostics.File("cell.plt")),
             "VARIABLES = \"X\", \"Y\"\n"
             "ZONE T=\"TRIANGLES\", N= 3, E= 1, F=FEPOINT, ET=QUADRILATERAL C=BLACK\n "
             "1 -1e-07\n2.5 0\n0 0\n1 2 3 3\n");
@@ -122,6 +126,7 @@ class FlatTriangleTest : public ::testing::Test {
 
 TEST_F(FlatTriangleTest, WritesTheMeshAndTheFrontThenReports) {
   const ScratchDirectory scratch;
+  const DiagnosticsFolder diagnostics;
   PolygonRings r = Rings();
   r.triangles.push_back({7, 8, 9});
   const testing::Outcome o = RunCaptured(r);
@@ -145,30 +150,43 @@ TEST_F(FlatTriangleTest, WritesTheMeshAndTheFrontThenReports) {
   for (const auto& n : nodes) mesh += Format("%20.10lg %20.10lg\n", n[0], n[1]);
   // The upper box triangle (corner 2, corner 3, corner 0) stays.
   mesh += "        6         7         4         4\n";
-  EXPECT_EQ(ReadFile("cavity.plt"), mesh);
+  EXPECT_EQ(ReadFile(diagnostics.File("cavity.plt")), mesh);
 
   // The front: the two lower box edges and the diagonal, as a closed line.
   const std::string front = "VARIABLES = \"X\", \"Y\"\nZONE I=4 F=POINT\n" +
                             Format("%lg %lg\n", left, bottom) + Format("%lg %lg\n", right, bottom) +
                             Format("%lg %lg\n", right, top) + Format("%lg %lg\n", left, bottom);
-  EXPECT_EQ(ReadFile("cavity_front.plt"), front);
+  EXPECT_EQ(ReadFile(diagnostics.File("cavity_front.plt")), front);
+  EXPECT_TRUE(EmptyFolder(scratch.path()));  // nothing in the current folder
 }
 
-TEST_F(FlatTriangleTest, DiagnosticFilesThatCannotBeMadeAreSkipped) {
+TEST_F(FlatTriangleTest, NoDiagnosticFilesWithoutAFolderNamed) {
   const ScratchDirectory scratch;
-  std::filesystem::create_directory("cavity.plt");
-  std::filesystem::create_directory("cavity_front.plt");
+  DiagnosticsFolder::Set(nullptr);
   PolygonRings r = Rings();
   const testing::Outcome o = RunCaptured(r);
   EXPECT_FALSE(o.ok);
   EXPECT_NE(o.err.find("INTERNAL: Flat triangle !!!"), std::string::npos);
-  EXPECT_TRUE(std::filesystem::is_directory("cavity.plt"));
+  EXPECT_TRUE(EmptyFolder(scratch.path()));
+}
+
+TEST_F(FlatTriangleTest, DiagnosticFilesThatCannotBeMadeAreSkipped) {
+  const DiagnosticsFolder diagnostics;
+  std::filesystem::create_directory(diagnostics.File("cavity.plt"));
+  std::filesystem::create_directory(diagnostics.File("cavity_front.plt"));
+  PolygonRings r = Rings();
+  const testing::Outcome o = RunCaptured(r);
+  EXPECT_FALSE(o.ok);
+  EXPECT_NE(o.err.find("INTERNAL: Flat triangle !!!"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::is_directory(diagnostics.File("cavity.plt")));
 }
 
 TEST(RecoveryFailureTest, PrintsTheSegmentWritesBothFilesAndReports) {
   const ScratchDirectory scratch;
+  const DiagnosticsFolder diagnostics;
+  // (1, 5) lies on the edge (5, 1)-(0, 6): only the unchecked route tries.
   PolygonRings r = RingsOf({{{1, 5}, {3, 1}, {5, 1}, {0, 6}, {0, 3}, {1, 5}}});
-  const testing::Outcome o = RunCaptured(r);
+  const testing::Outcome o = RunCapturedUnchecked(r);
   EXPECT_FALSE(o.ok);
   EXPECT_TRUE(r.triangles.empty());
   std::smatch m;
@@ -183,7 +201,7 @@ TEST(RecoveryFailureTest, PrintsTheSegmentWritesBothFilesAndReports) {
       << o.err;
 
   // lstcell.plt: one zone per triangle around the segment's start.
-  const std::string cells = ReadFile("lstcell.plt");
+  const std::string cells = ReadFile(diagnostics.File("lstcell.plt"));
   const std::regex cell(
       "VARIABLES = \"X\", \"Y\"\nZONE T=\"TRIANGLES\", N= 3, E= 1, F=FEPOINT, "
       "ET=QUADRILATERAL C=BLACK\n (-?[0-9.e+-]+ -?[0-9.e+-]+\n){3}1 2 3 3\n");
@@ -195,10 +213,11 @@ TEST(RecoveryFailureTest, PrintsTheSegmentWritesBothFilesAndReports) {
   EXPECT_EQ(std::to_string(zones), m[5].str());
   const std::string start = m[1].str() + " " + m[2].str() + "\n";
   EXPECT_NE(cells.find(start), std::string::npos);  // every cell has the start node
-  const std::string mesh = ReadFile("recovery.plt");
+  const std::string mesh = ReadFile(diagnostics.File("recovery.plt"));
   EXPECT_EQ(mesh.rfind(
                 "TITLE = \"surface\"\nVARIABLES = \"X\", \"Y\"\nZONE T=\"TRIANGLES\", N= 9, E=", 0),
             0u);
+  EXPECT_TRUE(EmptyFolder(scratch.path()));
 }
 
 TEST(AllocationFailureTest, EveryCheckedAllocationFailsCleanly) {

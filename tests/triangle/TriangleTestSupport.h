@@ -1,11 +1,12 @@
-// Small helpers of the triangulator tests: captured standard streams and a
-// scratch current directory for the diagnostic files.
+// Small helpers of the triangulator tests: captured standard streams, a
+// scratch current directory and a folder for the diagnostic files.
 #pragma once
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -22,18 +23,29 @@ struct Outcome {
   std::string err;
 };
 
-// Runs the triangulator with standard output and error captured.
-inline Outcome RunCaptured(PolygonRings& rings, Strategy strategy = Strategy::kFast) {
+// Runs entry() with standard output and error captured.
+template <typename Entry>
+Outcome RunCapturedWith(Entry&& entry) {
   Outcome o;
   std::fflush(stdout);
   ::testing::internal::CaptureStdout();
   ::testing::internal::CaptureStderr();
-  o.ok = Triangulate(rings, strategy);
+  o.ok = entry();
   std::fflush(stdout);
   std::fflush(stderr);
   o.err = ::testing::internal::GetCapturedStderr();
   o.out = ::testing::internal::GetCapturedStdout();
   return o;
+}
+
+// The triangulator's specified route, crossing test first.
+inline Outcome RunCaptured(PolygonRings& rings, Strategy strategy = Strategy::kFast) {
+  return RunCapturedWith([&] { return Triangulate(rings, strategy); });
+}
+
+// The same route on any rings, crossing ones included.
+inline Outcome RunCapturedUnchecked(PolygonRings& rings, Strategy strategy = Strategy::kFast) {
+  return RunCapturedWith([&] { return TriangulateUnchecked(rings, strategy); });
 }
 
 /// A text file as text (Windows ends its lines with CR LF).
@@ -66,6 +78,45 @@ class ScratchDirectory {
   std::filesystem::path path_;
   std::filesystem::path previous_;
 };
+
+// A fresh folder named in TARVO_TRIANGLE_DIAGNOSTICS for the length of a
+// test; the variable is cleared again afterwards.
+class DiagnosticsFolder {
+ public:
+  DiagnosticsFolder() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    path_ = std::filesystem::temp_directory_path() /
+            ("tarvo_diagnostics_" + std::to_string(::getpid()) + "_" + info->name());
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+    Set(path_.string().c_str());
+  }
+  ~DiagnosticsFolder() {
+    Set(nullptr);
+    std::filesystem::remove_all(path_);
+  }
+  std::filesystem::path File(const char* name) const { return path_ / name; }
+
+  static void Set(const char* value) {
+#ifdef _WIN32
+    _putenv_s("TARVO_TRIANGLE_DIAGNOSTICS", value ? value : "");
+#else
+    if (value) {
+      setenv("TARVO_TRIANGLE_DIAGNOSTICS", value, 1);
+    } else {
+      unsetenv("TARVO_TRIANGLE_DIAGNOSTICS");
+    }
+#endif
+  }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// True when a folder holds nothing.
+inline bool EmptyFolder(const std::filesystem::path& path) {
+  return std::filesystem::directory_iterator(path) == std::filesystem::directory_iterator();
+}
 
 inline PolygonRings RingsOf(std::initializer_list<std::initializer_list<Vect2D>> rings) {
   PolygonRings r;

@@ -4,11 +4,12 @@
 #include <uemf_endian.h>
 #include <uemf_safe.h>
 
-#include <filesystem>
-#include <fstream>
+#include <string>
+#include <vector>
 
 #include "tools/emf/Bytes.h"
 #include "tools/emf/RecordChecks.h"
+#include "tools/hostkit/InputFile.h"
 
 namespace tarvo::emf {
 namespace {
@@ -128,16 +129,9 @@ EmfFile::EmfFile(std::string name, std::vector<char> bytes)
 }
 
 EmfFile ReadEmfFile(const std::string& path) {
-  std::error_code failed;
-  if (std::filesystem::is_directory(path, failed))
-    throw EmfError(path + ": is a folder, not a file");
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) throw EmfError(path + ": cannot open the file");
-  std::streamoff length = in.tellg();
-  if (length < 0) throw EmfError(path + ": cannot read the file");
-  std::vector<char> bytes(static_cast<size_t>(length));
-  in.seekg(0);
-  if (!in.read(bytes.data(), length)) throw EmfError(path + ": cannot read the file");
+  std::vector<char> bytes;
+  std::string error;
+  if (!hostkit::ReadInputFile(path, bytes, error)) throw EmfError(error);
   return EmfFile(path, std::move(bytes));
 }
 

@@ -92,25 +92,37 @@ int32_t PlotSession::StartDocument(const std::string& documentName, const std::s
   NotingSink noting(platform::CurrentUiSink());
   platform::UiSink* previous = &platform::CurrentUiSink();
   platform::SetUiSink(&noting);
+  platform::SetLastError(0);
   int32_t result = Call<entry::kStartDocument>(static_cast<const DocumentInfo*>(&info), 0);
+  const platform::SystemError error = result == 0 ? platform::LastError() : 0;
   platform::SetUiSink(previous);
 
   DocumentRecord record;
   record.started = result != 0;
+  record.error = error;
   if (outputName.empty())
     record.path = outputName_;
   else if (IsFilePort(outputName))
     record.path = noting.chosen;
   else
     record.path = outputName;
+  // The driver puts the drawing in place only at the end, so what is there now was there before.
+  record.existed = !record.path.empty() && platform::KindOfPath(record.path) != platform::PathKind::kMissing;
   documents_.push_back(record);
   pending_ = true;
   return result;
 }
 
 int32_t PlotSession::EndDocument() {
+  platform::SetLastError(0);
   int32_t result = Call<entry::kEndDocument>();
-  if (pending_ && !documents_.empty()) documents_.back().ended = true;
+  const platform::SystemError error = result == 0 ? platform::LastError() : 0;
+  if (pending_ && !documents_.empty()) {
+    DocumentRecord& document = documents_.back();
+    document.ended = true;
+    document.written = result != 0 && document.started;
+    if (result == 0) document.error = error;
+  }
   pending_ = false;
   return result;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/PlotContext.h"
+#include "platform/Files.h"
 #include "tools/hostkit/DriverSession.h"
 #include "tools/hostkit/PlotCalls.h"
 
@@ -27,6 +28,11 @@ struct DocumentRecord {
   std::string path;      // where the driver writes it; empty when unknown
   bool started = false;  // start-document answered nonzero
   bool ended = false;    // end-document followed
+  bool written = false;  // end-document answered nonzero: the drawing is at `path`
+  bool existed = false;  // a file was at `path` before this document
+  /// Why start- or end-document answered 0, as the driver left it (the
+  /// system's last error; 0 when it gave none).
+  platform::SystemError error = 0;
 };
 
 class PlotSession final : public PlotCalls {

@@ -1,9 +1,9 @@
 // Plot scripts as an input of `tarvo plot`.
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <string>
+#include <vector>
 
 #include "tools/hostkit/DryRunCalls.h"
+#include "tools/hostkit/InputFile.h"
 #include "tools/hostkit/InputFormats.h"
 #include "tools/plotscript/ScriptPlayer.h"
 
@@ -14,24 +14,10 @@ class ScriptReader final : public hostkit::InputReader {
  public:
   bool Load(const std::string& path, const hostkit::PlayEnvironment& environment,
             std::string& error) override {
-    std::error_code failed;
-    if (!std::filesystem::is_regular_file(path, failed)) {
-      error = path + (std::filesystem::exists(path, failed) ? ": not a file" : ": no such file");
-      return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-      error = path + ": cannot read the file";
-      return false;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-      error = path + ": cannot read the file";
-      return false;
-    }
+    std::vector<char> bytes;
+    if (!hostkit::ReadInputFile(path, bytes, error)) return false;
     path_ = path;
-    script_ = std::move(text).str();
+    script_.assign(bytes.begin(), bytes.end());
     // Played once without the driver: every line is checked before a file
     // is made.
     hostkit::DryRunCalls check(environment.papers);

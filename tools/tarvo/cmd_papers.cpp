@@ -5,12 +5,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "host/HostLibrary.h"
+#include "tools/hostkit/TextWidth.h"
 #include "tools/tarvo/Command.h"
 #include "tools/tarvo/DriverAccess.h"
 
@@ -41,12 +43,14 @@ void PrintHelp(std::FILE* out) {
                "usage: tarvo papers list\n"
                "       tarvo papers add NAME WIDTH HEIGHT LEFT RIGHT TOP BOTTOM [--code N]\n"
                "       tarvo papers delete NAME\n"
+               "       tarvo papers reset\n"
                "\n"
                "The paper list of the host folder (%s),\n"
                "through the driver. Sizes and margins are in millimetres, to a tenth; WIDTH\n"
                "and HEIGHT are those of the paper upright. A new paper takes the lowest free\n"
                "code from %d unless --code gives one (1 to %d). Names are matched without\n"
-               "regard to letter case.\n",
+               "regard to letter case. reset puts back the default list (ISO A0 to A5, JIS\n"
+               "B4 and B5, Letter, Legal) in place of the whole list.\n",
                PaperFileForDisplay().c_str(), kFirstUserPaperCode, kLargestPaperCode);
 }
 
@@ -98,16 +102,20 @@ std::optional<int32_t> ParseTenths(const std::string& text) {
 
 int List(DriverSession& session) {
   std::vector<PaperSize> papers = session.Papers();
-  size_t nameWidth = 4;
-  for (const PaperSize& paper : papers) nameWidth = std::max(nameWidth, NameOf(paper).size());
-  std::printf("%5s  %-*s  %7s  %7s  %6s  %6s  %6s  %6s\n", "CODE", static_cast<int>(nameWidth),
-              "NAME", "WIDTH", "HEIGHT", "LEFT", "RIGHT", "TOP", "BOTTOM");
+  // Columns, not bytes: a Japanese name takes two columns a character.
+  int nameWidth = 4;
+  for (const PaperSize& paper : papers) nameWidth = std::max(nameWidth, TextColumns(NameOf(paper)));
+  auto padded = [&](const std::string& name) {
+    return name + std::string(PaddingFor(name, nameWidth), ' ');
+  };
+  std::printf("%5s  %s  %7s  %7s  %6s  %6s  %6s  %6s\n", "CODE", padded("NAME").c_str(), "WIDTH",
+              "HEIGHT", "LEFT", "RIGHT", "TOP", "BOTTOM");
   for (const PaperSize& paper : papers)
-    std::printf("%5d  %-*s  %7s  %7s  %6s  %6s  %6s  %6s\n", paper.code,
-                static_cast<int>(nameWidth), NameOf(paper).c_str(),
-                Millimetres(paper.width).c_str(), Millimetres(paper.height).c_str(),
-                Millimetres(paper.left).c_str(), Millimetres(paper.right).c_str(),
-                Millimetres(paper.top).c_str(), Millimetres(paper.bottom).c_str());
+    std::printf("%5d  %s  %7s  %7s  %6s  %6s  %6s  %6s\n", paper.code,
+                padded(NameOf(paper)).c_str(), Millimetres(paper.width).c_str(),
+                Millimetres(paper.height).c_str(), Millimetres(paper.left).c_str(),
+                Millimetres(paper.right).c_str(), Millimetres(paper.top).c_str(),
+                Millimetres(paper.bottom).c_str());
   if (papers.empty()) std::printf("(the paper list is empty)\n");
   return kExitOk;
 }
@@ -187,26 +195,52 @@ int Delete(DriverSession& session, const std::vector<std::string>& args) {
   return kExitOk;
 }
 
+// The host library seeds a missing paper file with its default list, so
+// removing the file restores the defaults; a reader in between already sees
+// them.
+int Reset(DriverSession& session) {
+  std::vector<PaperSize> before = session.Papers();
+  const std::string path = PaperFileForDisplay();
+  std::error_code failed;
+  std::filesystem::remove(path, failed);
+  if (failed) return Failed("cannot remove the paper file " + path + ": " + failed.message());
+  std::vector<PaperSize> papers = session.Papers();
+  if (!std::filesystem::exists(path, failed))
+    return Failed("the default paper list could not be written to " + path);
+  std::string removed;
+  for (const PaperSize& paper : before) {
+    bool kept = std::any_of(papers.begin(), papers.end(), [&](const PaperSize& p) {
+      return p.code == paper.code && NameOf(p) == NameOf(paper);
+    });
+    if (!kept) removed += (removed.empty() ? "" : ", ") + NameOf(paper);
+  }
+  std::printf("the paper list holds the %zu default papers again%s\n", papers.size(),
+              removed.empty() ? "" : ("; removed: " + removed).c_str());
+  return kExitOk;
+}
+
 int RunPapers(const std::vector<std::string>& args) {
   if (WantsHelp(args)) {
     PrintHelp(stdout);
     return kExitOk;
   }
-  if (args.empty()) return Usage("which: list, add or delete?");
+  if (args.empty()) return Usage("which: list, add, delete or reset?");
   const std::string& action = args[0];
   std::vector<std::string> rest(args.begin() + 1, args.end());
-  if (action != "list" && action != "add" && action != "delete")
-    return Usage("unknown action '" + action + "' (list, add or delete)");
-  if (action == "list" && !rest.empty()) return Usage("list takes no arguments");
+  if (action != "list" && action != "add" && action != "delete" && action != "reset")
+    return Usage("unknown action '" + action + "' (list, add, delete or reset)");
+  if ((action == "list" || action == "reset") && !rest.empty())
+    return Usage(action + " takes no arguments");
 
   DriverAccess driver;
   if (!OpenDriver("papers", driver)) return kExitFailed;
   if (action == "list") return List(*driver.session);
   if (action == "add") return Add(*driver.session, rest);
+  if (action == "reset") return Reset(*driver.session);
   return Delete(*driver.session, rest);
 }
 
-const CommandRegistration kPapers({"papers", "list, add and delete the papers of the paper list",
+const CommandRegistration kPapers({"papers", "list, add, delete or reset the paper list",
                                    RunPapers});
 
 }  // namespace

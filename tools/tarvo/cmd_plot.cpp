@@ -16,9 +16,11 @@
 #include <vector>
 
 #include "tools/batch/ProcessBatch.h"
+#include "tools/hostkit/DriverErrors.h"
 #include "tools/hostkit/DriverModule.h"
 #include "tools/hostkit/DriverSession.h"
 #include "tools/hostkit/ForwardingCalls.h"
+#include "tools/hostkit/InputFile.h"
 #include "tools/hostkit/InputFormats.h"
 #include "tools/hostkit/PlotSession.h"
 #include "tools/hostkit/SettingsBlock.h"
@@ -68,8 +70,12 @@ void PrintHelp(std::FILE* out) {
                "\n"
                "Several inputs are converted one process each; a failed input does not\n"
                "stop the others, and the exit status is 1 when any failed.\n"
-               "Paper, orientation and precision are the driver's settings: they are kept in\n"
-               "the host folder (%s) and hold for later runs until changed.\n"
+               "Paper, orientation and precision are the driver's settings, kept in the host\n"
+               "folder (%s). Given here, they hold over the\n"
+               "inputs' own settings lines for this run, and they are kept for later runs\n"
+               "once every input was plotted (a failed run keeps nothing).\n"
+               "With -o DIR/, inputs of the same name from different folders go below DIR\n"
+               "in their folders relative to the folder common to all inputs.\n"
                "The driver module is %s ($%s overrides it).\n",
                FormatList().c_str(), DefaultSettingsPath().c_str(), DefaultDriverPath().c_str(),
                kDriverPathVariable);
@@ -158,17 +164,18 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
   return std::nullopt;
 }
 
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
 // The paper code for --paper: a code or, ignoring case, a name of the list.
 std::optional<int32_t> ResolvePaper(const std::string& wanted, const std::vector<PaperSize>& papers,
                                     std::string& error) {
   bool digits = !wanted.empty();
   for (char c : wanted) digits = digits && std::isdigit(static_cast<unsigned char>(c));
-  auto lower = [](std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-  };
   for (const PaperSize& paper : papers) {
-    if (digits ? std::to_string(paper.code) == wanted : lower(paper.name) == lower(wanted))
+    if (digits ? std::to_string(paper.code) == wanted : Lower(paper.name) == Lower(wanted))
       return paper.code;
   }
   std::string known;
@@ -186,6 +193,49 @@ struct Job {
   const InputFormat* format;
 };
 
+// The folder that holds every input's folder, as absolute paths; empty when
+// they share none (inputs on different drives).
+fs::path CommonFolder(const std::vector<fs::path>& folders) {
+  if (folders.empty()) return {};
+  fs::path common = folders[0];
+  for (const fs::path& folder : folders) {
+    fs::path shared;
+    auto a = common.begin(), b = folder.begin();
+    for (; a != common.end() && b != folder.end() && *a == *b; ++a, ++b) shared /= *a;
+    common = shared;
+  }
+  return common;
+}
+
+// Where each drawing goes in the folder -o DIR/: by the input's name, or,
+// when two inputs of different folders share a name, below the input's own
+// folder relative to the folder common to all inputs, so that none is lost.
+std::optional<std::string> FolderOutputs(const std::vector<std::string>& inputs,
+                                         const fs::path& folder, std::vector<fs::path>& outputs) {
+  std::map<std::string, int> names;
+  bool clash = false;
+  for (const std::string& input : inputs)
+    clash = ++names[fs::path(input).filename().replace_extension(".jww").string()] > 1 || clash;
+  std::vector<fs::path> folders;
+  for (const std::string& input : inputs) {
+    std::error_code failed;
+    fs::path absolute = fs::absolute(input, failed);
+    if (failed) return "cannot tell where " + input + " is: " + failed.message();
+    folders.push_back(absolute.lexically_normal().parent_path());
+  }
+  const fs::path common = clash ? CommonFolder(folders) : fs::path();
+  for (size_t k = 0; k < inputs.size(); ++k) {
+    fs::path name = fs::path(inputs[k]).filename().replace_extension(".jww");
+    fs::path below;
+    if (clash && !common.empty()) {
+      below = folders[k].lexically_relative(common);
+      if (below == ".") below.clear();
+    }
+    outputs.push_back(below.empty() ? folder / name : folder / below / name);
+  }
+  return std::nullopt;
+}
+
 // Decides every output before anything is plotted; an error for bad usage.
 std::optional<std::string> PlanOutputs(const Options& options, std::vector<Job>& jobs,
                                        std::string& dialogFolder) {
@@ -197,6 +247,9 @@ std::optional<std::string> PlanOutputs(const Options& options, std::vector<Job>&
     bool namesFolder = out.back() == '/' || fs::is_directory(out, failed);
     if (!namesFolder && options.inputs.size() > 1)
       return "with several inputs, -o names a folder (end it with /)";
+    if (!namesFolder && Lower(fs::path(out).extension().string()) != ".jww")
+      return "-o " + out + ": the drawing is a JWW file, so its name ends in .jww; " +
+             "for a picture of a drawing use 'tarvo view DRAWING.jww -o " + out + "'";
     if (namesFolder) {
       folder = fs::path(out);
       dialogFolder = out;
@@ -205,29 +258,50 @@ std::optional<std::string> PlanOutputs(const Options& options, std::vector<Job>&
       dialogFolder = file->parent_path().string();
     }
   }
+  for (const std::string& input : options.inputs) {
+    if (fs::is_directory(input, failed)) {
+      std::string known = KnownExtensions();
+      known = known.substr(0, known.find_first_of(", "));
+      return input + " is a folder, not a file to plot; name the files in it (for example " +
+             (fs::path(input) / ("*" + known)).string() + ")";
+    }
+    if (FindInputFormat(input) == nullptr)
+      return input + ": unknown kind of input (known: " + KnownExtensions() + ")";
+  }
+  std::vector<fs::path> outputs;
+  if (folder) {
+    if (auto error = FolderOutputs(options.inputs, *folder, outputs)) return error;
+  } else {
+    for (const std::string& input : options.inputs)
+      outputs.push_back(file ? *file
+                             : fs::path(input).parent_path() /
+                                   fs::path(input).filename().replace_extension(".jww"));
+  }
   auto canonical = [&](const fs::path& path) {
     std::string key = fs::weakly_canonical(path, failed).string();
     return failed ? path.lexically_normal().string() : key;
   };
   std::map<std::string, std::string> taken;  // output -> input
   for (const std::string& input : options.inputs) taken[canonical(input)] = "";
-  for (const std::string& input : options.inputs) {
-    const InputFormat* format = FindInputFormat(input);
-    if (format == nullptr)
-      return input + ": unknown kind of input (known: " + KnownExtensions() + ")";
-    fs::path name = fs::path(input).filename().replace_extension(".jww");
-    fs::path output = file ? *file : folder ? *folder / name : fs::path(input).parent_path() / name;
+  for (size_t k = 0; k < options.inputs.size(); ++k) {
+    const std::string& input = options.inputs[k];
+    const fs::path& output = outputs[k];
     std::string key = canonical(output);
     if (auto previous = taken.find(key); previous != taken.end())
       return previous->second.empty() ? "the drawing " + output.string() + " would replace an input"
                                       : "inputs " + previous->second + " and " + input +
                                             " would both write " + output.string();
     taken[key] = input;
-    jobs.push_back({input, output.string(), format});
+    jobs.push_back({input, output.string(), FindInputFormat(input)});
   }
-  if (folder && !fs::exists(*folder, failed)) {
-    fs::create_directories(*folder, failed);
-    if (failed) return "cannot create the folder " + folder->string() + ": " + failed.message();
+  if (folder) {
+    // The folder itself, and below it the mirrored folders of the inputs.
+    for (const Job& job : jobs) {
+      fs::path parent = fs::path(job.output).parent_path();
+      if (fs::exists(parent, failed)) continue;
+      fs::create_directories(parent, failed);
+      if (failed) return "cannot create the folder " + parent.string() + ": " + failed.message();
+    }
   }
   return std::nullopt;
 }
@@ -257,16 +331,63 @@ class OutputFolderCalls final : public ForwardingCalls {
   fs::path folder_;
 };
 
+// Options given on the command line hold over an input's own settings calls
+// for the run: the fields they set are taken out of every change the input
+// asks for.
+class CommandLineSettings final : public ForwardingCalls {
+ public:
+  CommandLineSettings(PlotCalls& next, const SettingsChange& options)
+      : ForwardingCalls(next), options_(options) {}
+
+  int32_t ApplySettings(const SettingsChange& change, std::string& error) override {
+    SettingsChange rest = change;
+    if (options_.paper) rest.paper.reset();
+    if (options_.orientation) rest.orientation.reset();
+    if (options_.resolution) rest.resolution.reset();
+    if (!rest.paper && !rest.orientation && !rest.resolution) return 1;
+    return next().ApplySettings(rest, error);
+  }
+
+ private:
+  SettingsChange options_;
+};
+
+// --verbose: the page each document is plotted on, once the input's own
+// settings calls have had their say.
+class PageReport final : public ForwardingCalls {
+ public:
+  PageReport(PlotCalls& next, PlotSession& plot, const std::string& input)
+      : ForwardingCalls(next), plot_(plot), input_(input) {}
+
+  int32_t StartDocument(const std::string& documentName, const std::string& outputName) override {
+    PageInfo page = plot_.QueryPage();
+    std::fprintf(stderr,
+                 "%s: page %d x %d device units at %d dpi, printable %d x %d from (%d, %d)\n",
+                 input_.c_str(), page.physicalWidth, page.physicalHeight, page.resolution,
+                 page.printableWidth, page.printableHeight, page.offsetX, page.offsetY);
+    return next().StartDocument(documentName, outputName);
+  }
+
+ private:
+  PlotSession& plot_;
+  const std::string& input_;
+};
+
+// Nothing of a failed input is left behind: drawings it wrote where there was
+// none are removed. A drawing it replaced stays (the old one is gone), and a
+// document that failed left the old file untouched.
 void RemoveOutputs(const PlotSession& plot) {
   for (const DocumentRecord& document : plot.documents()) {
     std::error_code failed;
-    if (document.started && !document.path.empty()) fs::remove(document.path, failed);
+    if (document.written && !document.existed && !document.path.empty())
+      fs::remove(document.path, failed);
   }
 }
 
 // Plays one input; false when it failed (the message is printed).
 bool PlayInput(const Job& job, DriverSession& session, const SettingsBytes& base,
-               const std::vector<PaperSize>& papers, bool verbose, bool fit) {
+               const SettingsChange& options, const std::vector<PaperSize>& papers, bool verbose,
+               bool fit) {
   PlayEnvironment environment{job.input, job.output, papers, fit};
   std::unique_ptr<InputReader> reader = job.format->create();
   std::string error;
@@ -281,14 +402,10 @@ bool PlayInput(const Job& job, DriverSession& session, const SettingsBytes& base
   std::vector<std::string> written;
   {
     PlotSession plot(session, job.output);
-    if (verbose) {
-      PageInfo page = plot.QueryPage();
-      std::fprintf(stderr,
-                   "%s: page %d x %d device units at %d dpi, printable %d x %d from (%d, %d)\n",
-                   job.input.c_str(), page.physicalWidth, page.physicalHeight, page.resolution,
-                   page.printableWidth, page.printableHeight, page.offsetX, page.offsetY);
-    }
-    OutputFolderCalls calls(plot, fs::path(job.output).parent_path());
+    PageReport report(plot, plot, job.input);
+    OutputFolderCalls folder(verbose ? static_cast<PlotCalls&>(report) : plot,
+                             fs::path(job.output).parent_path());
+    CommandLineSettings calls(folder, options);
     {
       StdoutSilencer silencer(!verbose);
       played = reader->Play(calls, environment, error);
@@ -299,24 +416,38 @@ bool PlayInput(const Job& job, DriverSession& session, const SettingsBytes& base
       }
       if (!played && plot.documentPending()) plot.EndDocument();  // lets the driver let go
     }
+    const std::vector<DocumentRecord>& documents = plot.documents();
+    // A drawing that could not be written is named with the system's reason,
+    // whichever input kind noticed it.
+    const DocumentRecord* unwritten = nullptr;
+    for (const DocumentRecord& document : documents)
+      if (document.started && !document.written && unwritten == nullptr) unwritten = &document;
+    if (unwritten != nullptr && !unwritten->ended) {
+      error = job.input + ": the drawing " + unwritten->path +
+              " was not written: the next start-document came before its end";
+      played = false;
+    } else if (unwritten != nullptr) {
+      error = job.input + ": could not write the drawing " + unwritten->path +
+              ReasonSuffix(unwritten->error);
+      played = false;
+    } else if (!played && !documents.empty() && !documents.back().started) {
+      const DocumentRecord& refused = documents.back();
+      if (refused.path.empty()) {
+        error += ": no file was chosen";
+      } else {
+        // The driver's reason; a driver that gives none is asked after.
+        std::string reason = DescribeDriverError(refused.error);
+        if (reason.empty()) reason = CreateFailureReason(refused.path);
+        error += ": cannot create " + refused.path + (reason.empty() ? "" : ": " + reason);
+      }
+    }
     if (!played) {
-      const std::vector<DocumentRecord>& documents = plot.documents();
-      if (!documents.empty() && !documents.back().started)
-        error += documents.back().path.empty() ? ": no file was chosen"
-                                               : ": cannot create " + documents.back().path;
       std::fprintf(stderr, "%s\n", error.c_str());
       RemoveOutputs(plot);
       return false;
     }
-    for (const DocumentRecord& document : plot.documents()) {
-      std::error_code failed;
-      if (document.started && document.ended && fs::exists(document.path, failed))
-        written.push_back(document.path);
-    }
-    if (written.size() < plot.documents().size()) {
-      std::fprintf(stderr, "%s: the driver did not write every document\n", job.input.c_str());
-      return false;
-    }
+    for (const DocumentRecord& document : documents)
+      if (document.written) written.push_back(document.path);
   }
   if (written.empty()) {
     std::fprintf(stderr, "%s: nothing was plotted: the input starts no document\n",
@@ -328,11 +459,12 @@ bool PlayInput(const Job& job, DriverSession& session, const SettingsBytes& base
   return true;
 }
 
-// Loads the kept settings into the driver, applies the options as the
-// settings dialog's OK would and keeps the result; the block every input
-// starts from, or empty on failure (the message is printed).
-SettingsBytes PrepareSettings(DriverSession& session, const Options& options,
-                              const std::vector<PaperSize>& papers, int& status) {
+// Loads the kept settings into the driver and applies the options as the
+// settings dialog's OK would: the block every input starts from, or empty on
+// failure (the message is printed). `store` tells whether the block is to be
+// kept once the run has succeeded.
+SettingsBytes PrepareSettings(DriverSession& session, const SettingsChange& change,
+                              const std::vector<PaperSize>& papers, bool& store, int& status) {
   SettingsBytes defaults = session.DefaultSettings();
   if (defaults.empty()) {
     std::fprintf(stderr, "tarvo plot: the driver has no default settings\n");
@@ -350,17 +482,6 @@ SettingsBytes PrepareSettings(DriverSession& session, const Options& options,
     status = kExitFailed;
     return {};
   }
-  SettingsChange change;
-  change.orientation = options.orientation;
-  change.resolution = options.resolution;
-  if (options.paper) {
-    std::string error;
-    change.paper = ResolvePaper(*options.paper, papers, error);
-    if (!change.paper) {
-      status = Usage(error);
-      return {};
-    }
-  }
   bool changed = change.paper || change.orientation || change.resolution;
   if (changed) {
     SettingsBytes block = session.ReadSettings();
@@ -373,14 +494,15 @@ SettingsBytes PrepareSettings(DriverSession& session, const Options& options,
       return {};
     }
   }
-  SettingsBytes current = session.ReadSettings();
-  if (changed || firstUse || !problem.empty()) {
-    std::string error;
-    if (current.empty() || !StoreSettings(path, current, error))
-      std::fprintf(stderr, "tarvo plot: %s\n",
-                   error.empty() ? "the driver did not hand out its settings" : error.c_str());
-  }
-  return current;
+  store = changed || firstUse || !problem.empty();
+  return session.ReadSettings();
+}
+
+// Keeps the settings of a run that succeeded for later runs.
+void KeepSettings(const SettingsBytes& block) {
+  std::string error;
+  if (!StoreSettings(DefaultSettingsPath(), block, error))
+    std::fprintf(stderr, "tarvo plot: %s\n", error.c_str());
 }
 
 int Plot(const std::vector<std::string>& args) {
@@ -406,16 +528,26 @@ int Plot(const std::vector<std::string>& args) {
                  driver.module->path().c_str(), DefaultSettingsPath().c_str());
 
   std::vector<PaperSize> papers = session->Papers();
+  SettingsChange change;
+  change.orientation = options.orientation;
+  change.resolution = options.resolution;
+  if (options.paper) {
+    std::string unknown;
+    change.paper = ResolvePaper(*options.paper, papers, unknown);
+    if (!change.paper) return Usage(unknown);
+  }
   int status = kExitOk;
-  SettingsBytes base = PrepareSettings(*session, options, papers, status);
+  bool store = false;
+  SettingsBytes base = PrepareSettings(*session, change, papers, store, status);
   if (base.empty()) return status;
 
   if (jobs.size() == 1) {
     TerminalUi ui(dialogFolder, TerminalUi::TerminalAttached());
     ScopedUiSink installed(ui);
-    if (!PlayInput(jobs[0], *session, base, papers, options.verbose, options.fit))
-      status = kExitFailed;
-    return status;
+    if (!PlayInput(jobs[0], *session, base, change, papers, options.verbose, options.fit))
+      return kExitFailed;
+    if (store) KeepSettings(base);
+    return kExitOk;
   }
   // Several inputs: one process each (the driver's writer keeps process-wide
   // state, and a crash then ends only its input); workers side by side never
@@ -428,19 +560,17 @@ int Plot(const std::vector<std::string>& args) {
   batchOptions.jobs = options.jobs;
   batchOptions.progress = isatty(STDERR_FILENO) ? stderr : nullptr;
   std::vector<batch::Outcome> outcomes = batch::RunBatch(inputs, batchOptions, [&](size_t i) {
-    return PlayInput(jobs[i], *session, base, papers, options.verbose, options.fit);
+    return PlayInput(jobs[i], *session, base, change, papers, options.verbose, options.fit);
   });
-  for (size_t i = 0; i < jobs.size(); ++i) {
-    // A worker that died may leave the file that its start-document created.
-    std::error_code failed;
-    if (outcomes[i] == batch::Outcome::kDied) fs::remove(jobs[i].output, failed);
-  }
+  // A worker that died left its drawing old or new (the driver renames a
+  // complete drawing into place), never a half one: nothing to remove here.
   std::string summary = batch::FailureSummary(inputs, outcomes);
   if (!summary.empty()) {
     std::fprintf(stderr, "tarvo plot: %s\n", summary.c_str());
-    status = kExitFailed;
+    return kExitFailed;
   }
-  return status;
+  if (store) KeepSettings(base);
+  return kExitOk;
 }
 
 int RunPlot(const std::vector<std::string>& args) {

@@ -18,7 +18,7 @@ void PrintUsage(std::FILE* out) {
             [](const auto& a, const auto& b) { return std::strcmp(a.name, b.name) < 0; });
   for (const auto& command : commands)
     std::fprintf(out, "  %-10s %s\n", command.name, command.summary);
-  std::fprintf(out, "\n'tarvo COMMAND --help' describes a command.\n"
+  std::fprintf(out, "\n'tarvo help COMMAND' or 'tarvo COMMAND --help' describes a command.\n"
                    "'tarvo --version' prints the version.\n");
 }
 
@@ -31,7 +31,16 @@ int main(int argc, char** argv) {
     return kExitUsage;
   }
   std::string name = argv[1];
-  if (name == "-h" || name == "--help" || name == "help") {
+  std::vector<std::string> args(argv + 2, argv + argc);
+  if (name == "help" && !args.empty()) {
+    // tarvo help COMMAND is tarvo COMMAND --help.
+    if (args.size() > 1) {
+      std::fprintf(stderr, "tarvo help: one command at a time\n");
+      return kExitUsage;
+    }
+    name = args[0];
+    args = {"--help"};
+  } else if (name == "-h" || name == "--help" || name == "help") {
     PrintUsage(stdout);
     return kExitOk;
   }
@@ -39,7 +48,6 @@ int main(int argc, char** argv) {
     std::printf("tarvo %s\n", TARVO_VERSION);
     return kExitOk;
   }
-  std::vector<std::string> args(argv + 2, argv + argc);
   for (const Command& command : Commands())
     if (name == command.name) return command.run(args);
   std::fprintf(stderr, "tarvo: unknown command '%s'\n", name.c_str());

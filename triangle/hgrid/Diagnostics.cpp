@@ -1,9 +1,20 @@
 // Tecplot text dumps of the mesh, written before an internal error.
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "triangle/hgrid/HGrid.h"
 
 namespace tarvo::triangle {
+
+std::string DiagnosticPath(const char* name) {
+  const char* folder = std::getenv(kDiagnosticsVariable);
+  if (folder == nullptr || *folder == '\0') return {};
+  std::string path = folder;
+  const char last = path.back();
+  if (last != '/' && last != '\\') path += '/';
+  return path + name;
+}
 
 void HGrid::WriteMesh(std::FILE* stream) const {
   std::fprintf(stream, "TITLE = \"surface\"\n");

@@ -82,10 +82,18 @@ bool HGrid::Generate() {
   return true;
 }
 
-bool Triangulate(PolygonRings& rings, Strategy strategy) {
+namespace {
+
+bool RunSpecified(PolygonRings& rings, Strategy strategy, bool checkCrossing) {
   std::printf("Triangulation started\n");
   HGrid grid(strategy);
   grid.ReadRings(rings.points, rings.ringSizes);
+  // No triangulation of crossing rings exists; whatever the phases made of
+  // them would miss parts of the region or cover parts twice.
+  if (checkCrossing) {
+    std::fflush(stdout);
+    if (grid.ReportLoopCrossing(stderr)) return false;
+  }
   if (!grid.Generate()) {
     std::fflush(stdout);
     return false;
@@ -99,6 +107,16 @@ bool Triangulate(PolygonRings& rings, Strategy strategy) {
   }
   std::fflush(stdout);
   return true;
+}
+
+}  // namespace
+
+bool Triangulate(PolygonRings& rings, Strategy strategy) {
+  return RunSpecified(rings, strategy, true);
+}
+
+bool TriangulateUnchecked(PolygonRings& rings, Strategy strategy) {
+  return RunSpecified(rings, strategy, false);
 }
 
 bool PolygonRings::Triangulate() { return triangle::Triangulate(*this, Strategy::kFast); }

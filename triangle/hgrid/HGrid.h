@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "triangle/Triangulate.h"
@@ -52,6 +53,9 @@ class HGrid {
 
   // Phases, in the order Generate runs them.
   void ReadRings(const std::vector<Vect2D>& points, const std::vector<int32_t>& ringSizes);
+  // True when the loops' segments cross, overlap or touch inside a segment;
+  // then one line naming two such segments goes to stream.
+  bool ReportLoopCrossing(std::FILE* stream) const;
   // Runs the four phases with progress lines; a triangulator failure is
   // reported on standard error and makes the result false.
   bool Generate();
@@ -99,10 +103,21 @@ class HGrid {
   std::vector<CellHandle> nodeCell_;
 };
 
-// Diagnostic file in the current directory; skipped when it cannot be made.
+// Diagnostic files are written only when the user names a folder for them
+// in this environment variable; never into the current folder, which inside
+// a host is wherever the host stands.
+inline constexpr const char* kDiagnosticsVariable = "TARVO_TRIANGLE_DIAGNOSTICS";
+
+// The path of a diagnostic file in that folder; empty when none is named.
+std::string DiagnosticPath(const char* name);
+
+// A diagnostic file; skipped when no folder is named or the file cannot be
+// made.
 template <typename Writer>
 void WriteDiagnosticFile(const char* name, Writer&& write) {
-  if (std::FILE* f = std::fopen(name, "w")) {
+  const std::string path = DiagnosticPath(name);
+  if (path.empty()) return;
+  if (std::FILE* f = std::fopen(path.c_str(), "w")) {
     write(f);
     std::fclose(f);
   }

@@ -1,0 +1,232 @@
+// Which rings cross: a table of small cases, the polygon families (none
+// crosses), and random rings on a coarse grid against a test of every pair.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "tests/triangle/PolygonFamilies.h"
+#include "tests/triangle/TriangleTestSupport.h"
+#include "triangle/ExactPredicates.h"
+#include "triangle/RingCrossing.h"
+
+namespace tarvo::triangle {
+namespace {
+
+using Ring = std::vector<Vect2D>;
+
+// Rings closed by a repeat of their first point.
+PolygonRings Closed(const std::vector<Ring>& rings) {
+  PolygonRings r;
+  for (const Ring& ring : rings) {
+    r.points.insert(r.points.end(), ring.begin(), ring.end());
+    r.points.push_back(ring.front());
+    r.ringSizes.push_back(static_cast<int32_t>(ring.size() + 1));
+  }
+  return r;
+}
+
+struct Case {
+  const char* name;
+  std::vector<Ring> rings;
+  bool cross;
+};
+
+TEST(RingCrossingTest, TableOfSmallRings) {
+  const Case cases[] = {
+      {"square", {{{0, 0}, {2, 0}, {2, 2}, {0, 2}}}, false},
+      {"bow-tie", {{{0, 0}, {2, 2}, {2, 0}, {0, 2}}}, true},
+      {"pentagram", {{{0, 10}, {6, -8}, {-10, 3}, {10, 3}, {-6, -8}}}, true},
+      {"figure-eight", {{{0, 0}, {2, 0}, {0, 2}, {0, 4}, {2, 4}, {2, 2}}}, true},
+      {"square cut back out", {{{0, 0}, {200, 0}, {200, 200}, {0, 200}, {100, 100}, {300, 100}}},
+       true},
+      {"run back along its own edge", {{{0, 0}, {4, 0}, {2, 0}, {2, 3}}}, true},
+      {"there and back", {{{0, 0}, {4, 0}}}, true},
+      {"two lobes touching at one vertex",
+       {{{0, 0}, {2, 2}, {4, 0}, {4, 4}, {2, 2}, {0, 4}}},
+       false},
+      {"pinched square (vertex repeated, lobes on one side)",
+       {{{0, 0}, {4, 0}, {4, 4}, {2, 0}, {0, 4}}},
+       true},  // (2, 0) lies inside the edge (0, 0)-(4, 0)
+      {"T-junction", {{{0, 0}, {4, 0}, {4, 2}, {2, 2}, {2, 0}, {1, -2}}}, true},
+      {"consecutive duplicates", {{{0, 0}, {0, 0}, {3, 0}, {3, 0}, {3, 3}, {0, 3}, {0, 3}}},
+       false},
+      {"collinear run", {{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 3}, {0, 3}}}, false},
+      {"vertical run", {{{0, 0}, {3, 0}, {3, 1}, {3, 2}, {3, 3}, {0, 3}, {0, 2}}}, false},
+      {"hole inside", {{{0, 0}, {9, 0}, {9, 9}, {0, 9}}, {{3, 3}, {6, 3}, {6, 6}, {3, 6}}}, false},
+      {"hole crossing the outline",
+       {{{0, 0}, {9, 0}, {9, 9}, {0, 9}}, {{3, 3}, {12, 3}, {12, 6}, {3, 6}}},
+       true},
+      {"two squares sharing a corner",
+       {{{0, 0}, {2, 0}, {2, 2}, {0, 2}}, {{2, 2}, {4, 2}, {4, 4}, {2, 4}}},
+       false},
+      {"two squares sharing an edge",
+       {{{0, 0}, {2, 0}, {2, 2}, {0, 2}}, {{2, 0}, {4, 0}, {4, 2}, {2, 2}}},
+       true},
+      {"hole touching the outline at a vertex",
+       {{{0, 0}, {9, 0}, {9, 9}, {0, 9}}, {{0, 0}, {3, 1}, {1, 3}}},
+       false},
+      {"hole's vertex on the outline's edge",
+       {{{0, 0}, {9, 0}, {9, 9}, {0, 9}}, {{4, 0}, {6, 2}, {2, 2}}},
+       true},
+      {"nearly touching", {{{0, 0}, {4, 0}, {4, 4}, {2, 1e-300}, {0, 4}}}, false},
+  };
+  for (const Case& c : cases) {
+    const PolygonRings r = Closed(c.rings);
+    EXPECT_EQ(RingsCross(r.points, r.ringSizes), c.cross) << c.name;
+    // Without the closing repeat the rings are closed all the same.
+    PolygonRings open;
+    for (const Ring& ring : c.rings) {
+      open.points.insert(open.points.end(), ring.begin(), ring.end());
+      open.ringSizes.push_back(static_cast<int32_t>(ring.size()));
+    }
+    EXPECT_EQ(RingsCross(open.points, open.ringSizes), c.cross) << c.name << " (open)";
+  }
+}
+
+TEST(RingCrossingTest, NamesTheEdgesThatMeet) {
+  const PolygonRings r = Closed({{{0, 0}, {2, 2}, {2, 0}, {0, 2}}});
+  EdgePair found;
+  ASSERT_TRUE(RingsCross(r.points, r.ringSizes, &found));
+  // The two diagonals of the bow-tie.
+  EXPECT_EQ(found.first[0], Vect2D(0, 0));
+  EXPECT_EQ(found.first[1], Vect2D(2, 2));
+  EXPECT_EQ(found.second[0], Vect2D(2, 0));
+  EXPECT_EQ(found.second[1], Vect2D(0, 2));
+}
+
+TEST(RingCrossingTest, NonFiniteCoordinatesCount) {
+  const PolygonRings r = Closed({{{0, 0}, {2, 0}, {std::nan(""), 2}}});
+  EXPECT_TRUE(RingsCross(r.points, r.ringSizes));
+}
+
+TEST(RingCrossingTest, NoRingOfTheFamiliesCrosses) {
+  for (const families::Family& f : families::AllFamilies()) {
+    for (int n : {12, 1000, 20000}) {
+      families::DevicePolygon polygon = f.make(n);
+      // Device units as they come, and as drawing millimetres.
+      PolygonRings device;
+      for (const auto& ring : polygon) {
+        for (const auto& p : ring) {
+          device.points.push_back(Vect2D(static_cast<double>(p.x), static_cast<double>(p.y)));
+        }
+        device.points.push_back(device.points[device.points.size() - ring.size()]);
+        device.ringSizes.push_back(static_cast<int32_t>(ring.size() + 1));
+      }
+      EXPECT_FALSE(RingsCross(device.points, device.ringSizes)) << f.name << " " << n;
+      const PolygonRings drawing = families::ToRings(polygon);
+      EXPECT_FALSE(RingsCross(drawing.points, drawing.ringSizes)) << f.name << " " << n << " mm";
+    }
+  }
+}
+
+// The plain test: every pair of edges.
+bool Between(const Vect2D& a, const Vect2D& b, const Vect2D& p) {
+  return std::min(a.x, b.x) <= p.x && p.x <= std::max(a.x, b.x) && std::min(a.y, b.y) <= p.y &&
+         p.y <= std::max(a.y, b.y);
+}
+
+bool PairMeets(const Vect2D& a, const Vect2D& b, const Vect2D& c, const Vect2D& d) {
+  const int o1 = exact::Orient(a, b, c), o2 = exact::Orient(a, b, d);
+  const int o3 = exact::Orient(c, d, a), o4 = exact::Orient(c, d, b);
+  const auto shared = [&](const Vect2D& p) { return p == a || p == b; };
+  if (o1 == 0 && o2 == 0) {
+    // Collinear: a stretch in common, or only an end point?
+    int inside = 0;
+    for (const Vect2D* p : {&c, &d}) inside += Between(a, b, *p) && !shared(*p);
+    for (const Vect2D* p : {&a, &b}) inside += Between(c, d, *p) && !(*p == c || *p == d);
+    if (inside > 0) return true;
+    return (a == c && b == d) || (a == d && b == c);
+  }
+  if (o1 * o2 > 0 || o3 * o4 > 0) return false;
+  return !(shared(c) || shared(d));
+}
+
+bool BruteForce(const PolygonRings& r) {
+  std::vector<std::pair<Vect2D, Vect2D>> edges;
+  size_t start = 0;
+  for (int32_t n : r.ringSizes) {
+    std::vector<Vect2D> ring;
+    for (int32_t i = 0; i < n; ++i) {
+      const Vect2D& p = r.points[start + i];
+      if (ring.empty() || !(ring.back() == p)) ring.push_back(p);
+    }
+    while (ring.size() > 1 && ring.back() == ring.front()) ring.pop_back();
+    for (size_t i = 0; ring.size() > 1 && i < ring.size(); ++i) {
+      edges.push_back({ring[i], ring[(i + 1) % ring.size()]});
+    }
+    start += static_cast<size_t>(n);
+  }
+  for (size_t i = 0; i < edges.size(); ++i) {
+    for (size_t j = i + 1; j < edges.size(); ++j) {
+      if (PairMeets(edges[i].first, edges[i].second, edges[j].first, edges[j].second)) return true;
+    }
+  }
+  return false;
+}
+
+TEST(RingCrossingTest, AgreesWithEveryPairOnRandomRings) {
+  families::Random random(17);
+  int crossing = 0, clean = 0;
+  for (int trial = 0; trial < 20000; ++trial) {
+    PolygonRings r;
+    const int rings = 1 + static_cast<int>(random.Next() % 3);
+    const int grid = 3 + static_cast<int>(random.Next() % 12);
+    const bool starShaped = random.Next() % 2 == 0;
+    for (int k = 0; k < rings; ++k) {
+      const int n = 3 + static_cast<int>(random.Next() % 9);
+      Ring ring;
+      for (int i = 0; i < n; ++i) {
+        ring.push_back(Vect2D(static_cast<double>(random.Next() % grid),
+                              static_cast<double>(random.Next() % grid)));
+      }
+      if (starShaped) {
+        // Sorted by angle about the grid's centre: mostly simple rings.
+        const double m = (grid - 1) * 0.5;
+        std::sort(ring.begin(), ring.end(), [&](const Vect2D& p, const Vect2D& q) {
+          return std::atan2(p.y - m, p.x - m) < std::atan2(q.y - m, q.x - m);
+        });
+      }
+      r.points.insert(r.points.end(), ring.begin(), ring.end());
+      r.points.push_back(ring.front());
+      r.ringSizes.push_back(n + 1);
+    }
+    const bool expected = BruteForce(r);
+    ASSERT_EQ(RingsCross(r.points, r.ringSizes), expected) << "trial " << trial;
+    (expected ? crossing : clean) += 1;
+  }
+  EXPECT_GT(clean, 1000);
+  EXPECT_GT(crossing, 1000);
+}
+
+TEST(RingCrossingTest, TriangulateRefusesCrossingRingsWithAReason) {
+  PolygonRings r = testing::RingsOf({{{0, 0}, {2, 2}, {2, 0}, {0, 2}, {0, 0}}});
+  r.triangles.push_back({0, 1, 2});
+  for (Strategy strategy : {Strategy::kFast, Strategy::kLiteral}) {
+    const testing::Outcome o = testing::RunCaptured(r, strategy);
+    EXPECT_FALSE(o.ok);
+    EXPECT_EQ(r.triangles.size(), 1u);  // nothing handed back
+    EXPECT_EQ(o.err,
+              "triangulation refused: the rings cross, edge (0, 0)-(2, 2) meets edge (2, 0)-(0, "
+              "2)\n");
+  }
+  PolygonRings facade = testing::RingsOf({{{0, 0}, {2, 2}, {2, 0}, {0, 2}, {0, 0}}});
+  ::testing::internal::CaptureStderr();
+  ::testing::internal::CaptureStdout();
+  EXPECT_FALSE(facade.Triangulate());
+  ::testing::internal::GetCapturedStdout();
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("the rings cross"), std::string::npos);
+  EXPECT_TRUE(facade.triangles.empty());
+}
+
+TEST(RingCrossingTest, TouchingLobesAreTriangulated) {
+  PolygonRings r =
+      testing::RingsOf({{{0, 0}, {2, 2}, {4, 0}, {4, 4}, {2, 2}, {0, 4}, {0, 0}}});
+  const testing::Outcome o = testing::RunCaptured(r);
+  ASSERT_TRUE(o.ok) << o.err;
+  EXPECT_EQ(r.triangles.size(), 2u);
+}
+
+}  // namespace
+}  // namespace tarvo::triangle

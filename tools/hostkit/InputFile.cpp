@@ -1,0 +1,58 @@
+#include "tools/hostkit/InputFile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+namespace tarvo::hostkit {
+namespace {
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+}  // namespace
+
+bool ReadInputFile(const std::string& path, std::vector<char>& bytes, std::string& error) {
+  std::error_code failed;
+  // A folder opens for reading on some systems and fails only at the read.
+  if (std::filesystem::is_directory(path, failed)) {
+    error = path + ": is a folder, not a file";
+    return false;
+  }
+  errno = 0;
+  File file(std::fopen(path.c_str(), "rb"));
+  if (!file) {
+    error = "cannot open " + path + ": " + std::strerror(errno != 0 ? errno : EIO);
+    return false;
+  }
+  bytes.clear();
+  char buffer[1 << 16];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
+    bytes.insert(bytes.end(), buffer, buffer + n);
+  if (std::ferror(file.get())) {
+    error = "cannot read " + path + ": " + std::strerror(errno != 0 ? errno : EIO);
+    return false;
+  }
+  return true;
+}
+
+std::string CreateFailureReason(const std::string& path) {
+  std::error_code failed;
+  if (std::filesystem::is_directory(path, failed)) return std::strerror(EISDIR);
+  const bool existed = std::filesystem::exists(path, failed);
+  errno = 0;
+  // Appending creates a missing file and leaves an existing one as it is.
+  File file(std::fopen(path.c_str(), "ab"));
+  if (!file) return std::strerror(errno != 0 ? errno : EIO);
+  file.reset();
+  if (!existed) std::filesystem::remove(path, failed);
+  return {};
+}
+
+}  // namespace tarvo::hostkit

@@ -1,0 +1,225 @@
+#include "triangle/ExactPredicates.h"
+
+#include <cmath>
+
+namespace tarvo::triangle::exact {
+
+namespace {
+
+// An expansion: components of increasing magnitude that do not overlap; their
+// exact sum is the value, and the last non-zero component carries its sign.
+
+constexpr double kEpsilon = 1.1102230246251565e-16;  // 2^-53, half an ulp of 1
+constexpr double kSplitter = 134217729.0;            // 2^27 + 1
+constexpr double kOrientBound = (3.0 + 16.0 * kEpsilon) * kEpsilon;
+constexpr double kInCircleBound = (10.0 + 96.0 * kEpsilon) * kEpsilon;
+
+// x + y == a + b exactly, |y| at most half an ulp of x.
+inline void TwoSum(double a, double b, double& x, double& y) {
+  x = a + b;
+  const double bVirtual = x - a;
+  const double aVirtual = x - bVirtual;
+  y = (a - aVirtual) + (b - bVirtual);
+}
+
+// Needs |a| >= |b| (or a == 0).
+inline void FastTwoSum(double a, double b, double& x, double& y) {
+  x = a + b;
+  y = b - (x - a);
+}
+
+inline void TwoDiff(double a, double b, double& x, double& y) {
+  x = a - b;
+  const double bVirtual = a - x;
+  const double aVirtual = x + bVirtual;
+  y = (a - aVirtual) + (bVirtual - b);
+}
+
+// a == hi + lo, each of at most 26 significant bits.
+inline void Split(double a, double& hi, double& lo) {
+  const double c = kSplitter * a;
+  const double big = c - a;
+  hi = c - big;
+  lo = a - hi;
+}
+
+// x + y == a * b exactly.
+inline void TwoProduct(double a, double b, double& x, double& y) {
+  x = a * b;
+  double aHi, aLo, bHi, bLo;
+  Split(a, aHi, aLo);
+  Split(b, bHi, bLo);
+  const double err1 = x - aHi * bHi;
+  const double err2 = err1 - aLo * bHi;
+  const double err3 = err2 - aHi * bLo;
+  y = aLo * bLo - err3;
+}
+
+// h = e + f; h has room for en + fn components. Returns h's length (at least
+// one component, possibly a single zero).
+int Sum(int en, const double* e, int fn, const double* f, double* h) {
+  // Merge by magnitude, then carry one running sum through all components.
+  int i = 0, j = 0, k = 0;
+  double q;
+  auto next = [&]() {
+    if (j >= fn || (i < en && std::fabs(e[i]) < std::fabs(f[j]))) return e[i++];
+    return f[j++];
+  };
+  q = next();
+  while (i < en || j < fn) {
+    double hh;
+    TwoSum(q, next(), q, hh);
+    if (hh != 0.0) h[k++] = hh;
+  }
+  if (q != 0.0 || k == 0) h[k++] = q;
+  return k;
+}
+
+// h = e * b; h has room for 2 * en components.
+int Scale(int en, const double* e, double b, double* h) {
+  double q, hh;
+  int k = 0;
+  TwoProduct(e[0], b, q, hh);
+  if (hh != 0.0) h[k++] = hh;
+  for (int i = 1; i < en; ++i) {
+    double p1, p0, sum;
+    TwoProduct(e[i], b, p1, p0);
+    TwoSum(q, p0, sum, hh);
+    if (hh != 0.0) h[k++] = hh;
+    FastTwoSum(p1, sum, q, hh);
+    if (hh != 0.0) h[k++] = hh;
+  }
+  if (q != 0.0 || k == 0) h[k++] = q;
+  return k;
+}
+
+// h = e * f for short expansions; h has room for 2 * en * fn components.
+int Product(int en, const double* e, int fn, const double* f, double* h) {
+  double partial[2 * 16];
+  double acc[2][2 * 16 * 16];
+  int accLen = Scale(en, e, f[0], acc[0]);
+  int cur = 0;
+  for (int j = 1; j < fn; ++j) {
+    const int pn = Scale(en, e, f[j], partial);
+    accLen = Sum(accLen, acc[cur], pn, partial, acc[1 - cur]);
+    cur = 1 - cur;
+  }
+  for (int i = 0; i < accLen; ++i) h[i] = acc[cur][i];
+  return accLen;
+}
+
+int Negate(int en, double* e) {
+  for (int i = 0; i < en; ++i) e[i] = -e[i];
+  return en;
+}
+
+int SignOf(int en, const double* e) {
+  for (int i = en - 1; i >= 0; --i) {
+    if (e[i] > 0.0) return 1;
+    if (e[i] < 0.0) return -1;
+  }
+  return 0;
+}
+
+int OrientExact(const Vect2D& a, const Vect2D& b, const Vect2D& c) {
+  // ax*by - ax*cy - ay*bx + ay*cx + bx*cy - by*cx, every product exact.
+  const double terms[6][2] = {{a.x, b.y}, {-a.x, c.y}, {-a.y, b.x},
+                              {a.y, c.x}, {b.x, c.y},  {-b.y, c.x}};
+  double acc[2][12];
+  int n = 0;
+  int cur = 0;
+  for (const auto& t : terms) {
+    double p[2];
+    TwoProduct(t[0], t[1], p[1], p[0]);
+    if (n == 0) {
+      acc[cur][0] = p[0];
+      acc[cur][1] = p[1];
+      n = 2;
+    } else {
+      n = Sum(n, acc[cur], 2, p, acc[1 - cur]);
+      cur = 1 - cur;
+    }
+  }
+  return SignOf(n, acc[cur]);
+}
+
+// Exact differences of the coordinates against d, two components each.
+struct Diff {
+  double v[2];
+};
+Diff Minus(double a, double b) {
+  Diff d;
+  TwoDiff(a, b, d.v[1], d.v[0]);
+  return d;
+}
+
+// (px * qy - py * qx), up to 16 components.
+int Cross2(const Diff& px, const Diff& py, const Diff& qx, const Diff& qy, double* h) {
+  double l[8], r[8];
+  const int ln = Product(2, px.v, 2, qy.v, l);
+  const int rn = Negate(Product(2, py.v, 2, qx.v, r), r);
+  return Sum(ln, l, rn, r, h);
+}
+
+// px^2 + py^2, up to 16 components.
+int Lift(const Diff& px, const Diff& py, double* h) {
+  double l[8], r[8];
+  const int ln = Product(2, px.v, 2, px.v, l);
+  const int rn = Product(2, py.v, 2, py.v, r);
+  return Sum(ln, l, rn, r, h);
+}
+
+int InCircleExact(const Vect2D& a, const Vect2D& b, const Vect2D& c, const Vect2D& d) {
+  const Diff dx[3] = {Minus(a.x, d.x), Minus(b.x, d.x), Minus(c.x, d.x)};
+  const Diff dy[3] = {Minus(a.y, d.y), Minus(b.y, d.y), Minus(c.y, d.y)};
+  // lift(a) * cross(b, c) + lift(b) * cross(c, a) + lift(c) * cross(a, b),
+  // everything relative to d.
+  double term[3][512];
+  int termLen[3];
+  for (int i = 0; i < 3; ++i) {
+    const int j = (i + 1) % 3, k = (i + 2) % 3;
+    double cross[16], lift[16];
+    const int cn = Cross2(dx[j], dy[j], dx[k], dy[k], cross);
+    const int ln = Lift(dx[i], dy[i], lift);
+    termLen[i] = Product(ln, lift, cn, cross, term[i]);
+  }
+  double two[1024], all[1536];
+  const int twoLen = Sum(termLen[0], term[0], termLen[1], term[1], two);
+  const int n = Sum(twoLen, two, termLen[2], term[2], all);
+  return SignOf(n, all);
+}
+
+}  // namespace
+
+int Orient(const Vect2D& a, const Vect2D& b, const Vect2D& c) {
+  const double left = (a.x - c.x) * (b.y - c.y);
+  const double right = (a.y - c.y) * (b.x - c.x);
+  const double det = left - right;
+  const double bound = kOrientBound * (std::fabs(left) + std::fabs(right));
+  if (det > bound) return 1;
+  if (-det > bound) return -1;
+  return OrientExact(a, b, c);
+}
+
+int InCircle(const Vect2D& a, const Vect2D& b, const Vect2D& c, const Vect2D& d) {
+  const double adx = a.x - d.x, ady = a.y - d.y;
+  const double bdx = b.x - d.x, bdy = b.y - d.y;
+  const double cdx = c.x - d.x, cdy = c.y - d.y;
+  const double bdxcdy = bdx * cdy, cdxbdy = cdx * bdy;
+  const double alift = adx * adx + ady * ady;
+  const double cdxady = cdx * ady, adxcdy = adx * cdy;
+  const double blift = bdx * bdx + bdy * bdy;
+  const double adxbdy = adx * bdy, bdxady = bdx * ady;
+  const double clift = cdx * cdx + cdy * cdy;
+  const double det =
+      alift * (bdxcdy - cdxbdy) + blift * (cdxady - adxcdy) + clift * (adxbdy - bdxady);
+  const double permanent = (std::fabs(bdxcdy) + std::fabs(cdxbdy)) * alift +
+                           (std::fabs(cdxady) + std::fabs(adxcdy)) * blift +
+                           (std::fabs(adxbdy) + std::fabs(bdxady)) * clift;
+  const double bound = kInCircleBound * permanent;
+  if (det > bound) return 1;
+  if (-det > bound) return -1;
+  return InCircleExact(a, b, c, d);
+}
+
+}  // namespace tarvo::triangle::exact
