@@ -9,6 +9,8 @@
 
 #include "hostlib/HeapFaults.h"
 #include "hostlib/HostFolder.h"
+#include "hostlib/PaperListLock.h"
+#include "hostlib/PaperLock.h"
 #include "hostlib/PaperStore.h"
 
 extern "C" {
@@ -32,6 +34,25 @@ HDI_API int HT_WritePaperFile(const char* paperFilePath, const tarvo::PaperSize*
     return tarvo::hostlib::WritePapers(paperFilePath, papers, count) ? 1 : 0;
   } catch (...) {
     return 0;
+  }
+}
+
+HDI_API int TarvoLockPaperFile(const char* paperFilePath) {
+  if (paperFilePath == nullptr) return 0;
+  try {
+    std::string path = tarvo::hostlib::NativePath(paperFilePath);
+    tarvo::hostlib::EnsureFolder(tarvo::hostlib::ParentFolder(path));
+    return tarvo::hostlib::AcquirePaperLock(path) ? 1 : 0;
+  } catch (...) {
+    return 0;
+  }
+}
+
+HDI_API void TarvoUnlockPaperFile(const char* paperFilePath) {
+  if (paperFilePath == nullptr) return;
+  try {
+    tarvo::hostlib::ReleasePaperLock(tarvo::hostlib::NativePath(paperFilePath));
+  } catch (...) {
   }
 }
 

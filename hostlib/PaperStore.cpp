@@ -7,10 +7,13 @@
 #include <map>
 #include <mutex>
 
+#include "host/HostLibrary.h"
 #include "hostlib/AtomicFile.h"
 #include "hostlib/DefaultPapers.h"
 #include "hostlib/HostFolder.h"
+#include "hostlib/PaperLock.h"
 #include "hostlib/PaperText.h"
+#include "platform/Files.h"
 
 namespace tarvo::hostlib {
 namespace {
@@ -35,9 +38,14 @@ ReadOutcome ReadPaperFile(const std::string& path, std::vector<PaperSize>& paper
   return ReadOutcome::kRead;
 }
 
-// The last list counted or written per path; see FillPapers.
+// The last list counted or written per path, and the version of the file it
+// came from; see FillPapers and WritePapers.
+struct Snapshot {
+  std::vector<PaperSize> papers;
+  platform::FileStamp stamp;
+};
 std::mutex snapshotMutex;
-std::map<std::string, std::vector<PaperSize>> snapshots;
+std::map<std::string, Snapshot> snapshots;
 
 // A record as the file keeps it: the name cut to 63 bytes, the rest zero.
 PaperSize Normalised(const PaperSize& paper) {
@@ -77,10 +85,16 @@ std::vector<PaperSize> ReadPapers(const std::string& nativePath) {
 
 int CountPapers(const char* hostPath) {
   std::string path = NativePath(hostPath);
+  EnsureFolder(ParentFolder(path));
+  // No writer between the stamp and the read; a folder where the lock
+  // cannot be made is still read.
+  PaperLock lock(path);
+  platform::FileStamp stamp = platform::StampOf(path);
   std::vector<PaperSize> papers = ReadPapers(path);
+  if (!stamp.exists) stamp = platform::StampOf(path);  // seeded just now
   int count = static_cast<int>(papers.size());
-  std::lock_guard lock(snapshotMutex);
-  snapshots[path] = std::move(papers);
+  std::lock_guard guard(snapshotMutex);
+  snapshots[path] = {std::move(papers), stamp};
   return count;
 }
 
@@ -90,7 +104,7 @@ int FillPapers(const char* hostPath, PaperSize* output) {
   auto found = snapshots.find(path);
   std::vector<PaperSize> fresh;
   if (found == snapshots.end()) fresh = ReadPapers(path);
-  const std::vector<PaperSize>& papers = found != snapshots.end() ? found->second : fresh;
+  const std::vector<PaperSize>& papers = found != snapshots.end() ? found->second.papers : fresh;
   if (!papers.empty()) std::memcpy(output, papers.data(), papers.size() * sizeof(PaperSize));
   return static_cast<int>(papers.size());
 }
@@ -103,15 +117,32 @@ bool WritePapers(const char* hostPath, const PaperSize* papers, int count) {
   for (int i = 0; i < count; ++i) list.push_back(Normalised(papers[i]));
 
   std::string path = NativePath(hostPath);
-  bool written = EnsureFolder(ParentFolder(path)) &&
-                 WriteFileAtomically(path, FormatPaperText(list.data(), list.size()));
-  std::lock_guard lock(snapshotMutex);
-  if (written) {
-    snapshots[path] = std::move(list);
-  } else {
-    snapshots.erase(path);
+  if (!EnsureFolder(ParentFolder(path))) {
+    platform::SetLastError(platform::kErrorNotFound);
+    return false;
   }
-  return written;
+  PaperLock lock(path);
+  if (!lock.Held()) {
+    platform::SetLastError(lock.Error());
+    return false;
+  }
+  std::lock_guard guard(snapshotMutex);
+  // A list read before another writer changed the file would drop that
+  // writer's papers: refused, until the list is read again.
+  auto found = snapshots.find(path);
+  if (found != snapshots.end() && !(found->second.stamp == platform::StampOf(path))) {
+    platform::SetLastError(kPaperListChangedError);
+    return false;
+  }
+  platform::SystemError error = 0;
+  if (!WriteFileAtomically(path, FormatPaperText(list.data(), list.size()),
+                           FileExisting::kReplace, &error)) {
+    // The file is as it was, and so is what this process read of it.
+    platform::SetLastError(error);
+    return false;
+  }
+  snapshots[path] = {std::move(list), platform::StampOf(path)};
+  return true;
 }
 
 }  // namespace tarvo::hostlib

@@ -6,10 +6,12 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "triangle/ExactPredicates.h"
 #include "triangle/PolygonRings.h"
 
 namespace tarvo::triangle::check {
@@ -150,6 +152,57 @@ inline std::string CheckTriangulation(const PolygonRings& rings, double relToler
     return "area " + std::to_string(sum) + " differs from the polygon's " +
            std::to_string(expected);
   }
+  return {};
+}
+
+// Empty when the triangles of rings are a constrained Delaunay triangulation
+// of its boundary, decided with the exact predicates: every triangle strictly
+// counter-clockwise, and every edge between two triangles that is not a
+// boundary segment locally Delaunay (neither triangle's circle holds the
+// other's far corner). Otherwise a description of the first problem.
+inline std::string CheckConstrainedDelaunay(const PolygonRings& rings) {
+  const auto& pts = rings.points;
+  std::map<std::pair<double, double>, int32_t> canonicalOf;
+  std::vector<int32_t> canonical(pts.size());
+  for (size_t i = 0; i < pts.size(); ++i) {
+    canonical[i] = canonicalOf.emplace(std::make_pair(pts[i].x, pts[i].y), static_cast<int32_t>(i))
+                       .first->second;
+  }
+  std::set<std::pair<int32_t, int32_t>> segments;
+  for (const Ring& r : ClosedRings(rings)) {
+    for (size_t i = 0; i < r.size; ++i) {
+      const int32_t a = canonical[r.start + i];
+      const int32_t b = canonical[r.start + (i + 1) % r.size];
+      segments.insert({std::min(a, b), std::max(a, b)});
+    }
+  }
+  // Edge -> the triangles on it with their far corners.
+  std::map<std::pair<int32_t, int32_t>, std::vector<std::pair<size_t, int32_t>>> sides;
+  for (size_t t = 0; t < rings.triangles.size(); ++t) {
+    const IndexTriple& tri = rings.triangles[t];
+    const int32_t idx[3] = {canonical[tri.a], canonical[tri.b], canonical[tri.c]};
+    if (exact::Orient(pts[idx[0]], pts[idx[1]], pts[idx[2]]) <= 0) {
+      return "triangle " + std::to_string(t) + " is not strictly counter-clockwise";
+    }
+    for (int k = 0; k < 3; ++k) {
+      const int32_t a = idx[k], b = idx[(k + 1) % 3];
+      sides[{std::min(a, b), std::max(a, b)}].push_back({t, idx[(k + 2) % 3]});
+    }
+  }
+  size_t bad = 0;
+  for (const auto& [edge, on] : sides) {
+    if (on.size() != 2 || segments.count(edge)) continue;
+    for (int s = 0; s < 2; ++s) {
+      const IndexTriple& tri = rings.triangles[on[s].first];
+      const int32_t far = on[1 - s].second;
+      if (exact::InCircle(pts[canonical[tri.a]], pts[canonical[tri.b]], pts[canonical[tri.c]],
+                          pts[far]) > 0) {
+        ++bad;
+        break;
+      }
+    }
+  }
+  if (bad > 0) return std::to_string(bad) + " inner edges are not locally Delaunay";
   return {};
 }
 

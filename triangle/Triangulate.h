@@ -1,8 +1,8 @@
-// Choice of algorithm behind PolygonRings::Triangulate. Both give the same
-// triangles in the same order; kLiteral is the plain form of every phase
-// (point location from the first triangle, crossing counts against every
-// boundary segment) and serves as the reference that the fast form is
-// checked against.
+// The routes behind PolygonRings::Triangulate. The specified route comes in
+// two forms that give the same triangles in the same order; kLiteral is the
+// plain form of every phase (point location from the first triangle,
+// crossing counts against every boundary segment) and serves as the
+// reference that the fast form is checked against.
 #pragma once
 
 #include "triangle/PolygonRings.h"
@@ -17,5 +17,8 @@ bool Triangulate(PolygonRings& rings, Strategy strategy);
 // The phases on any rings, crossing ones included: for studying what they
 // make of rings that no triangulation fits.
 bool TriangulateUnchecked(PolygonRings& rings, Strategy strategy);
+// The constrained Delaunay route alone (crossing test first).
+// PolygonRings::Triangulate chooses between the two routes.
+bool TriangulateRobust(PolygonRings& rings);
 
 }  // namespace tarvo::triangle

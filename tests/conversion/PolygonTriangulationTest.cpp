@@ -128,6 +128,9 @@ TEST_F(PolygonTriangulationTest, FailedTriangulationFallsBackToScanLines) {
     std::vector<DevicePoint> ring;
     int64_t failAllocation;  // 0: none
     const char* report;
+    // Crossing rings go to the scan lines; where only the specified route
+    // gives up, the constrained Delaunay route triangulates the ring.
+    bool scanLines;
   };
   const std::vector<DevicePoint> hexagon = {{0, 0},     {400, 0}, {600, 300},
                                             {400, 600}, {0, 600}, {-200, 300}};
@@ -136,15 +139,16 @@ TEST_F(PolygonTriangulationTest, FailedTriangulationFallsBackToScanLines) {
       {"crossing edges",
        {{3, 0}, {7, 2}, {2, 4}, {5, 1}, {3, 3}},
        0,
-       "triangulation refused: the rings cross"},
+       "triangulation refused: the rings cross", true},
       // All points on one line: the edges overlap.
       {"collinear ring",
        {{0, 0}, {100, 0}, {300, 0}, {200, 0}, {400, 0}},
        0,
-       "triangulation refused: the rings cross"},
+       "triangulation refused: the rings cross", true},
       {"allocation failure, box", hexagon, 3,
-       "MEM: allocation error: 'pnd3 = MGNEW HGrdPnt( vmax)'"},
-      {"allocation failure, cavity", hexagon, 9, "MEM: allocation error: 'psg = MGNEW HFroSeg()'"},
+       "MEM: allocation error: 'pnd3 = MGNEW HGrdPnt( vmax)'", false},
+      {"allocation failure, cavity", hexagon, 9, "MEM: allocation error: 'psg = MGNEW HFroSeg()'",
+       false},
   };
   for (const Case& c : cases) {
     PlotSession s;
@@ -163,6 +167,14 @@ TEST_F(PolygonTriangulationTest, FailedTriangulationFallsBackToScanLines) {
     ::testing::internal::GetCapturedStdout();
     const std::string report = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(report.find(c.report), std::string::npos) << c.what << ": " << report;
+    if (!c.scanLines) {
+      const auto& solids = s.document().entities.solids;
+      EXPECT_EQ(solids.size(), c.ring.size() - 2) << c.what;
+      double area = 0;
+      for (const auto& solid : solids) area += SolidArea(solid);
+      EXPECT_NEAR(area, EvenOddArea(c.ring), 1e-12) << c.what;
+      continue;
+    }
 
     const auto expected = ReferenceScanLine({{c.ring, true}}, false);
     const auto& solids = s.document().entities.solids;

@@ -86,9 +86,12 @@ class HostHomeTest : public ::testing::Test {
   }
 
   /// Names of the files in the paper folder (to see stray temporary files).
+  /// The names in the paper folder but the list's lock file, which stays
+  /// for good once made (removing it would let two writers lock two files).
   std::vector<std::string> PaperFolderEntries() const {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(PaperFile().parent_path())) {
+      if (entry.path().filename() == "TarvoPaper.per.lock") continue;
       names.push_back(entry.path().filename().string());
     }
     return names;

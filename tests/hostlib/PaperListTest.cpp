@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/HostLibrary.h"
+#include "platform/Files.h"
 #include "tests/hostlib/HostHome.h"
 
 namespace tarvo::hostlib::testing {
@@ -202,6 +203,34 @@ TEST_F(HostHomeTest, UnterminatedNameIsWrittenCut) {
   std::vector<PaperSize> papers = ReadList();
   ASSERT_EQ(papers.size(), 1u);
   EXPECT_EQ(std::string(papers[0].name), std::string(63, 'Z'));
+}
+
+TEST_F(HostHomeTest, AWriteOfAListReadBeforeAnotherWriterChangedTheFileIsRefused) {
+  ASSERT_EQ(Count(), 10);  // read (and seeded)
+  std::vector<PaperSize> mine = ReadList();
+  mine.push_back(Paper(650, "Mine", 1000, 1000));
+  // Another process replaces the list meanwhile (the same bytes would do:
+  // the file itself is new).
+  const std::string theirs = "651\tTheirs\t500\t500\t0\t0\t0\t0\n";
+  {
+    std::ofstream out(PaperFile().string() + ".new", std::ios::binary);
+    out << theirs;
+  }
+  std::filesystem::rename(PaperFile().string() + ".new", PaperFile());
+  platform::SetLastError(0);
+  EXPECT_EQ(HT_WritePaperFile(HostPaperPath().c_str(), mine.data(), static_cast<int>(mine.size())),
+            0);
+  EXPECT_EQ(platform::LastError(), kPaperListChangedError);
+  EXPECT_EQ(FileText(PaperFile()), theirs) << "the other writer's paper stays";
+  // Still refused until the list is read again; then the write goes through.
+  EXPECT_EQ(HT_WritePaperFile(HostPaperPath().c_str(), mine.data(), static_cast<int>(mine.size())),
+            0);
+  ASSERT_EQ(Count(), 1);
+  std::vector<PaperSize> again = ReadList();
+  again.push_back(Paper(650, "Mine", 1000, 1000));
+  EXPECT_NE(
+      HT_WritePaperFile(HostPaperPath().c_str(), again.data(), static_cast<int>(again.size())), 0);
+  EXPECT_TRUE(SameRecords(ReadList(), again));
 }
 
 TEST_F(HostHomeTest, RefusedWritesLeaveTheListAlone) {

@@ -76,4 +76,41 @@ TEST(ViewCommand, WritesAPictureOrFailsCleanly) {
   EXPECT_EQ(Tarvo("view -o").status, 2);
 }
 
+TEST(ViewCommand, PngByItsExtension) {
+  const auto base =
+      std::filesystem::temp_directory_path() / ("tarvo_view_png_" + std::to_string(::getpid()));
+  const std::string png = base.string() + ".PNG";
+  const ProgramRun view = Tarvo("view '" + Sample("サンプル.jww") + "' -o '" + png + "'");
+  ASSERT_EQ(view.status, 0) << view.out;
+  std::ifstream in(png, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::filesystem::remove(png);
+  // The PNG signature, then the IHDR chunk: width and height, big-endian.
+  ASSERT_GT(bytes.size(), 24u);
+  EXPECT_EQ(bytes.substr(0, 8), "\x89PNG\r\n\x1a\n");
+  EXPECT_EQ(bytes.substr(12, 4), "IHDR");
+  const auto u32 = [&](size_t at) {
+    return (static_cast<unsigned char>(bytes[at]) << 24) |
+           (static_cast<unsigned char>(bytes[at + 1]) << 16) |
+           (static_cast<unsigned char>(bytes[at + 2]) << 8) |
+           static_cast<unsigned char>(bytes[at + 3]);
+  };
+  EXPECT_EQ(u32(16), 1600u);  // A3 lying: the long side
+  EXPECT_GT(u32(20), 1000u);
+
+  const ProgramRun other =
+      Tarvo("view '" + Sample("Test2.jww") + "' -o '" + base.string() + ".pdf'");
+  EXPECT_EQ(other.status, 2);
+  EXPECT_NE(other.out.find("the picture is written as .svg or .png"), std::string::npos)
+      << other.out;
+  EXPECT_FALSE(std::filesystem::exists(base.string() + ".pdf"));
+
+  const ProgramRun nowhere =
+      Tarvo("view '" + Sample("Test2.jww") + "' -o '/nonexistent/folder/x.svg'");
+  EXPECT_EQ(nowhere.status, 1);
+  EXPECT_NE(nowhere.out.find("cannot write /nonexistent/folder/x.svg: No such file or directory"),
+            std::string::npos)
+      << nowhere.out;
+}
+
 }  // namespace

@@ -110,5 +110,45 @@ TEST(Scene, TextsAreConvertedAndSizedFromTheirRecord) {
   EXPECT_EQ(scene.elements[1].height, 4.0);  // no height of its own: that of text type 4
 }
 
+TEST(Scene, StrokesCarryTheirPenWidthScaledWithTheirBlock) {
+  JwwDocument document;
+  EntityAttributes wide;
+  wide.penWidth = 2;
+  document.blockNumbers = {7};
+  CDataList block;
+  block.entities.Append(CDataSen(wide, 0, 0, 1, 0));
+  document.blockDefinitions = {block};
+  document.Append(CDataSen(wide, 0, 0, 1, 0));
+  document.Append(CDataEnko(wide, 0, 0, 1, 0, 1, 0, 1, 0));
+  document.Append(CDataSen(EntityAttributes{}, 0, 0, 1, 0));
+  document.Append(CDataBlock(EntityAttributes{}, 0, 0, 3, 3, 0, 7));
+  const Scene scene = BuildScene(document);
+  ASSERT_EQ(scene.elements.size(), 4u);
+  EXPECT_EQ(scene.elements[0].width, 2.0);
+  EXPECT_EQ(scene.elements[1].width, 2.0);
+  EXPECT_EQ(scene.elements[2].width, 0.0);
+  EXPECT_DOUBLE_EQ(scene.elements[3].width, 6.0);
+}
+
+TEST(Scene, TheSheetComesFromTheHeadersPaperSize) {
+  struct Case {
+    uint32_t code;
+    bool known;
+    double width, height;
+  } cases[] = {
+      {0, true, 1189, 841}, {1, true, 841, 594},   {2, true, 594, 420}, {3, true, 420, 297},
+      {4, true, 297, 210},  {8, true, 1682, 1189}, {5, false, 0, 0},    {99, false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    JwwDocument document;
+    document.header.sheetSize = c.code;
+    const Scene scene = BuildScene(document);
+    EXPECT_EQ(scene.hasSheet, c.known) << c.code;
+    if (!c.known) continue;
+    EXPECT_EQ(scene.sheet.width, c.width) << c.code;
+    EXPECT_EQ(scene.sheet.height, c.height) << c.code;
+  }
+}
+
 }  // namespace
 }  // namespace tarvo::jwwview

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <regex>
 #include <sstream>
 
@@ -47,6 +48,72 @@ TEST(Svg, EmptyDrawingIsStillAPicture) {
   const std::string svg = Svg(JwwDocument());
   EXPECT_NE(svg.find("<svg"), std::string::npos);
   EXPECT_NE(svg.find("</svg>"), std::string::npos);
+}
+
+double Attribute(const std::string& element, const char* name) {
+  std::smatch m;
+  if (!std::regex_search(element, m, std::regex(std::string(" ") + name + "=\"([-0-9.e]+)\"")))
+    return NAN;
+  return std::stod(m[1]);
+}
+
+// The first element of the picture that matches the pattern, whole.
+std::string Element(const std::string& svg, const std::string& pattern) {
+  std::smatch m;
+  return std::regex_search(svg, m, std::regex(pattern)) ? m.str() : std::string();
+}
+
+TEST(Svg, LinesTakeTheirPenWidthAndWidthZeroStaysVisible) {
+  JwwDocument document;
+  document.header.sheetSize = 4;  // A4: 297 mm wide in a picture of 1600 pixels
+  EntityAttributes wide;
+  wide.penWidth = 3;
+  wide.penColour = 6;
+  document.Append(CDataSen(wide, -100, 0, 100, 0));
+  document.Append(CDataSen(EntityAttributes{}, -100, 10, 100, 10));
+  const std::string svg = Svg(document);
+  EXPECT_EQ(Attribute(Element(svg, "<polyline[^>]*stroke=\"#0000ff\"[^>]*>"), "stroke-width"), 3);
+  // Width 0: the group's width, the printer's thinnest line and at least a pixel.
+  const std::string group = Element(svg, "<g [^>]*>");
+  const double viewWidth = std::stod(Element(svg, "viewBox=\"0 0 [0-9.e]+").substr(13));
+  const double thinnest = Attribute(group, "stroke-width");
+  EXPECT_GE(thinnest, 0.1);
+  EXPECT_GE(thinnest, viewWidth / kPictureSize * 0.999);
+  EXPECT_TRUE(std::isnan(
+      Attribute(Element(svg, "<polyline[^>]*stroke=\"#000000\"[^>]*>"), "stroke-width")));
+}
+
+TEST(Svg, ThePaperIsDrawnWhateverTheDrawingCovers) {
+  JwwDocument document;
+  document.header.sheetSize = 3;  // A3, 420 x 297, centred on the origin
+  document.Append(CDataSen(EntityAttributes{}, 0, 0, 10, 10));
+  const std::string svg = Svg(document);
+  const std::string sheet = Element(svg, "<rect [^>]*fill=\"#ffffff\"[^>]*>");
+  ASSERT_FALSE(sheet.empty()) << svg;
+  EXPECT_EQ(Attribute(sheet, "width"), 420);
+  EXPECT_EQ(Attribute(sheet, "height"), 297);
+  EXPECT_GT(Attribute(sheet, "x"), 0);                         // inside the desk's margin
+  EXPECT_NE(svg.find("fill=\"#d8d8d8\""), std::string::npos);  // the desk around it
+  // The line's start, the origin, is the sheet's centre.
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(svg, m, std::regex("points=\"([-0-9.e]+),([-0-9.e]+) ")));
+  EXPECT_NEAR(std::stod(m[1]), Attribute(sheet, "x") + 210, 1e-3);
+  EXPECT_NEAR(std::stod(m[2]), Attribute(sheet, "y") + 148.5, 1e-3);
+
+  // A drawing beyond its paper is not cut.
+  document.Append(CDataSen(EntityAttributes{}, 0, 0, 1000, 0));
+  EXPECT_GT(std::stod(Element(Svg(document), "viewBox=\"0 0 [0-9.e]+").substr(13)), 1000 + 210);
+}
+
+TEST(Svg, SolidsAreOutlinedInTheirOwnColour) {
+  JwwDocument document;
+  EntityAttributes own;
+  own.penColour = kSolidOwnColour;
+  document.Append(CDataSolid(own, 0, 0, 10, 0, 10, 10, 0, 10, 0x00FFFFFF));  // white stays white
+  const std::string fill = Element(Svg(document), "<polygon [^>]*>");
+  EXPECT_NE(fill.find("fill=\"#ffffff\""), std::string::npos) << fill;
+  EXPECT_NE(fill.find("stroke=\"#ffffff\""), std::string::npos) << fill;
+  EXPECT_GT(Attribute(fill, "stroke-width"), 0);
 }
 
 }  // namespace

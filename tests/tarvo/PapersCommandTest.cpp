@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <set>
 #include <sstream>
 
 #include "tests/hostkit/TempFolder.h"
@@ -86,6 +87,52 @@ TEST_F(PapersCommandTest, ResetPutsBackTheDefaultList) {
   RunResult extra = Tarvo({"papers", "reset", "now"});
   EXPECT_EQ(extra.status, 2);
   EXPECT_THAT(extra.err, HasSubstr("reset takes no arguments"));
+}
+
+TEST_F(PapersCommandTest, AddsAtOnceFromManyProcessesLoseNothing) {
+  constexpr int kRounds = 10;
+  constexpr int kProcesses = 16;
+  RunOptions options;
+  options.folder = folder_.path().string();
+  options.environment = {{"TARVO_HOME", home_.path().string()}, {"TARVO_DRIVER", ""}};
+  std::set<std::string> added;
+  for (int round = 0; round < kRounds; ++round) {
+    std::vector<std::vector<std::string>> runs;
+    for (int k = 0; k < kProcesses; ++k) {
+      const std::string name = "P" + std::to_string(round) + "-" + std::to_string(k);
+      runs.push_back({"papers", "add", name, "100", "100", "0", "0", "0", "0"});
+    }
+    std::vector<RunResult> results = RunTarvoTogether(runs, options);
+    for (int k = 0; k < kProcesses; ++k) {
+      const std::string& name = runs[static_cast<size_t>(k)][2];
+      const RunResult& run = results[static_cast<size_t>(k)];
+      // A failure must say so; a success must be in the list.
+      if (run.status == 0) {
+        EXPECT_THAT(run.out, HasSubstr("added " + name + " (code ")) << run.err;
+        added.insert(name);
+      } else {
+        EXPECT_THAT(run.out, Not(HasSubstr("added"))) << name;
+        EXPECT_THAT(run.err, HasSubstr("tarvo papers: ")) << name;
+      }
+    }
+  }
+  EXPECT_EQ(added.size(), static_cast<size_t>(kRounds * kProcesses));
+  RunResult list = Tarvo({"papers", "list"});
+  ASSERT_EQ(list.status, 0) << list.err;
+  std::set<std::string> listed;
+  std::set<int> codes;
+  size_t rows = 0;
+  for (const std::string& line : Lines(list.out)) {
+    std::istringstream fields(line);
+    std::string code, name;
+    fields >> code >> name;
+    if (code == "CODE") continue;
+    ++rows;
+    codes.insert(std::stoi(code));
+    listed.insert(name);
+  }
+  for (const std::string& name : added) EXPECT_EQ(listed.count(name), 1u) << name << " was lost";
+  EXPECT_EQ(codes.size(), rows) << "two papers share a code";
 }
 
 TEST_F(PapersCommandTest, HelpCommandIsTheCommandsHelp) {

@@ -123,4 +123,42 @@ RunResult RunTarvo(const std::vector<std::string>& args, const RunOptions& optio
   return run;
 }
 
+std::vector<RunResult> RunTarvoTogether(const std::vector<std::vector<std::string>>& runs,
+                                        const RunOptions& options) {
+  struct Started {
+    pid_t child = -1;
+    int out = -1, err = -1;
+  };
+  std::vector<Started> started(runs.size());
+  for (size_t i = 0; i < runs.size(); ++i) {
+    int outPipe[2], errPipe[2];
+    if (pipe2(outPipe, O_CLOEXEC) != 0) break;
+    if (pipe2(errPipe, O_CLOEXEC) != 0) {
+      close(outPipe[0]), close(outPipe[1]);
+      break;
+    }
+    pid_t child = fork();
+    if (child == 0) {
+      int null = open("/dev/null", O_RDONLY);
+      dup2(null, STDIN_FILENO);
+      dup2(outPipe[1], STDOUT_FILENO);  // dup2 clears close-on-exec of the copy
+      dup2(errPipe[1], STDERR_FILENO);
+      Exec(runs[i], options);
+    }
+    close(outPipe[1]);
+    close(errPipe[1]);
+    started[i] = {child, outPipe[0], errPipe[0]};
+  }
+  std::vector<RunResult> results(runs.size());
+  for (size_t i = 0; i < runs.size(); ++i) {
+    if (started[i].child <= 0) continue;
+    results[i].out = Drain(started[i].out);
+    results[i].err = Drain(started[i].err);
+    close(started[i].out);
+    close(started[i].err);
+    results[i].status = Status(started[i].child);
+  }
+  return results;
+}
+
 }  // namespace tarvo::testing

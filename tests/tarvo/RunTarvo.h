@@ -25,6 +25,10 @@ struct RunOptions {
 /// options.program.
 RunResult RunTarvo(const std::vector<std::string>& args, const RunOptions& options);
 
+/// Several tarvo runs started at once (no terminal); their results in order.
+std::vector<RunResult> RunTarvoTogether(const std::vector<std::vector<std::string>>& runs,
+                                        const RunOptions& options);
+
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& text);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "tests/triangle/PolygonFamilies.h"
@@ -51,6 +52,53 @@ TEST_P(PropertyTest, ValidTriangulationOfTheEvenOddRegion) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, PropertyTest, ::testing::ValuesIn(AllCases()), CaseName);
+
+// The driver's entry, which chooses the route: small polygons within the
+// work budget take the specified route, larger ones the constrained
+// Delaunay route, whose result must also be constrained Delaunay.
+bool LongRun() {
+  const char* value = std::getenv("TARVO_LONG_TESTS");
+  return value != nullptr && *value != '\0' && *value != '0';
+}
+
+std::vector<PropertyCase> ChosenRouteCases() {
+  std::vector<PropertyCase> cases;
+  for (const families::Family& f : families::AllFamilies()) {
+    std::vector<int> sizes = {1000, 10000, 12000};
+    if (LongRun()) sizes.push_back(100000);
+    for (int n : sizes) {
+      cases.push_back({&f, n, false});
+      cases.push_back({&f, n, true});
+    }
+  }
+  return cases;
+}
+
+class ChosenRouteTest : public ::testing::TestWithParam<PropertyCase> {};
+
+TEST_P(ChosenRouteTest, ValidTriangulationOfTheEvenOddRegion) {
+  families::DevicePolygon polygon = GetParam().family->make(GetParam().n);
+  if (GetParam().reversed) {
+    for (auto& ring : polygon) std::reverse(ring.begin(), ring.end());
+  }
+  PolygonRings rings = families::ToRings(polygon);
+  const testing::Outcome o = testing::RunCapturedWith([&] { return rings.Triangulate(); });
+  ASSERT_TRUE(o.ok) << o.err;
+  EXPECT_EQ(check::CheckTriangulation(rings), "");
+  size_t vertices = 0;
+  for (const auto& ring : polygon) vertices += ring.size();
+  EXPECT_EQ(rings.triangles.size(), vertices - 2 + 2 * (polygon.size() - 1));
+  if (o.out.find("Constrained Delaunay route") != std::string::npos) {
+    EXPECT_EQ(check::CheckConstrainedDelaunay(rings), "");
+  }
+  // Above the size limit the specified route is not even tried.
+  if (vertices > 10000) {
+    EXPECT_EQ(o.out.find("InitTriangles"), std::string::npos);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, ChosenRouteTest, ::testing::ValuesIn(ChosenRouteCases()),
+                         CaseName);
 
 TEST(PropertyTest, SampleFilesOfTheCorpus) {
   for (const char* name : {"circle_1000", "star_1000", "spiky_1000", "comb_1000", "collinear_1000",

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 #include <type_traits>
 #include <unordered_map>
@@ -54,6 +55,7 @@ class SceneBuilder {
   }
 
   Scene Build() {
+    scene_.hasSheet = SheetOfSize(document_.header.sheetSize, scene_.sheet);
     AddSet(document_.entities, Placement(), 0);
     return std::move(scene_);
   }
@@ -87,10 +89,17 @@ class SceneBuilder {
     return PenColour(document_.header, a.penColour);
   }
 
+  // The pen width as the driver writes it: whole millimetres on the paper,
+  // scaled with the block that places the entity.
+  static double Width(const EntityAttributes& a, const Placement& at) {
+    return a.penWidth * std::sqrt(std::fabs(at.scaleX * at.scaleY));
+  }
+
   void Add(const CDataSen& r, const Placement& at) {
     if (!Finite({r.startX, r.startY, r.endX, r.endY})) return;
     Element& e = Push(ElementKind::kStroke, Colour(r.attributes));
     e.points = {at.Apply(r.startX, r.startY), at.Apply(r.endX, r.endY)};
+    e.width = Width(r.attributes, at);
   }
 
   void Add(const CDataEnko& r, const Placement& at) {
@@ -100,6 +109,7 @@ class SceneBuilder {
     Element& e = Push(ElementKind::kStroke, Colour(r.attributes));
     e.points = std::move(points);
     e.closed = r.fullCircle != 0;
+    e.width = Width(r.attributes, at);
   }
 
   void Add(const CDataMoji& r, const Placement& at) {
@@ -166,6 +176,20 @@ uint32_t PenColour(const JwwHeader& header, uint16_t penColour) {
   // black and white host pens both become pen 108 (white), which on the
   // picture's white page must show as black.
   return colour == kBackgroundColour ? 0x000000 : colour;
+}
+
+bool SheetOfSize(uint32_t sheetSize, Sheet& sheet) {
+  // Millimetres, long side first.
+  static constexpr Sheet kSheets[] = {{1189, 841}, {841, 594}, {594, 420}, {420, 297}, {297, 210}};
+  if (sheetSize < std::size(kSheets)) {
+    sheet = kSheets[sheetSize];
+    return true;
+  }
+  if (sheetSize == 8) {  // 2A: twice A0
+    sheet = {1682, 1189};
+    return true;
+  }
+  return false;
 }
 
 std::vector<Point> ArcPoints(const CDataEnko& arc) {

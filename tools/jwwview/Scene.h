@@ -25,14 +25,23 @@ struct Element {
   uint32_t colour = 0;  // COLORREF
   std::vector<Point> points;
   bool closed = false;  // strokes
+  double width = 0;     // strokes: the pen width in millimetres, 0 for the thinnest line
   double angle = 0;     // labels: degrees, counter-clockwise
   double height = 0;    // labels
   double length = 0;    // labels: start to end; 0 when unknown
   std::string utf8;     // labels
 };
 
+/// The drawing's paper, in drawing millimetres: centred on the origin, as
+/// the drafting program lays its sheet.
+struct Sheet {
+  double width = 0, height = 0;
+};
+
 struct Scene {
   std::vector<Element> elements;
+  bool hasSheet = false;  // the header names a paper size this viewer knows
+  Sheet sheet;
   bool truncated = false;  // nested blocks would have needed more than kMaxElements visits
 };
 
@@ -47,6 +56,10 @@ inline constexpr int kMaxBlockDepth = 8;
 inline constexpr uint32_t kBackgroundColour = 0xFFFFFF;
 
 uint32_t PenColour(const jww::JwwHeader& header, uint16_t penColour);
+
+/// The paper of a header's sheet size code: 0 to 4 are A0 to A4 and 8 is 2A,
+/// each lying on its long side; false for other codes.
+bool SheetOfSize(uint32_t sheetSize, Sheet& sheet);
 
 /// Points along a circle, arc or elliptic arc. Angles are in radians, as the
 /// drafting program stores them; a full circle ignores start and arc angle.

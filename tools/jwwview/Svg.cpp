@@ -75,9 +75,19 @@ void Escaped(std::ostream& out, const std::string& text) {
   }
 }
 
+// Outside the paper: a grey desk, so that the sheet's edge shows.
+constexpr uint32_t kDeskColour = 0xD8D8D8;
+constexpr uint32_t kSheetEdgeColour = 0x808080;
+// A line of width 0 prints as the printer's thinnest line.
+constexpr double kThinnestLine = 0.1;
+
 class SvgWriter {
  public:
-  SvgWriter(std::ostream& out, const Bounds& bounds) : out_(out) {
+  SvgWriter(std::ostream& out, Bounds bounds, const Scene& scene) : out_(out) {
+    if (scene.hasSheet) {
+      bounds.Add({-scene.sheet.width / 2, -scene.sheet.height / 2});
+      bounds.Add({scene.sheet.width / 2, scene.sheet.height / 2});
+    }
     double width = bounds.Empty() ? 100.0 : bounds.maxX - bounds.minX;
     double height = bounds.Empty() ? 100.0 : bounds.maxY - bounds.minY;
     const double extent = std::max({width, height, 1e-6});
@@ -88,16 +98,25 @@ class SvgWriter {
     top_ = (bounds.Empty() ? 100.0 : bounds.maxY) + margin;
     viewWidth_ = width + 2 * margin;
     viewHeight_ = height + 2 * margin;
-    stroke_ = extent / 1000;
-    markRadius_ = extent / 400;
     const double pixels = kPictureSize / std::max(viewWidth_, viewHeight_);
+    pixel_ = 1 / pixels;
+    // The thinnest line stays visible: at least one pixel of the picture.
+    thinnest_ = std::max(kThinnestLine, pixel_);
+    markRadius_ = extent / 400;
     out_ << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
          << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << Number(viewWidth_ * pixels)
          << "\" height=\"" << Number(viewHeight_ * pixels) << "\" viewBox=\"0 0 "
          << Number(viewWidth_) << ' ' << Number(viewHeight_) << "\">\n"
          << "<rect x=\"0\" y=\"0\" width=\"" << Number(viewWidth_) << "\" height=\""
-         << Number(viewHeight_) << "\" fill=\"" << Colour(kBackgroundColour) << "\"/>\n"
-         << "<g stroke-width=\"" << Number(stroke_)
+         << Number(viewHeight_) << "\" fill=\""
+         << Colour(scene.hasSheet ? kDeskColour : kBackgroundColour) << "\"/>\n";
+    if (scene.hasSheet)
+      out_ << "<rect x=\"" << Number(X(-scene.sheet.width / 2)) << "\" y=\""
+           << Number(Y(scene.sheet.height / 2)) << "\" width=\"" << Number(scene.sheet.width)
+           << "\" height=\"" << Number(scene.sheet.height) << "\" fill=\""
+           << Colour(kBackgroundColour) << "\" stroke=\"" << Colour(kSheetEdgeColour)
+           << "\" stroke-width=\"" << Number(pixel_) << "\"/>\n";
+    out_ << "<g stroke-width=\"" << Number(thinnest_)
          << "\" stroke-linecap=\"round\" stroke-linejoin=\"round\" "
             "font-family=\"IPAGothic, 'Noto Sans CJK JP', 'MS Gothic', sans-serif\">\n";
   }
@@ -125,12 +144,19 @@ class SvgWriter {
   void Stroke(const Element& s) {
     if (s.points.size() < 2) return;
     out_ << (s.closed ? "<polygon" : "<polyline") << " fill=\"none\" stroke=\"" << Colour(s.colour)
-         << "\" points=\"";
+         << '"';
+    if (s.width > thinnest_) out_ << " stroke-width=\"" << Number(s.width) << '"';
+    out_ << " points=\"";
     Points(s.points);
     out_ << "\"/>\n";
   }
   void Fill(const Element& f) {
-    out_ << "<polygon stroke=\"none\" fill=\"" << Colour(f.colour) << "\" points=\"";
+    // Outlined in its own colour: neighbouring solids then meet without a
+    // seam of background between their smoothed edges. A band 1.5 pixels
+    // wide covers every pixel that a shared edge of any slope crosses (a
+    // pixel's corners lie at most 0.71 pixels from a line through it).
+    out_ << "<polygon fill=\"" << Colour(f.colour) << "\" stroke=\"" << Colour(f.colour)
+         << "\" stroke-width=\"" << Number(1.5 * pixel_) << "\" points=\"";
     Points(f.points);
     out_ << "\"/>\n";
   }
@@ -164,14 +190,15 @@ class SvgWriter {
   }
 
   std::ostream& out_;
-  double left_ = 0, top_ = 0, viewWidth_ = 0, viewHeight_ = 0, stroke_ = 0, markRadius_ = 0;
+  double left_ = 0, top_ = 0, viewWidth_ = 0, viewHeight_ = 0, markRadius_ = 0;
+  double pixel_ = 0, thinnest_ = 0;
 };
 
 }  // namespace
 
 void WriteSvg(std::ostream& out, const jww::JwwDocument& document) {
   const Scene scene = BuildScene(document);
-  SvgWriter writer(out, SceneBounds(scene));
+  SvgWriter writer(out, SceneBounds(scene), scene);
   for (const Element& element : scene.elements) writer.Add(element);
   writer.Finish();
 }

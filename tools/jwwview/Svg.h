@@ -1,6 +1,7 @@
 #pragma once
-// An SVG picture of a drawing: upright (drawing y up), fitted with a margin,
-// on a white background.
+// An SVG picture of a drawing as printed: upright (drawing y up), on its
+// paper (the sheet size of its header) with a margin of desk around it,
+// lines in their pen widths, solids in their own colours without seams.
 #include <ostream>
 
 #include "jww/Document.h"

@@ -1,9 +1,9 @@
 #include "tools/jwwview/TextEncoding.h"
 
 #if defined(_WIN32)
-#  include <windows.h>
+#include <windows.h>
 #else
-#  include <iconv.h>
+#include <iconv.h>
 #endif
 
 #include <cerrno>
@@ -65,8 +65,8 @@ std::string Cp932ToUtf8(std::string_view text) {
     int units = MultiByteToWideChar(kCp932, MB_ERR_INVALID_CHARS, text.data() + at,
                                     static_cast<int>(length), wide, 2);
     char utf8[8];
-    int bytes = units > 0 ? WideCharToMultiByte(CP_UTF8, 0, wide, units, utf8, sizeof utf8,
-                                                nullptr, nullptr)
+    int bytes = units > 0 ? WideCharToMultiByte(CP_UTF8, 0, wide, units, utf8, sizeof utf8, nullptr,
+                                                nullptr)
                           : 0;
     if (bytes > 0) {
       out.append(utf8, static_cast<size_t>(bytes));

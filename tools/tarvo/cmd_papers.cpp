@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "host/HostLibrary.h"
+#include "hostlib/PaperListLock.h"
+#include "platform/Files.h"
+#include "tools/hostkit/DriverErrors.h"
 #include "tools/hostkit/TextWidth.h"
 #include "tools/tarvo/Command.h"
 #include "tools/tarvo/DriverAccess.h"
@@ -173,9 +176,11 @@ int Add(DriverSession& session, const std::vector<std::string>& args) {
     while (used.count(next) != 0) ++next;
     code = next;
   }
+  platform::SetLastError(0);
   if (session.driver().AddPaper(name.c_str(), tenths[0], tenths[1], tenths[2], tenths[3], tenths[4],
                                 tenths[5], &*code) == 0)
-    return Failed("the driver could not write the paper file");
+    return Failed("the driver could not write the paper file" +
+                  hostkit::ReasonSuffix(platform::LastError()));
   std::printf("added %s (code %d)\n", name.c_str(), *code);
   return kExitOk;
 }
@@ -189,8 +194,9 @@ int Delete(DriverSession& session, const std::vector<std::string>& args) {
   const int32_t code = found->code;
   papers.erase(papers.begin() + (found - papers.data()));
   const std::string path = std::string(VemuGetAppFullPath()) + kPaperFileSuffix;
+  platform::SetLastError(0);
   if (HT_WritePaperFile(path.c_str(), papers.data(), static_cast<int>(papers.size())) == 0)
-    return Failed("could not write the paper file");
+    return Failed("could not write the paper file" + hostkit::ReasonSuffix(platform::LastError()));
   std::printf("deleted %s (code %d)\n", name.c_str(), code);
   return kExitOk;
 }
@@ -235,6 +241,16 @@ int RunPapers(const std::vector<std::string>& args) {
   DriverAccess driver;
   if (!OpenDriver("papers", driver)) return kExitFailed;
   if (action == "list") return List(*driver.session);
+  // An edit reads the list, changes it and writes it whole: no other process
+  // writes in between, so nothing another writer added is dropped and a new
+  // code is free when it is written.
+  const std::string path = std::string(VemuGetAppFullPath()) + kPaperFileSuffix;
+  if (TarvoLockPaperFile(path.c_str()) == 0)
+    return Failed("cannot lock the paper list " + PaperFileForDisplay());
+  struct Unlock {
+    const std::string& path;
+    ~Unlock() { TarvoUnlockPaperFile(path.c_str()); }
+  } unlock{path};
   if (action == "add") return Add(*driver.session, rest);
   if (action == "reset") return Reset(*driver.session);
   return Delete(*driver.session, rest);

@@ -82,44 +82,14 @@ bool HGrid::Generate() {
   return true;
 }
 
-namespace {
-
-bool RunSpecified(PolygonRings& rings, Strategy strategy, bool checkCrossing) {
-  std::printf("Triangulation started\n");
-  HGrid grid(strategy);
-  grid.ReadRings(rings.points, rings.ringSizes);
-  // No triangulation of crossing rings exists; whatever the phases made of
-  // them would miss parts of the region or cover parts twice.
-  if (checkCrossing) {
-    std::fflush(stdout);
-    if (grid.ReportLoopCrossing(stderr)) return false;
+void HGrid::AppendTriangles(PolygonRings& rings) const {
+  rings.triangles.reserve(rings.triangles.size() + static_cast<size_t>(TriangleCount()));
+  for (CellHandle t = First(); t != kNullHandle; t = Next(t)) {
+    const HGrdTri& tri = Tri(t);
+    rings.triangles.push_back(IndexTriple{nodes[tri.node[0]].index, nodes[tri.node[1]].index,
+                                          nodes[tri.node[2]].index});
   }
-  if (!grid.Generate()) {
-    std::fflush(stdout);
-    return false;
-  }
-  rings.triangles.reserve(rings.triangles.size() + static_cast<size_t>(grid.TriangleCount()));
-  for (CellHandle t = grid.First(); t != kNullHandle; t = grid.Next(t)) {
-    const HGrdTri& tri = grid.Tri(t);
-    rings.triangles.push_back(IndexTriple{grid.nodes[tri.node[0]].index,
-                                          grid.nodes[tri.node[1]].index,
-                                          grid.nodes[tri.node[2]].index});
-  }
-  std::fflush(stdout);
-  return true;
 }
-
-}  // namespace
-
-bool Triangulate(PolygonRings& rings, Strategy strategy) {
-  return RunSpecified(rings, strategy, true);
-}
-
-bool TriangulateUnchecked(PolygonRings& rings, Strategy strategy) {
-  return RunSpecified(rings, strategy, false);
-}
-
-bool PolygonRings::Triangulate() { return triangle::Triangulate(*this, Strategy::kFast); }
 
 bool PolygonRings::GetTriangle(size_t i, Vect2D out[3]) const {
   if (i >= triangles.size()) return false;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "triangle/RingCrossing.h"
 #include "triangle/Triangulate.h"
 #include "triangle/Vect2D.h"
 #include "triangle/hgrid/HFroSeg.h"
@@ -16,6 +17,10 @@
 #include "triangle/hgrid/NodeBuckets.h"
 
 namespace tarvo::triangle {
+
+// Thrown (by value, outside the Except family) when the specified route's
+// work passes its budget; the route choice catches it.
+struct WorkBudgetExceeded {};
 
 class HGrid {
  public:
@@ -53,9 +58,12 @@ class HGrid {
 
   // Phases, in the order Generate runs them.
   void ReadRings(const std::vector<Vect2D>& points, const std::vector<int32_t>& ringSizes);
-  // True when the loops' segments cross, overlap or touch inside a segment;
-  // then one line naming two such segments goes to stream.
-  bool ReportLoopCrossing(std::FILE* stream) const;
+  // The nodes' positions and the loops' segments as node pairs.
+  void Outline(std::vector<Vect2D>& positions, std::vector<IndexedEdge>& segments) const;
+  // A budget of work units (walk steps, cavity triangles, recovery steps);
+  // passing it throws WorkBudgetExceeded. Negative: none.
+  void SetWorkBudget(int64_t units) { workBudget_ = units; }
+  int64_t WorkDone() const { return work_; }
   // Runs the four phases with progress lines; a triangulator failure is
   // reported on standard error and makes the result false.
   bool Generate();
@@ -67,6 +75,9 @@ class HGrid {
   void CheckBoundIntegr();
   void FlagOuterTris();
   void RemoveOuterTris();
+
+  // The mesh's triangles as index triples of the input points.
+  void AppendTriangles(PolygonRings& rings) const;
 
   // Whole mesh as one Tecplot zone.
   void WriteMesh(std::FILE* stream) const;
@@ -86,7 +97,15 @@ class HGrid {
   void FlagOuterTrisLiteral();
   bool FlagOuterTrisByMesh();
 
+  // Counts work against the budget.
+  void Spend(int64_t units) const {
+    work_ += units;
+    if (workBudget_ >= 0 && work_ > workBudget_) throw WorkBudgetExceeded{};
+  }
+
   Strategy strategy_;
+  int64_t workBudget_ = -1;
+  mutable int64_t work_ = 0;
   std::vector<HGrdTri> store_;
   std::vector<Link> links_;
   std::vector<CellHandle> free_;
@@ -102,6 +121,11 @@ class HGrid {
   NodeBuckets buckets_;
   std::vector<CellHandle> nodeCell_;
 };
+
+// True when the segments cross, overlap or touch inside a segment; then one
+// line naming two such segments goes to stream.
+bool ReportCrossing(const std::vector<Vect2D>& positions, const std::vector<IndexedEdge>& segments,
+                    std::FILE* stream);
 
 // Diagnostic files are written only when the user names a folder for them
 // in this environment variable; never into the current folder, which inside

@@ -119,6 +119,7 @@ CellHandle HGrid::LocateFromFirst(const Vect2D& p) const {
   for (int64_t steps = 0;; ++steps) {
     const CellHandle next = Tri(t).Walk(*this, p, skipBack ? from : kNullHandle);
     if (next == kNullHandle) return t;
+    Spend(1);
     if (steps > limit) TARVO_THROW_INTER("Walk does not end !!!");
     from = t;
     t = next;
@@ -153,6 +154,7 @@ CellHandle HGrid::LocateNear(const Vect2D& p) const {
   for (int64_t steps = 0;; ++steps) {
     const CellHandle next = Tri(t).Walk(*this, p, from);
     if (next == kNullHandle) break;
+    Spend(1);
     if (steps > limit) return kNullHandle;
     from = t;
     t = next;
@@ -275,6 +277,7 @@ bool HGrid::Cavity(CellHandle t, CollFSeg& front, const Vect2D& p, CellHandle fr
       if (Tri(u).InCircle(*this, p)) {
         // u passes the circle test, so it joins the cavity and s is dropped.
         visit_[u] = visitStamp_;
+        Spend(1);
         const CellHandle parent = f.t;
         stack.push_back(Frame{u, parent, 0});
         continue;

@@ -1,5 +1,5 @@
-// The crossing test on the loops as ReadRings made them: merged nodes, no
-// zero-length segment, unclosed rings left out.
+// The boundary as ReadRings made it (merged nodes, no zero-length segment,
+// unclosed rings left out) and the crossing test on it.
 #include <cstdio>
 
 #include "triangle/RingCrossing.h"
@@ -7,18 +7,22 @@
 
 namespace tarvo::triangle {
 
-bool HGrid::ReportLoopCrossing(std::FILE* stream) const {
-  std::vector<Vect2D> positions;
+void HGrid::Outline(std::vector<Vect2D>& positions, std::vector<IndexedEdge>& segments) const {
+  positions.clear();
   positions.reserve(nodes.size());
   for (const HGrdPnt& n : nodes) positions.push_back(n.position);
-  std::vector<IndexedEdge> edges;
+  segments.clear();
   for (const CollFSeg& loop : loops) {
-    for (const HFroSeg& s : loop.segments) edges.push_back({s.node0, s.node1});
+    for (const HFroSeg& s : loop.segments) segments.push_back({s.node0, s.node1});
   }
+}
+
+bool ReportCrossing(const std::vector<Vect2D>& positions, const std::vector<IndexedEdge>& segments,
+                    std::FILE* stream) {
   size_t a = 0, b = 0;
-  if (!FindEdgeCrossing(positions, edges, &a, &b)) return false;
-  const Vect2D &a0 = positions[edges[a].from], &a1 = positions[edges[a].to];
-  const Vect2D &b0 = positions[edges[b].from], &b1 = positions[edges[b].to];
+  if (!FindEdgeCrossing(positions, segments, &a, &b)) return false;
+  const Vect2D &a0 = positions[segments[a].from], &a1 = positions[segments[a].to];
+  const Vect2D &b0 = positions[segments[b].from], &b1 = positions[segments[b].to];
   std::fprintf(stream,
                "triangulation refused: the rings cross, edge (%.17g, %.17g)-(%.17g, %.17g) meets "
                "edge (%.17g, %.17g)-(%.17g, %.17g)\n",

@@ -192,6 +192,7 @@ void HGrid::CheckBoundIntegr() {
       const int64_t limit = 64 * count_ + 100000;
       for (int64_t steps = 0;; ++steps) {
         if (steps > limit) TARVO_THROW_INTER("Recovery walk does not end !!!");
+        Spend(1);
         if (!(prev == lastA && cur == lastB) && CanSwap(*this, prev, cur)) {
           lastA = prev;
           lastB = cur;

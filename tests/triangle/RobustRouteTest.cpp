@@ -1,0 +1,149 @@
+// The constrained Delaunay route: the families, the sample files and small
+// degenerate rings give a valid triangulation of the even-odd region that is
+// constrained Delaunay by the exact test.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <utility>
+#include <vector>
+#include <string>
+
+#include "tests/triangle/PolygonFamilies.h"
+#include "tests/triangle/TriangleTestSupport.h"
+#include "triangle/MeshCheck.h"
+#include "triangle/RingCrossing.h"
+
+namespace tarvo::triangle {
+namespace {
+
+testing::Outcome RunRobust(PolygonRings& rings) {
+  return testing::RunCapturedWith([&] { return TriangulateRobust(rings); });
+}
+
+size_t ExpectedTriangles(const families::DevicePolygon& polygon) {
+  size_t vertices = 0;
+  for (const auto& ring : polygon) vertices += ring.size();
+  return vertices - 2 + 2 * (polygon.size() - 1);
+}
+
+TEST(RobustRouteTest, FamiliesInBothDirections) {
+  for (const families::Family& f : families::AllFamilies()) {
+    for (int n : {12, 100, 1000, 3000}) {
+      for (bool reversed : {false, true}) {
+        families::DevicePolygon polygon = f.make(n);
+        if (reversed) {
+          for (auto& ring : polygon) std::reverse(ring.begin(), ring.end());
+        }
+        const std::string what = std::string(f.name) + " " + std::to_string(n) +
+                                 (reversed ? " cw" : " ccw");
+        PolygonRings rings = families::ToRings(polygon);
+        const testing::Outcome o = RunRobust(rings);
+        ASSERT_TRUE(o.ok) << what << ": " << o.err;
+        EXPECT_EQ(check::CheckTriangulation(rings), "") << what;
+        EXPECT_EQ(check::CheckConstrainedDelaunay(rings), "") << what;
+        EXPECT_EQ(rings.triangles.size(), ExpectedTriangles(polygon)) << what;
+      }
+    }
+  }
+}
+
+TEST(RobustRouteTest, SampleFilesOfTheCorpus) {
+  for (const char* name : {"circle_1000", "star_1000", "spiky_1000", "comb_1000", "collinear_1000",
+                           "holes_1000", "spiral_1000", "holes_10000", "collinear_10000"}) {
+    const families::DevicePolygon polygon =
+        families::ReadPolyFile(std::string(TARVO_SAMPLES_DIR) + "/polys/" + name + ".poly");
+    ASSERT_FALSE(polygon.empty()) << name;
+    PolygonRings rings = families::ToRings(polygon);
+    ASSERT_TRUE(RunRobust(rings).ok) << name;
+    EXPECT_EQ(check::CheckTriangulation(rings), "") << name;
+    EXPECT_EQ(check::CheckConstrainedDelaunay(rings), "") << name;
+    EXPECT_EQ(rings.triangles.size(), ExpectedTriangles(polygon)) << name;
+  }
+}
+
+// Even-odd area of any rings: in each slab between two vertex heights the
+// edges that span it, ordered at mid-height, bound the inside pairwise.
+double EvenOddAreaBySlabs(const PolygonRings& rings) {
+  std::vector<std::pair<Vect2D, Vect2D>> edges;
+  std::vector<double> heights;
+  for (const check::Ring& ring : check::ClosedRings(rings)) {
+    for (size_t i = 0; i < ring.size; ++i) {
+      const Vect2D& a = rings.points[ring.start + i];
+      const Vect2D& b = rings.points[ring.start + (i + 1) % ring.size];
+      edges.push_back({a, b});
+      heights.push_back(a.y);
+    }
+  }
+  std::sort(heights.begin(), heights.end());
+  heights.erase(std::unique(heights.begin(), heights.end()), heights.end());
+  double area = 0;
+  for (size_t h = 0; h + 1 < heights.size(); ++h) {
+    const double lo = heights[h], hi = heights[h + 1], mid = (lo + hi) / 2;
+    std::vector<std::array<double, 3>> at;
+    for (const auto& [a, b] : edges) {
+      if ((a.y <= lo && b.y >= hi) || (b.y <= lo && a.y >= hi)) {
+        const auto x = [&](double y) { return a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y); };
+        at.push_back({x(mid), x(lo), x(hi)});
+      }
+    }
+    std::sort(at.begin(), at.end());
+    for (size_t i = 0; i + 1 < at.size(); i += 2) {
+      area += ((at[i + 1][1] - at[i][1]) + (at[i + 1][2] - at[i][2])) * 0.5 * (hi - lo);
+    }
+  }
+  return area;
+}
+
+// Small rings on a coarse grid (collinear runs, cocircular sets, rings that
+// touch at vertices, holes), every one that does not cross.
+TEST(RobustRouteTest, DegenerateRingsOnAGrid) {
+  families::Random random(23);
+  int tried = 0;
+  for (int trial = 0; trial < 20000 && tried < 3000; ++trial) {
+    PolygonRings r;
+    const int rings = 1 + static_cast<int>(random.Next() % 3);
+    const int grid = 3 + static_cast<int>(random.Next() % 6);
+    for (int k = 0; k < rings; ++k) {
+      const int n = 3 + static_cast<int>(random.Next() % 8);
+      std::vector<Vect2D> ring;
+      for (int i = 0; i < n; ++i) {
+        ring.push_back(Vect2D(static_cast<double>(random.Next() % grid),
+                              static_cast<double>(random.Next() % grid)));
+      }
+      const double m = (grid - 1) * 0.5 + 0.1;
+      std::sort(ring.begin(), ring.end(), [&](const Vect2D& p, const Vect2D& q) {
+        return std::atan2(p.y - m, p.x - m) < std::atan2(q.y - m, q.x - m);
+      });
+      r.points.insert(r.points.end(), ring.begin(), ring.end());
+      r.points.push_back(ring.front());
+      r.ringSizes.push_back(n + 1);
+    }
+    if (RingsCross(r.points, r.ringSizes)) continue;
+    ++tried;
+    const testing::Outcome o = RunRobust(r);
+    ASSERT_TRUE(o.ok) << "trial " << trial << ": " << o.err;
+    double area = 0;
+    for (const IndexTriple& t : r.triangles) {
+      const Vect2D &a = r.points[t.a], &b = r.points[t.b], &c = r.points[t.c];
+      area += 0.5 * ((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x));
+      const Vect2D centroid((a.x + b.x + c.x) / 3, (a.y + b.y + c.y) / 3);
+      ASSERT_TRUE(check::InsideEvenOdd(r, centroid)) << "trial " << trial;
+    }
+    ASSERT_NEAR(area, EvenOddAreaBySlabs(r), 1e-9) << "trial " << trial;
+    ASSERT_EQ(check::CheckConstrainedDelaunay(r), "") << "trial " << trial;
+  }
+  EXPECT_GE(tried, 1000);
+}
+
+TEST(RobustRouteTest, CrossingRingsAreRefused) {
+  PolygonRings r = testing::RingsOf({{{0, 0}, {2, 2}, {2, 0}, {0, 2}, {0, 0}}});
+  const testing::Outcome o = RunRobust(r);
+  EXPECT_FALSE(o.ok);
+  EXPECT_TRUE(r.triangles.empty());
+  EXPECT_NE(o.err.find("the rings cross"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tarvo::triangle

@@ -1,0 +1,120 @@
+// The two routes behind PolygonRings::Triangulate and the choice between
+// them. Both read the rings with ReadRings (same merging, same indices) and
+// refuse rings that cross. The specified route runs while the polygon has
+// at most kSpecifiedRouteNodes nodes and its work (walk steps, cavity
+// triangles, recovery steps) stays within kWorkPerNodeLog * n * log2(n);
+// otherwise, and whenever it gives up, the constrained Delaunay route runs.
+// The choice depends on counts only, so a polygon always takes the same
+// route.
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+
+#include "triangle/Except.h"
+#include "triangle/PolygonRings.h"
+#include "triangle/Triangulate.h"
+#include "triangle/cdt/Cdt.h"
+#include "triangle/hgrid/HGrid.h"
+
+namespace tarvo::triangle {
+
+namespace {
+
+constexpr size_t kSpecifiedRouteNodes = 10000;
+constexpr double kWorkPerNodeLog = 8.0;
+
+int64_t WorkBudget(size_t nodes) {
+  const double n = static_cast<double>(nodes < 2 ? 2 : nodes);
+  return static_cast<int64_t>(kWorkPerNodeLog * n * std::log2(n)) + 1000;
+}
+
+long ClockMs() { return static_cast<long>(std::clock() * 1000.0 / CLOCKS_PER_SEC); }
+
+// The grid's boundary, read once; refuses crossing rings with a reason.
+struct Outline {
+  std::vector<Vect2D> positions;
+  std::vector<IndexedEdge> segments;
+};
+
+bool ReadAndCheck(PolygonRings& rings, HGrid& grid, Outline& outline, bool checkCrossing) {
+  std::printf("Triangulation started\n");
+  grid.ReadRings(rings.points, rings.ringSizes);
+  grid.Outline(outline.positions, outline.segments);
+  // No triangulation of crossing rings exists; whatever the phases made of
+  // them would miss parts of the region or cover parts twice.
+  std::fflush(stdout);
+  return !checkCrossing || !ReportCrossing(outline.positions, outline.segments, stderr);
+}
+
+bool RunSpecified(PolygonRings& rings, Strategy strategy, bool checkCrossing) {
+  HGrid grid(strategy);
+  Outline outline;
+  if (!ReadAndCheck(rings, grid, outline, checkCrossing)) return false;
+  const bool ok = grid.Generate();
+  if (ok) grid.AppendTriangles(rings);
+  std::fflush(stdout);
+  return ok;
+}
+
+bool RunRobust(PolygonRings& rings, const HGrid& grid, const Outline& outline) {
+  const long start = ClockMs();
+  std::vector<std::array<int32_t, 3>> triangles;
+  try {
+    triangles = cdt::TriangulateSegments(outline.positions, outline.segments);
+  } catch (Except* e) {
+    const std::unique_ptr<Except> owned(e);
+    std::fflush(stdout);
+    owned->Report(stderr);
+    return false;
+  }
+  rings.triangles.reserve(rings.triangles.size() + triangles.size());
+  for (const auto& t : triangles) {
+    rings.triangles.push_back(IndexTriple{grid.nodes[t[0]].index, grid.nodes[t[1]].index,
+                                          grid.nodes[t[2]].index});
+  }
+  std::printf("Constrained Delaunay route - %2.1f seconds\n\n",
+              static_cast<double>(ClockMs() - start) * 0.001);
+  std::fflush(stdout);
+  return true;
+}
+
+}  // namespace
+
+bool Triangulate(PolygonRings& rings, Strategy strategy) {
+  return RunSpecified(rings, strategy, true);
+}
+
+bool TriangulateUnchecked(PolygonRings& rings, Strategy strategy) {
+  return RunSpecified(rings, strategy, false);
+}
+
+bool TriangulateRobust(PolygonRings& rings) {
+  HGrid grid;
+  Outline outline;
+  if (!ReadAndCheck(rings, grid, outline, true)) return false;
+  return RunRobust(rings, grid, outline);
+}
+
+bool PolygonRings::Triangulate() {
+  HGrid grid(Strategy::kFast);
+  Outline outline;
+  if (!ReadAndCheck(*this, grid, outline, true)) return false;
+  const size_t nodes = outline.positions.size();
+  if (nodes <= kSpecifiedRouteNodes) {
+    grid.SetWorkBudget(WorkBudget(nodes));
+    try {
+      if (grid.Generate()) {
+        grid.AppendTriangles(*this);
+        std::fflush(stdout);
+        return true;
+      }
+      // Given up (reported): the robust route takes the same rings.
+    } catch (const WorkBudgetExceeded&) {
+      std::printf("work budget passed\n");
+    }
+  }
+  return RunRobust(*this, grid, outline);
+}
+
+}  // namespace tarvo::triangle
