@@ -20,7 +20,7 @@ echo "built $(basename "$deb") ($(stat -c %s "$deb") bytes), $(basename "$tgz") 
 
 # The package's run-time dependencies are those dpkg-shlibdeps found.
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libc6 libstdc++6 libgcc-s1 libuemf0 libncursesw6; do
+for library in libc6 libstdc++6 libgcc-s1 libuemf0 libncursesw6 librsvg2-2 libcairo2; do
   [[ $depends == *"$library "* || $depends == *"$library," || $depends == *"$library" ]] ||
     fail "Depends lacks $library: $depends"
 done
@@ -82,8 +82,13 @@ check_tree() {
     local dumped
     dumped=$(run "$tarvo" dump "$out/sample.jww") || fail "$name: dump of the plotted sample"
     [[ $dumped == *"JWW drawing, version 600"* ]] || fail "$name: the plotted sample does not decode"
-    run "$tarvo" view "$out/sample.jww" -o "$out/sample.svg" >/dev/null ||
-      fail "$name: view of the plotted sample"
+    local picture
+    for picture in sample.svg sample.png; do
+      run "$tarvo" view "$out/sample.jww" -o "$out/$picture" >/dev/null && [ -s "$out/$picture" ] ||
+        fail "$name: view of the plotted sample as $picture"
+    done
+    [ "$(head -c 8 "$out/sample.png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] ||
+      fail "$name: sample.png is no PNG image"
   else
     fail "$name: tarvo plot of the sample: $(cat "$work/$name-plot.err")"
   fi
