@@ -50,7 +50,8 @@ std::string FormatList() {
 void PrintHelp(std::FILE* out) {
   std::fprintf(out,
                "usage: tarvo plot INPUT... [-o OUT] [--paper CODE|NAME] [--landscape|--portrait]\n"
-               "                  [--precision 0.1|0.01|0.001] [--fit] [--jobs N] [--verbose]\n"
+               "                  [--precision 0.1|0.01|0.001] [--fit] [--pages LIST] [--jobs N]\n"
+               "                  [--verbose]\n"
                "\n"
                "Plays each input through the driver module as a CAD host does and writes\n"
                "one JWW drawing per input: beside the input (INPUT without its extension,\n"
@@ -64,6 +65,8 @@ void PrintHelp(std::FILE* out) {
                "  --precision P      device unit of 0.1, 0.01 or 0.001 millimetre\n"
                "  --fit              scale an EMF picture into the printable area (default:\n"
                "                     true size, its top left at the printable area's)\n"
+               "  --pages LIST       pages of a PDF to plot, e.g. 2,4-6 (default: all; a\n"
+               "                     document of several pages gives NAME-PAGE.jww each)\n"
                "  -j, --jobs N       convert N inputs at a time, each in a process of its own\n"
                "  --verbose          show the driver's progress lines and the page\n"
                "  -h, --help         this text\n"
@@ -94,6 +97,7 @@ struct Options {
   std::optional<int32_t> resolution;
   bool verbose = false;
   bool fit = false;
+  std::string pages;
   int jobs = 1;
 };
 
@@ -150,6 +154,10 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
       if (count.empty() || *end != '\0' || n < 1 || n > 256)
         return "--jobs needs a number from 1 to 256, not '" + count + "'";
       options.jobs = static_cast<int>(n);
+    } else if (arg == "--pages") {
+      std::string pages;
+      if (!value(pages) || pages.empty()) return "--pages needs a list of pages such as 2,4-6";
+      options.pages = pages;
     } else if (arg == "--fit") {
       if (inlineValue) return arg + " takes no value";
       options.fit = true;
@@ -387,8 +395,8 @@ void RemoveOutputs(const PlotSession& plot) {
 // Plays one input; false when it failed (the message is printed).
 bool PlayInput(const Job& job, DriverSession& session, const SettingsBytes& base,
                const SettingsChange& options, const std::vector<PaperSize>& papers, bool verbose,
-               bool fit) {
-  PlayEnvironment environment{job.input, job.output, papers, fit};
+               bool fit, const std::string& pages) {
+  PlayEnvironment environment{job.input, job.output, papers, fit, pages, verbose};
   std::unique_ptr<InputReader> reader = job.format->create();
   std::string error;
   if (!reader->Load(job.input, environment, error)) {
@@ -544,7 +552,8 @@ int Plot(const std::vector<std::string>& args) {
   if (jobs.size() == 1) {
     TerminalUi ui(dialogFolder, TerminalUi::TerminalAttached());
     ScopedUiSink installed(ui);
-    if (!PlayInput(jobs[0], *session, base, change, papers, options.verbose, options.fit))
+    if (!PlayInput(jobs[0], *session, base, change, papers, options.verbose, options.fit,
+                   options.pages))
       return kExitFailed;
     if (store) KeepSettings(base);
     return kExitOk;
@@ -560,7 +569,8 @@ int Plot(const std::vector<std::string>& args) {
   batchOptions.jobs = options.jobs;
   batchOptions.progress = isatty(STDERR_FILENO) ? stderr : nullptr;
   std::vector<batch::Outcome> outcomes = batch::RunBatch(inputs, batchOptions, [&](size_t i) {
-    return PlayInput(jobs[i], *session, base, change, papers, options.verbose, options.fit);
+    return PlayInput(jobs[i], *session, base, change, papers, options.verbose, options.fit,
+                     options.pages);
   });
   // A worker that died left its drawing old or new (the driver renames a
   // complete drawing into place), never a half one: nothing to remove here.
@@ -584,7 +594,7 @@ int RunPlot(const std::vector<std::string>& args) {
   return kExitFailed;
 }
 
-const CommandRegistration kPlot({"plot", "play plot scripts and EMF pictures into JWW drawings",
+const CommandRegistration kPlot({"plot", "play plot scripts, EMF, PDF and SVG into JWW drawings",
                                  RunPlot});
 
 }  // namespace
