@@ -428,6 +428,8 @@ bool PlayInput(const Job& job, DriverSession& session, const SettingsBytes& base
     const std::vector<DocumentRecord>& documents = plot.documents();
     // A drawing that could not be written is named with the system's reason,
     // whichever input kind noticed it.
+    // (A document whose drawing call failed is named by the player: the
+    // script's line, the metafile's record.)
     const DocumentRecord* unwritten = nullptr;
     for (const DocumentRecord& document : documents)
       if (document.started && !document.written && unwritten == nullptr) unwritten = &document;
@@ -435,7 +437,7 @@ bool PlayInput(const Job& job, DriverSession& session, const SettingsBytes& base
       error = job.input + ": the drawing " + unwritten->path +
               " was not written: the next start-document came before its end";
       played = false;
-    } else if (unwritten != nullptr) {
+    } else if (unwritten != nullptr && !unwritten->callFailed) {
       error = job.input + ": could not write the drawing " + unwritten->path +
               ReasonSuffix(unwritten->error);
       played = false;
@@ -486,6 +488,10 @@ SettingsBytes PrepareSettings(DriverSession& session, const SettingsChange& chan
   std::string problem;
   SettingsBytes stored = LoadStoredSettings(path, defaults, problem);
   if (!problem.empty()) std::fprintf(stderr, "tarvo plot: %s\n", problem.c_str());
+  if (stored.empty()) {  // unreadable: the kept settings are not given up silently
+    status = kExitFailed;
+    return {};
+  }
   if (!session.LoadSettings(stored)) {
     std::fprintf(stderr, "tarvo plot: the driver refused the settings of %s\n", path.c_str());
     status = kExitFailed;
@@ -504,7 +510,10 @@ SettingsBytes PrepareSettings(DriverSession& session, const SettingsChange& chan
     }
   }
   store = changed || firstUse || !problem.empty();
-  return session.ReadSettings();
+  SettingsBytes current = session.ReadSettings();
+  if (std::string warning = UnknownPaperWarning(current, papers); !warning.empty())
+    std::fprintf(stderr, "tarvo plot: %s\n", warning.c_str());
+  return current;
 }
 
 // Keeps the settings of a run that succeeded for later runs.
@@ -527,7 +536,7 @@ int Plot(const std::vector<std::string>& args) {
 
   std::string error;
   LoadedDriver driver;
-  if (!LoadDriver(DefaultDriverPath(), driver, error)) {
+  if (!LoadDefaultDriver(driver, error)) {
     std::fprintf(stderr, "tarvo plot: %s\n", error.c_str());
     return kExitFailed;
   }
