@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "conversion/Append.h"
+#include "conversion/ScanLine.h"
 #include "driver/Coordinates.h"
 #include "driver/PlotJob.h"
 #include "jww/Records.h"
@@ -34,57 +35,7 @@ void ScanLineFill(const PlotDriver& driver, PlotJob& job, const DrawingPath& pat
 
 namespace {
 
-struct Point {
-  double x;
-  double y;
-};
-
-// A segment of a figure, numbered in figure order and segment order: the
-// order in which the slab's edge list takes them.
-struct Edge {
-  Point s;
-  Point e;
-  double ylo;
-  double yhi;
-  int64_t order;
-};
-
-struct Crossing {
-  const Edge* edge;
-  double x;
-};
-
-double XAt(const Edge& edge, double y) {
-  return edge.s.x + (edge.e.x - edge.s.x) / (edge.e.y - edge.s.y) * (y - edge.s.y);
-}
-
-// The exchange sort: for each entry, every later entry with a smaller
-// crossing is swapped into its place. Equal crossings end up in the order
-// this sort leaves them, which another sort need not.
-void ExchangeSort(std::vector<Crossing>& c) {
-  for (size_t i = 0; i < c.size(); ++i) {
-    for (size_t j = i + 1; j < c.size(); ++j) {
-      if (c[j].x < c[i].x) std::swap(c[i], c[j]);
-    }
-  }
-}
-
-// Orders the slab's crossings as the exchange sort over the edge list
-// would. With distinct crossings any sort gives that order; only a slab with
-// equal crossings needs the exchange sort itself, over the list order.
-void OrderCrossings(std::vector<Crossing>& c) {
-  std::sort(c.begin(), c.end(), [](const Crossing& a, const Crossing& b) {
-    return a.x < b.x || (a.x == b.x && a.edge->order < b.edge->order);
-  });
-  for (size_t i = 1; i < c.size(); ++i) {
-    if (c[i].x == c[i - 1].x) {
-      std::sort(c.begin(), c.end(),
-                [](const Crossing& a, const Crossing& b) { return a.edge->order < b.edge->order; });
-      ExchangeSort(c);
-      return;
-    }
-  }
-}
+using scanline::Point;
 
 class TrapezoidWriter {
  public:
@@ -132,70 +83,30 @@ void ScanLineFill(const PlotDriver& driver, PlotJob& job, const std::vector<Figu
                    : Point{static_cast<double>(p.x), static_cast<double>(p.y)};
   };
 
-  // Edges and levels: every distinct vertex height of the figures of three
-  // or more points.
-  std::vector<Edge> edges;
-  std::vector<double> levels;
+  // The edges of the figures of three or more points, in the figures' order.
+  std::vector<scanline::Segment> segments;
   for (const FigureView& f : figures) {
     if (f.count < 3 || f.points == nullptr) continue;
-    for (int32_t k = 0; k < f.count; ++k) levels.push_back(at(f.points[k]).y);
-    auto add = [&](const DevicePoint& a, const DevicePoint& b) {
-      const Point s = at(a), e = at(b);
-      edges.push_back(
-          {s, e, std::min(s.y, e.y), std::max(s.y, e.y), static_cast<int64_t>(edges.size())});
-    };
-    for (int32_t k = 1; k < f.count; ++k) add(f.points[k - 1], f.points[k]);
-    if (f.closed) add(f.points[f.count - 1], f.points[0]);
+    for (int32_t k = 1; k < f.count; ++k) segments.push_back({at(f.points[k - 1]), at(f.points[k])});
+    if (f.closed) segments.push_back({at(f.points[f.count - 1]), at(f.points[0])});
   }
-  std::sort(levels.begin(), levels.end());
-  levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
-  if (levels.size() < 2) return;
+  if (segments.empty()) return;
 
-  // Sweep upwards: an edge takes part in a slab when the slab's middle lies
-  // within its height range (never at an end: no vertex lies strictly
-  // between two levels, so a taking part edge is never horizontal).
-  std::vector<const Edge*> byLow;
-  byLow.reserve(edges.size());
-  for (const Edge& e : edges) byLow.push_back(&e);
-  std::sort(byLow.begin(), byLow.end(),
-            [](const Edge* a, const Edge* b) { return a->ylo < b->ylo; });
-
+  // The slab form while its trapezoids stay within a budget proportional to
+  // the edges; beyond it (radial spikes, many figures side by side, many
+  // crossings make it grow with the square of the edges) the merged form,
+  // which covers the same region in a few trapezoids per edge and crossing.
   TrapezoidWriter writer(driver, job, swapped);
-  std::vector<const Edge*> active;
-  std::vector<Crossing> crossings;
-  size_t next = 0;
-  for (size_t l = 0; l + 1 < levels.size(); ++l) {
-    const double lo = levels[l], hi = levels[l + 1];
-    const double mid = (lo + hi) * 0.5;
-    while (next < byLow.size() && byLow[next]->ylo < mid) active.push_back(byLow[next++]);
-    active.erase(
-        std::remove_if(active.begin(), active.end(), [mid](const Edge* e) { return e->yhi < mid; }),
-        active.end());
-    crossings.clear();
-    for (const Edge* e : active) crossings.push_back({e, XAt(*e, mid)});
-    OrderCrossings(crossings);
-
-    int32_t winding = 0;
-    bool expectLeft = true;
-    Point lLo{}, lHi{};
-    for (const Crossing& c : crossings) {
-      const Edge& e = *c.edge;
-      const int32_t step = e.e.y > e.s.y ? 1 : -1;
-      if (expectLeft) {
-        lLo = {XAt(e, lo), lo};
-        lHi = {XAt(e, hi), hi};
-        winding += step;
-        expectLeft = false;
-        continue;
-      }
-      if (nonzeroWinding) {
-        winding += step;
-        if (winding != 0) continue;
-      }
-      writer.Emit(lLo, lHi, {XAt(e, hi), hi}, {XAt(e, lo), lo});
-      expectLeft = true;
-    }
+  const uint64_t budget = scanline::SlabBudget(segments.size());
+  std::vector<scanline::Trapezoid> slabs;
+  if (scanline::SlabCountBound(segments) <= budget &&
+      scanline::SlabTrapezoids(segments, nonzeroWinding, budget, slabs)) {
+    for (const scanline::Trapezoid& t : slabs) writer.Emit(t.lLo, t.lHi, t.rHi, t.rLo);
+    return;
   }
+  scanline::MergedTrapezoids(segments, nonzeroWinding, [&writer](const scanline::Trapezoid& t) {
+    writer.Emit(t.lLo, t.lHi, t.rHi, t.rLo);
+  });
 }
 
 }  // namespace tarvo::conversion

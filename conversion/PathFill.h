@@ -1,6 +1,8 @@
 #pragma once
 // Filling the recorded path by scan lines: horizontal slabs at every vertex
-// height, one trapezoid solid per pair of crossing edges in each slab.
+// height, one trapezoid solid per pair of crossing edges in each slab (slabs
+// cut where edges cross), or, where that would take more than a budget
+// proportional to the edges, trapezoids merged across slabs.
 #include <vector>
 
 #include "conversion/DrawingPath.h"
@@ -17,7 +19,8 @@ namespace tarvo::conversion {
 void FillPath(const PlotDriver& driver, PlotJob& job);
 
 /// Appends the trapezoid solids that cover the path's figures of three or
-/// more points, by even-odd or nonzero winding.
+/// more points, by even-odd or nonzero winding: exactly that region, each
+/// point once, whether the figures cross themselves and each other or not.
 void ScanLineFill(const PlotDriver& driver, PlotJob& job, const DrawingPath& path,
                   bool nonzeroWinding);
 

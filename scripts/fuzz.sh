@@ -37,7 +37,7 @@ CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  mapfile -t targets < <(sed -n 's/^tarvo_add_fuzzer(\([a-z_]*\).*/\1/p' fuzz/CMakeLists.txt)
+  mapfile -t targets < <(sed -n 's/^ *tarvo_add_fuzzer(\([a-z_]*\).*/\1/p' fuzz/CMakeLists.txt)
 fi
 cmake --build "$build" -j 8 --target "${targets[@]/#/fuzz_}"
 
@@ -48,7 +48,7 @@ options_for() {
     jww_decoder) echo "-max_len=65536" ;;
     callback_stream) echo "-max_len=4096 -len_control=0" ;;
     triangulator) echo "-max_len=2048 -len_control=0" ;;
-    emf_reader) echo "-max_len=65536" ;;
+    emf_reader | pdf_reader | svg_reader) echo "-max_len=65536" ;;
     *) echo "-max_len=8192" ;;
   esac
 }
@@ -56,6 +56,8 @@ seeds_for() {
   case $1 in
     jww_decoder) echo "$PWD/tests/samples/jww" ;;
     emf_reader) echo "$PWD/tests/samples/emf" ;;
+    pdf_reader) echo "$PWD/tests/samples/pdf" ;;
+    svg_reader) echo "$PWD/tests/samples/svg" ;;
   esac
 }
 

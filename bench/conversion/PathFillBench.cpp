@@ -1,20 +1,27 @@
-// Path fill by scan lines over polygon families at 1,000, 10,000 and 100,000
-// vertices, with the plain form of the fill (every edge in every slab, the
-// exchange sort) beside it as the baseline, and a closing table of the growth
-// from 10,000 to 100,000 vertices.
+// The path fill of each polygon family at 1,000, 10,000 and 100,000 vertices beside
+// the triangulated route of the same polygon (PolygonRings::Triangulate) in
+// the same run, and the plain form of the fill (every edge in every slab,
+// every pair tested for a crossing, the exchange sort) at 1,000 vertices.
+// The closing table gives solids per vertex and the time of the fill as a
+// ratio to the triangulation.
+//   bench_conversion [--quick] [benchmark options]
+// --quick leaves out the 100,000-vertex polygons.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/QuietStdout.h"
 #include "conversion/PathFill.h"
 #include "driver/PlotDriver.h"
 #include "driver/PlotJob.h"
 #include "tests/conversion/ScanLineReference.h"
 #include "tests/triangle/PolygonFamilies.h"
+#include "triangle/PolygonRings.h"
 
 namespace tarvo {
 namespace {
@@ -31,6 +38,13 @@ std::vector<std::vector<DevicePoint>> DeviceRings(const families::Family& f, int
   }
   return rings;
 }
+
+struct Result {
+  double ms = -1;
+  double solids = -1;
+  bool failed = false;
+};
+std::map<std::string, Result> results;
 
 void BM_PathFill(benchmark::State& state, const families::Family* family) {
   const auto rings = DeviceRings(*family, static_cast<int>(state.range(0)));
@@ -49,8 +63,27 @@ void BM_PathFill(benchmark::State& state, const families::Family* family) {
     solids = job.document->entities.solids.size();
   }
   state.counters["solids"] = static_cast<double>(solids);
+  state.counters["per_vertex"] = static_cast<double>(solids) / static_cast<double>(state.range(0));
   job.document.reset();
   driver->Destroy(1);
+}
+
+void BM_Triangulate(benchmark::State& state, const families::Family* family) {
+  const triangle::PolygonRings input =
+      families::ToRings(family->make(static_cast<int>(state.range(0))));
+  bool ok = true;
+  size_t triangles = 0;
+  {
+    const bench::QuietStdout quiet;
+    for (auto _ : state) {
+      triangle::PolygonRings rings = input;
+      ok = rings.Triangulate();
+      triangles = rings.triangles.size();
+      benchmark::DoNotOptimize(rings.triangles.data());
+    }
+  }
+  state.counters["triangles"] = static_cast<double>(triangles);
+  if (!ok) state.SetLabel("gave up");
 }
 
 void BM_PlainFill(benchmark::State& state, const families::Family* family) {
@@ -61,13 +94,17 @@ void BM_PlainFill(benchmark::State& state, const families::Family* family) {
   for (auto _ : state) benchmark::DoNotOptimize(testing::ReferenceScanLine(figures, false).size());
 }
 
-std::map<std::string, double> timings;
-
 class KeepingReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) timings[run.benchmark_name()] = run.GetAdjustedRealTime();
+    for (const Run& run : runs) {
+      Result& r = results[run.benchmark_name()];
+      r.ms = run.GetAdjustedRealTime();
+      r.failed = run.report_label == "gave up";
+      const auto solids = run.counters.find("solids");
+      if (solids != run.counters.end()) r.solids = solids->second;
+    }
   }
 };
 
@@ -76,37 +113,55 @@ class KeepingReporter : public benchmark::ConsoleReporter {
 
 int main(int argc, char** argv) {
   using namespace tarvo;
+  bool quick = false;
+  std::vector<char*> args;
+  for (int i = 0; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--quick") == 0) {
+      quick = true;
+    } else {
+      args.push_back(argv[i]);
+    }
+  }
+  std::vector<int> sizes = {1000, 10000};
+  if (!quick) sizes.push_back(100000);
   for (const families::Family& f : families::AllFamilies()) {
-    // Radial spikes cross almost every slab: their trapezoids grow with the
-    // square of the vertices (360 million at 100,000), so they stop at 10,000.
     const std::string name = f.name;
-    const bool quadraticOutput = name == "star" || name == "spiky" || name == "random";
-    auto* fill = benchmark::RegisterBenchmark(("fill/" + name).c_str(), BM_PathFill, &f)
-                     ->Arg(1000)
-                     ->Arg(10000)
-                     ->Unit(benchmark::kMillisecond);
-    if (!quadraticOutput) fill->Arg(100000);
-    benchmark::RegisterBenchmark((std::string("plain/") + f.name).c_str(), BM_PlainFill, &f)
+    auto* fill = benchmark::RegisterBenchmark(("fill/" + name).c_str(), BM_PathFill, &f);
+    auto* triangulate =
+        benchmark::RegisterBenchmark(("triangulate/" + name).c_str(), BM_Triangulate, &f);
+    for (int n : sizes) {
+      fill->Arg(n);
+      triangulate->Arg(n);
+    }
+    fill->Unit(benchmark::kMillisecond);
+    triangulate->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("plain/" + name).c_str(), BM_PlainFill, &f)
         ->Arg(1000)
-        ->Arg(10000)
         ->Unit(benchmark::kMillisecond);
   }
-  benchmark::Initialize(&argc, argv);
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
   KeepingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::printf("\n%-10s %10s %10s %10s %8s %12s %8s\n", "family", "1k ms", "10k ms", "100k ms",
-              "growth", "plain 10k ms", "speedup");
+
+  std::printf("\n%-10s %8s %12s %12s %10s %10s %11s\n", "family", "n", "fill ms", "triang ms",
+              "fill/tri", "solids/n", "plain/fill");
   for (const families::Family& f : families::AllFamilies()) {
     auto get = [&](const char* kind, int n) {
-      const auto it = timings.find(std::string(kind) + "/" + f.name + "/" + std::to_string(n));
-      return it == timings.end() ? -1.0 : it->second;
+      const auto it = results.find(std::string(kind) + "/" + f.name + "/" + std::to_string(n));
+      return it == results.end() ? Result{} : it->second;
     };
-    const double a = get("fill", 1000), b = get("fill", 10000), c = get("fill", 100000);
-    const double pb = get("plain", 10000);
-    std::printf("%-10s %10.2f %10.2f %10.2f %7.1fx %12.2f %7.1fx\n", f.name, a, b, c, c / b, pb,
-                pb / b);
+    for (int n : sizes) {
+      const Result fill = get("fill", n), tri = get("triangulate", n), plain = get("plain", n);
+      std::printf("%-10s %8d %12.2f %12.2f %9.2fx %10.3f", f.name, n, fill.ms, tri.ms,
+                  fill.ms / tri.ms, fill.solids / n);
+      if (plain.ms >= 0) std::printf(" %10.1fx", plain.ms / fill.ms);
+      std::printf("%s\n", tri.failed ? "  (the triangulator gave up)" : "");
+    }
   }
-  std::printf("growth: 100k / 10k time; speedup: plain / fast at 10k\n");
+  std::printf(
+      "fill/tri: path-fill time / triangulation time of the same polygon; solids/n: path-fill "
+      "solids per vertex; plain/fill: the plain form's time / the fill's\n");
   benchmark::Shutdown();
   return 0;
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "conversion/ScanLine.h"
+#include "tests/conversion/RegionArea.h"
 #include "tests/conversion/ScanLineReference.h"
 #include "tests/driver/PlotHarness.h"
 #include "tests/triangle/PolygonFamilies.h"
@@ -112,10 +114,43 @@ TEST_F(PathFillTest, WideFiguresAreCutInVerticalSlabs) {
   EXPECT_EQ(solids[0].p2X, Mm(400, 0).x);
 }
 
+// Figures that cross or touch themselves: the trapezoids cover exactly the
+// region of the rule, once each, where one trapezoid per pair of edges in a
+// slab would twist across each crossing.
+TEST_F(PathFillTest, CrossingFiguresCoverExactlyTheirRegion) {
+  for (const CrossingRing& ring : CrossingRings()) {
+    for (const bool nonzero : {false, true}) {
+      PlotSession s;
+      ASSERT_EQ(s.StartInFolder("x.jww"), 1);
+      s.FillMode(nonzero ? 2 : 1);
+      s.BeginPath();
+      s.Polygon(ring.points);
+      s.EndPath();
+      s.FillPath();
+      const double expected = RegionArea({ring.points}, nonzero) * 1e-4;  // mm^2
+      double area = 0;
+      for (const auto& solid : s.document().entities.solids) {
+        const double a = QuadArea(solid);
+        area += a;
+        if (a < 1e-12) continue;
+        // The centre, back in device units.
+        const double cx = -100 * (solid.p1X + solid.p2X + solid.p3X + solid.p4X) / 4;
+        const double cy = 29700 + 100 * (solid.p1Y + solid.p2Y + solid.p3Y + solid.p4Y) / 4;
+        EXPECT_TRUE(InRegion({ring.points}, nonzero, cx, cy))
+            << ring.name << (nonzero ? " nonzero" : " even-odd") << " at " << cx << ", " << cy;
+      }
+      EXPECT_NEAR(area, expected, 1e-9 * expected)
+          << ring.name << (nonzero ? " nonzero" : " even-odd");
+    }
+  }
+}
+
 // Random paths on a coarse grid (shared edges, repeated figures, crossings,
-// equal crossings in a slab) against the plain form of the fill.
+// equal crossings in a slab) against the plain form of the fill: the same
+// trapezoids while their count stays within the budget, else the same area.
 TEST_F(PathFillTest, SameTrapezoidsAsThePlainForm) {
   triangle::families::Random random(3);
+  int merged = 0;
   for (int trial = 0; trial < 400; ++trial) {
     const bool winding = trial % 2 == 1;
     PlotSession s;
@@ -142,21 +177,39 @@ TEST_F(PathFillTest, SameTrapezoidsAsThePlainForm) {
     s.FillPath();
     // A figure the path refused (two equal points only) is not in it.
     std::vector<RefFigure> recorded;
+    size_t edges = 0;
     for (const conversion::PathFigure* f : s.job().path.figures) {
       recorded.push_back({std::vector<DevicePoint>(f->points, f->points + f->count), true});
+      if (f->count >= 3) edges += static_cast<size_t>(f->count);
     }
-    const auto expected = ReferenceScanLine(recorded, winding);
+    uint64_t bound = 0;
+    const auto expected = ReferenceScanLine(recorded, winding, &bound);
     const auto& solids = s.document().entities.solids;
+    if (bound > conversion::scanline::SlabBudget(edges)) {
+      ++merged;
+      double want = 0, got = 0;
+      for (const RefTrapezoid& t : expected) {
+        want += QuadArea(Solid(t));
+      }
+      for (const auto& solid : solids) got += QuadArea(solid);
+      EXPECT_NEAR(got, want, 1e-9 * want) << "trial " << trial;
+
+      continue;
+    }
     ASSERT_EQ(solids.size(), expected.size()) << "trial " << trial;
     for (size_t i = 0; i < expected.size(); ++i) {
       const DrawingPoint p[4] = {
           Mm(expected[i].x[0], expected[i].y[0]), Mm(expected[i].x[1], expected[i].y[1]),
           Mm(expected[i].x[2], expected[i].y[2]), Mm(expected[i].x[3], expected[i].y[3])};
-      const jww::CDataSolid want(FillAttributes(s.job().attributes), p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y,
-                                 p[3].x, p[3].y, s.job().currentColour);
+      const jww::CDataSolid want(FillAttributes(s.job().attributes), p[0].x, p[0].y, p[1].x, p[1].y,
+                                 p[2].x, p[2].y, p[3].x, p[3].y, s.job().currentColour);
       ASSERT_EQ(solids[i], want) << "trial " << trial << " solid " << i;
     }
   }
+  // Both forms are met: most paths stay within the budget, crossing-heavy
+  // ones pass it.
+  EXPECT_GT(merged, 0);
+  EXPECT_LT(merged, 200);
 }
 
 // Trapezoids of generated polygons cover their even-odd area, and only it.

@@ -1,6 +1,8 @@
 // The scan-line fill written out step by step in its plainest form: levels
-// from the points, every edge tested in every slab, the exchange sort, the
-// pairing. The driver's fill must give exactly these trapezoids.
+// from the points, every edge tested in every slab, every pair of them tested
+// for a crossing inside the slab (which cuts the slab there), the exchange
+// sort, the pairing. The driver's slab form must give exactly these
+// trapezoids.
 #pragma once
 
 #include <algorithm>
@@ -24,8 +26,56 @@ struct RefTrapezoid {
   double y[4];
 };
 
-inline std::vector<RefTrapezoid> ReferenceScanLine(std::vector<RefFigure> figures, bool nonzero) {
+// Height where the lines through (as, ae) and (bs, be) meet: the exact
+// quotient of integers, rounded as whole part plus rounded fraction.
+inline double RefCrossingHeight(double asx, double asy, double aex, double aey, double bsx,
+                                double bsy, double bex, double bey) {
+  using Wide = __int128;
+  if (asy > aey) {
+    std::swap(asx, aex);
+    std::swap(asy, aey);
+  }
+  if (bsy > bey) {
+    std::swap(bsx, bex);
+    std::swap(bsy, bey);
+  }
+  const Wide da = Wide(aey - asy), db = Wide(bey - bsy);
+  const Wide dxa = Wide(aex - asx), dxb = Wide(bex - bsx);
+  const Wide ca = Wide(asx) * da - dxa * Wide(asy), cb = Wide(bsx) * db - dxb * Wide(bsy);
+  Wide num = cb * da - ca * db, den = dxa * db - dxb * da;
+  if (den < 0) {
+    num = -num;
+    den = -den;
+  }
+  return static_cast<double>(num / den) +
+         static_cast<double>(num % den) / static_cast<double>(den);
+}
+
+// Sign of x_a(y) - x_b(y) at an integer height, exactly.
+inline int RefCompareAt(double asx, double asy, double aex, double aey, double bsx, double bsy,
+                        double bex, double bey, double y) {
+  using Wide = __int128;
+  if (asy > aey) {
+    std::swap(asx, aex);
+    std::swap(asy, aey);
+  }
+  if (bsy > bey) {
+    std::swap(bsx, bex);
+    std::swap(bsy, bey);
+  }
+  const Wide da = Wide(aey - asy), db = Wide(bey - bsy);
+  const Wide xa = Wide(asx) * da + Wide(aex - asx) * Wide(y - asy);
+  const Wide xb = Wide(bsx) * db + Wide(bex - bsx) * Wide(y - bsy);
+  const Wide l = xa * db, r = xb * da;
+  return l < r ? -1 : l > r ? 1 : 0;
+}
+
+// `bound`, when given, receives half the edges of each slab or part of one,
+// summed: the count the driver holds against its budget.
+inline std::vector<RefTrapezoid> ReferenceScanLine(std::vector<RefFigure> figures, bool nonzero,
+                                                   uint64_t* bound = nullptr) {
   std::vector<RefTrapezoid> out;
+  if (bound != nullptr) *bound = 0;
   if (figures.empty()) return out;
   struct P {
     double x, y;
@@ -66,38 +116,60 @@ inline std::vector<RefTrapezoid> ReferenceScanLine(std::vector<RefFigure> figure
       P s, e;
       double x;
     };
-    std::vector<E> edges;
+    std::vector<E> slab;
     for (size_t fi = 0; fi < work.size(); ++fi) {
       const auto& pts = work[fi];
       if (pts.size() < 3) continue;
       auto take = [&](const P& s, const P& e) {
         if ((s.y < my && e.y < my) || (s.y > my && e.y > my)) return;
-        edges.push_back({s, e, xAt(s, e, my)});
+        slab.push_back({s, e, 0});
       };
       for (size_t k = 1; k < pts.size(); ++k) take(pts[k - 1], pts[k]);
       if (figures[fi].closed) take(pts.back(), pts.front());
     }
-    for (size_t a = 0; a < edges.size(); ++a) {
-      for (size_t b = a + 1; b < edges.size(); ++b) {
-        if (edges[b].x < edges[a].x) std::swap(edges[a], edges[b]);
+    // Cuts where two edges change sides inside the slab.
+    std::vector<double> cuts = {lo.y, hi.y};
+    for (size_t a = 0; a < slab.size(); ++a) {
+      for (size_t b = a + 1; b < slab.size(); ++b) {
+        const E& u = slab[a];
+        const E& v = slab[b];
+        const int below = RefCompareAt(u.s.x, u.s.y, u.e.x, u.e.y, v.s.x, v.s.y, v.e.x, v.e.y, lo.y);
+        const int above = RefCompareAt(u.s.x, u.s.y, u.e.x, u.e.y, v.s.x, v.s.y, v.e.x, v.e.y, hi.y);
+        if (below * above >= 0) continue;
+        const double y = RefCrossingHeight(u.s.x, u.s.y, u.e.x, u.e.y, v.s.x, v.s.y, v.e.x, v.e.y);
+        if (y > lo.y && y < hi.y) cuts.push_back(y);
       }
     }
-    int winding = 0;
-    bool left = true;
-    P lLo{}, lHi{};
-    for (const E& e : edges) {
-      const int step = e.e.y > e.s.y ? 1 : -1;
-      if (left) {
-        lLo = {xAt(e.s, e.e, lo.y), lo.y};
-        lHi = {xAt(e.s, e.e, hi.y), hi.y};
-        winding += step;
-        left = false;
-      } else if (!nonzero || (winding += step) == 0) {
-        const P rHi{xAt(e.s, e.e, hi.y), hi.y}, rLo{xAt(e.s, e.e, lo.y), lo.y};
-        RefTrapezoid t{{lLo.x, lHi.x, rHi.x, rLo.x}, {lLo.y, lHi.y, rHi.y, rLo.y}};
-        if (swap) std::swap(t.x, t.y);
-        out.push_back(t);
-        left = true;
+    std::sort(cuts.begin(), cuts.end());
+    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+    for (size_t c = 0; c + 1 < cuts.size(); ++c) {
+      const double ylo = cuts[c], yhi = cuts[c + 1];
+      const double mid = (ylo + yhi) * 0.5;
+      if (bound != nullptr) *bound += slab.size() / 2;
+      std::vector<E> edges = slab;
+      for (E& e : edges) e.x = xAt(e.s, e.e, mid);
+      for (size_t a = 0; a < edges.size(); ++a) {
+        for (size_t b = a + 1; b < edges.size(); ++b) {
+          if (edges[b].x < edges[a].x) std::swap(edges[a], edges[b]);
+        }
+      }
+      int winding = 0;
+      bool left = true;
+      P lLo{}, lHi{};
+      for (const E& e : edges) {
+        const int step = e.e.y > e.s.y ? 1 : -1;
+        if (left) {
+          lLo = {xAt(e.s, e.e, ylo), ylo};
+          lHi = {xAt(e.s, e.e, yhi), yhi};
+          winding += step;
+          left = false;
+        } else if (!nonzero || (winding += step) == 0) {
+          const P rHi{xAt(e.s, e.e, yhi), yhi}, rLo{xAt(e.s, e.e, ylo), ylo};
+          RefTrapezoid t{{lLo.x, lHi.x, rHi.x, rLo.x}, {lLo.y, lHi.y, rHi.y, rLo.y}};
+          if (swap) std::swap(t.x, t.y);
+          out.push_back(t);
+          left = true;
+        }
       }
     }
   }

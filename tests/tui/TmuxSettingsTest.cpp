@@ -52,8 +52,8 @@ T At(const std::vector<unsigned char>& block, size_t offset) {
   return value;
 }
 
-// One tmux server of our own, running `tarvo settings` in a 100 x 30 pane
-// with a fresh host folder.
+// One tmux server of our own, running `tarvo settings` in a pane of its own
+// (100 x 30 unless a test asks for another size) with a fresh host folder.
 class TarvoInTmux : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -69,16 +69,19 @@ class TarvoInTmux : public ::testing::Test {
   }
 
   std::string Tmux(const std::string& arguments) const {
-    return "tmux -L " + socket_ + " -f /dev/null " + arguments;
+    // UTF-8 whatever the environment, so that frames show as box characters.
+    return "tmux -u -L " + socket_ + " -f /dev/null " + arguments;
   }
   std::string Tarvo() const { return std::string(TARVO_BINARY_DIR) + "/bin/tarvo"; }
   std::string HostEnvironment() const { return "env TARVO_HOME=" + Quote(home_.string()); }
 
   /// Starts `tarvo ARGS` in the pane; its exit status goes to a file.
-  void Start(const std::string& args) {
-    std::string program = HostEnvironment() + " " + Quote(Tarvo()) + " " + args + "; echo $? > " +
-                          Quote((home_ / "status").string()) + "; sleep 60";
-    ASSERT_EQ(Shell(Tmux("new-session -d -s tarvo -x 100 -y 30 " + Quote(program))), 0);
+  void Start(const std::string& args, int columns = 100, int rows = 30) {
+    std::string program = HostEnvironment() + " LC_ALL=C.UTF-8 " + Quote(Tarvo()) + " " + args +
+                          "; echo $? > " + Quote((home_ / "status").string()) + "; sleep 60";
+    ASSERT_EQ(Shell(Tmux("new-session -d -s tarvo -x " + std::to_string(columns) + " -y " +
+                         std::to_string(rows) + " " + Quote(program))),
+              0);
   }
   void Keys(const std::string& keys) { ASSERT_EQ(Shell(Tmux("send-keys -t tarvo " + keys)), 0); }
   void Type(const std::string& text) {
@@ -110,6 +113,25 @@ class TarvoInTmux : public ::testing::Test {
     size_t begin = screen.rfind('\n', at), end = screen.find('\n', at);
     return screen.substr(begin == std::string::npos ? 0 : begin + 1,
                          end == std::string::npos ? std::string::npos : end - begin - 1);
+  }
+  static std::vector<std::string> Lines(const std::string& screen) {
+    std::vector<std::string> lines;
+    size_t begin = 0;
+    for (size_t end; (end = screen.find('\n', begin)) != std::string::npos; begin = end + 1)
+      lines.push_back(screen.substr(begin, end - begin));
+    if (begin < screen.size()) lines.push_back(screen.substr(begin));
+    return lines;
+  }
+  /// The first row that holds the text, -1 if none.
+  static int Row(const std::vector<std::string>& lines, const std::string& text) {
+    for (size_t r = 0; r < lines.size(); ++r)
+      if (lines[r].find(text) != std::string::npos) return static_cast<int>(r);
+    return -1;
+  }
+  static size_t Count(const std::string& line, const std::string& text) {
+    size_t n = 0;
+    for (size_t at = line.find(text); at != std::string::npos; at = line.find(text, at + 1)) ++n;
+    return n;
   }
   std::string ExitStatus() {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -217,6 +239,75 @@ TEST_F(TarvoInTmux, TheCustomPaperDialogAddsAPaperThatTheSettingsThenUse) {
   EXPECT_EQ(At<int32_t>(block, 352), 5000 + 116);  // the area plus A4's margins
   std::string list = RunTarvo("papers list");
   EXPECT_NE(list.find("CustomPoster"), std::string::npos) << list;
+}
+
+TEST_F(TarvoInTmux, OnATerminalOf80By24TheWholeDialogAndATrueFooterShow) {
+  Start("settings", 80, 24);
+  std::string screen = WaitFor("KOLT Tarvo Driver");
+  std::vector<std::string> lines = Lines(screen);
+  ASSERT_GE(lines.size(), 24u) << screen;
+  // The footer fits the width and names what Enter presses: the focus starts on OK.
+  const std::string& footer = lines[23];
+  EXPECT_NE(footer.find("Enter OK"), std::string::npos) << screen;
+  EXPECT_NE(footer.find("Esc cancel"), std::string::npos) << screen;
+  // The frame's bottom edge lies between the buttons and the footer.
+  const int buttons = Row(lines, "[ OK ]");
+  int bottom = -1;
+  for (int r = buttons + 1; r < 23; ++r) {
+    const size_t corner = lines[r].find("\u2514");  // the bottom left corner
+    if (corner != std::string::npos && lines[r].find_first_not_of(' ') == corner) bottom = r;
+  }
+  EXPECT_GT(bottom, buttons) << screen;
+  EXPECT_NE(lines[bottom < 0 ? 0 : bottom].find("\u2518"), std::string::npos) << screen;
+  // The Units box closes on its own row, the Paper box on the next, the Margin box follows.
+  const int pixels = Row(lines, "Pixels");
+  ASSERT_GT(pixels, 0) << screen;
+  EXPECT_EQ(Count(lines[pixels + 1], "\u2514"), 1u) << screen;  // only the Units box's corner
+  EXPECT_EQ(Count(lines[pixels + 2], "\u2514"), 1u) << screen;  // the Paper box's
+  EXPECT_EQ(lines[pixels + 1].find("\u2502"), lines[pixels + 3].find("\u2502")) << screen;
+  EXPECT_EQ(Row(lines, "Margin"), pixels + 3) << screen;
+
+  // Enter presses the focused button, and the footer says which.
+  Keys("Tab");
+  WaitFor("Enter Cancel");
+  Keys("Enter");
+  EXPECT_EQ(ExitStatus(), "0\n");
+  EXPECT_NE(Screen().find("settings unchanged"), std::string::npos) << Screen();
+  EXPECT_FALSE(fs::exists(home_ / "settings.bin"));
+}
+
+TEST_F(TarvoInTmux, TabSelectsTheWholeTextOfEditsAndEditableComboBoxes) {
+  Start("settings", 80, 24);
+  WaitFor("KOLT Tarvo Driver");
+  Keys("Tab Tab Tab Tab Enter");
+  std::string screen = WaitFor("Customized paper ");
+  EXPECT_NE(LineWith(screen, "Paper name:").find("[A4 "), std::string::npos) << screen;
+  // Into the left margin and back into the name: typing replaces the name.
+  Keys("Tab BTab");
+  Type("Poster");
+  screen = WaitFor("[Poster ");
+  EXPECT_EQ(screen.find("A4Poster"), std::string::npos) << screen;
+  // The left margin's text goes the same way.
+  Keys("Tab");
+  Type("12");
+  screen = WaitFor("[12 ");
+  EXPECT_NE(LineWith(screen, "Left").find("[12 "), std::string::npos) << screen;
+  // Backspace on a selected name takes all of it.
+  Keys("BTab BSpace");
+  for (int n = 0; n < 100 && LineWith(screen, "Paper name:").find("Poster") != std::string::npos;
+       ++n) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    screen = Screen();
+  }
+  EXPECT_EQ(LineWith(screen, "Paper name:").find("Poster"), std::string::npos) << screen;
+  EXPECT_EQ(LineWith(screen, "Paper name:").find("Poste"), std::string::npos) << screen;
+  // Cancel both dialogs: nothing is stored.
+  Keys("Escape");
+  WaitFor("Enter OK");
+  Keys("Escape");
+  EXPECT_EQ(ExitStatus(), "0\n");
+  EXPECT_NE(Screen().find("settings unchanged"), std::string::npos) << Screen();
+  EXPECT_EQ(RunTarvo("papers list").find("Poster"), std::string::npos);
 }
 
 }  // namespace

@@ -21,11 +21,21 @@ struct DevicePage {
   int32_t printableHeight = 0;       // 10
 };
 
+/// A picture's frame in millimetres and the size of its units: the frame's
+/// top left lands on the printable area's.
+struct PictureFrame {
+  double leftMm = 0, topMm = 0, widthMm = 0, heightMm = 0;
+  double mmPerUnitX = 1, mmPerUnitY = 1;  // the picture's own units (x right, y down)
+};
+
 class FramePlacement {
  public:
   FramePlacement(const EmfHeader& header, const DevicePage& page, bool fit);
+  /// Any picture with a frame of its own (a PDF page, an SVG document).
+  FramePlacement(const PictureFrame& frame, const DevicePage& page, bool fit);
 
-  /// Reference-device pixels of the metafile to page units.
+  /// Reference-device pixels of the metafile (the picture's units) to page
+  /// units.
   const Affine& DeviceToPage() const { return toPage_; }
   /// Driver device units per millimetre of the drawing (0.01 mm of the
   /// drawing is the flattening tolerance).

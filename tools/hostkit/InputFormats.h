@@ -19,6 +19,8 @@ struct PlayEnvironment {
   std::string outputPath;         // the context's output name
   std::vector<PaperSize> papers;  // the driver's paper list, to check settings
   bool fit = false;               // scale a picture with a size of its own into the page
+  std::string pages;              // pages of a document to plot ("2,4-6"); empty: all
+  bool verbose = false;           // a reader may report what it leaves out, on stderr
 };
 
 class InputReader {

@@ -50,7 +50,8 @@ std::string FormatList() {
 void PrintHelp(std::FILE* out) {
   std::fprintf(out,
                "usage: tarvo plot INPUT... [-o OUT] [--paper CODE|NAME] [--landscape|--portrait]\n"
-               "                  [--precision 0.1|0.01|0.001] [--fit] [--jobs N] [--verbose]\n"
+               "                  [--precision 0.1|0.01|0.001] [--fit] [--pages LIST] [--jobs N]\n"
+               "                  [--verbose]\n"
                "\n"
                "Plays each input through the driver module as a CAD host does and writes\n"
                "one JWW drawing per input: beside the input (INPUT without its extension,\n"
@@ -62,8 +63,11 @@ void PrintHelp(std::FILE* out) {
                "  --landscape        place the paper landscape\n"
                "  --portrait         place the paper upright\n"
                "  --precision P      device unit of 0.1, 0.01 or 0.001 millimetre\n"
-               "  --fit              scale an EMF picture into the printable area (default:\n"
-               "                     true size, its top left at the printable area's)\n"
+               "  --fit              scale an EMF, PDF or SVG picture into the printable area\n"
+               "                     (default: true size, its top left at the printable\n"
+               "                     area's)\n"
+               "  --pages LIST       pages of a PDF to plot, e.g. 2,4-6 (default: all; a\n"
+               "                     document of several pages gives NAME-PAGE.jww each)\n"
                "  -j, --jobs N       convert N inputs at a time, each in a process of its own\n"
                "  --verbose          show the driver's progress lines and the page\n"
                "  -h, --help         this text\n"
@@ -94,6 +98,7 @@ struct Options {
   std::optional<int32_t> resolution;
   bool verbose = false;
   bool fit = false;
+  std::string pages;
   int jobs = 1;
 };
 
@@ -150,6 +155,10 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
       if (count.empty() || *end != '\0' || n < 1 || n > 256)
         return "--jobs needs a number from 1 to 256, not '" + count + "'";
       options.jobs = static_cast<int>(n);
+    } else if (arg == "--pages") {
+      std::string pages;
+      if (!value(pages) || pages.empty()) return "--pages needs a list of pages such as 2,4-6";
+      options.pages = pages;
     } else if (arg == "--fit") {
       if (inlineValue) return arg + " takes no value";
       options.fit = true;
@@ -387,8 +396,8 @@ void RemoveOutputs(const PlotSession& plot) {
 // Plays one input; false when it failed (the message is printed).
 bool PlayInput(const Job& job, DriverSession& session, const SettingsBytes& base,
                const SettingsChange& options, const std::vector<PaperSize>& papers, bool verbose,
-               bool fit) {
-  PlayEnvironment environment{job.input, job.output, papers, fit};
+               bool fit, const std::string& pages) {
+  PlayEnvironment environment{job.input, job.output, papers, fit, pages, verbose};
   std::unique_ptr<InputReader> reader = job.format->create();
   std::string error;
   if (!reader->Load(job.input, environment, error)) {
@@ -419,6 +428,8 @@ bool PlayInput(const Job& job, DriverSession& session, const SettingsBytes& base
     const std::vector<DocumentRecord>& documents = plot.documents();
     // A drawing that could not be written is named with the system's reason,
     // whichever input kind noticed it.
+    // (A document whose drawing call failed is named by the player: the
+    // script's line, the metafile's record.)
     const DocumentRecord* unwritten = nullptr;
     for (const DocumentRecord& document : documents)
       if (document.started && !document.written && unwritten == nullptr) unwritten = &document;
@@ -426,7 +437,7 @@ bool PlayInput(const Job& job, DriverSession& session, const SettingsBytes& base
       error = job.input + ": the drawing " + unwritten->path +
               " was not written: the next start-document came before its end";
       played = false;
-    } else if (unwritten != nullptr) {
+    } else if (unwritten != nullptr && !unwritten->callFailed) {
       error = job.input + ": could not write the drawing " + unwritten->path +
               ReasonSuffix(unwritten->error);
       played = false;
@@ -477,6 +488,10 @@ SettingsBytes PrepareSettings(DriverSession& session, const SettingsChange& chan
   std::string problem;
   SettingsBytes stored = LoadStoredSettings(path, defaults, problem);
   if (!problem.empty()) std::fprintf(stderr, "tarvo plot: %s\n", problem.c_str());
+  if (stored.empty()) {  // unreadable: the kept settings are not given up silently
+    status = kExitFailed;
+    return {};
+  }
   if (!session.LoadSettings(stored)) {
     std::fprintf(stderr, "tarvo plot: the driver refused the settings of %s\n", path.c_str());
     status = kExitFailed;
@@ -495,7 +510,10 @@ SettingsBytes PrepareSettings(DriverSession& session, const SettingsChange& chan
     }
   }
   store = changed || firstUse || !problem.empty();
-  return session.ReadSettings();
+  SettingsBytes current = session.ReadSettings();
+  if (std::string warning = UnknownPaperWarning(current, papers); !warning.empty())
+    std::fprintf(stderr, "tarvo plot: %s\n", warning.c_str());
+  return current;
 }
 
 // Keeps the settings of a run that succeeded for later runs.
@@ -518,7 +536,7 @@ int Plot(const std::vector<std::string>& args) {
 
   std::string error;
   LoadedDriver driver;
-  if (!LoadDriver(DefaultDriverPath(), driver, error)) {
+  if (!LoadDefaultDriver(driver, error)) {
     std::fprintf(stderr, "tarvo plot: %s\n", error.c_str());
     return kExitFailed;
   }
@@ -544,7 +562,8 @@ int Plot(const std::vector<std::string>& args) {
   if (jobs.size() == 1) {
     TerminalUi ui(dialogFolder, TerminalUi::TerminalAttached());
     ScopedUiSink installed(ui);
-    if (!PlayInput(jobs[0], *session, base, change, papers, options.verbose, options.fit))
+    if (!PlayInput(jobs[0], *session, base, change, papers, options.verbose, options.fit,
+                   options.pages))
       return kExitFailed;
     if (store) KeepSettings(base);
     return kExitOk;
@@ -560,7 +579,8 @@ int Plot(const std::vector<std::string>& args) {
   batchOptions.jobs = options.jobs;
   batchOptions.progress = isatty(STDERR_FILENO) ? stderr : nullptr;
   std::vector<batch::Outcome> outcomes = batch::RunBatch(inputs, batchOptions, [&](size_t i) {
-    return PlayInput(jobs[i], *session, base, change, papers, options.verbose, options.fit);
+    return PlayInput(jobs[i], *session, base, change, papers, options.verbose, options.fit,
+                     options.pages);
   });
   // A worker that died left its drawing old or new (the driver renames a
   // complete drawing into place), never a half one: nothing to remove here.
@@ -584,7 +604,7 @@ int RunPlot(const std::vector<std::string>& args) {
   return kExitFailed;
 }
 
-const CommandRegistration kPlot({"plot", "play plot scripts and EMF pictures into JWW drawings",
+const CommandRegistration kPlot({"plot", "play plot scripts, EMF, PDF and SVG into JWW drawings",
                                  RunPlot});
 
 }  // namespace

@@ -33,8 +33,10 @@ void PrintHelp(std::FILE* out) {
                "plots; Cancel or Escape leaves them as they were (paper list changes are\n"
                "saved when made).\n"
                "\n"
-               "Keys: Tab and Shift-Tab move, Up and Down choose or step, Space presses,\n"
-               "Enter presses the focused or the default button, Escape cancels.\n",
+               "Keys: Tab and Shift-Tab move (into an edit with its text selected, so that\n"
+               "typing replaces it), Up and Down choose or step, F4 opens a list, Space\n"
+               "presses, Enter presses the focused push button or else the default button\n"
+               "(the footer names it), Escape cancels.\n",
                DefaultSettingsPath().c_str());
 }
 
@@ -72,6 +74,7 @@ int RunSettings(const std::vector<std::string>& args) {
   std::string problem;
   SettingsBytes stored = LoadStoredSettings(path, defaults, problem);
   if (!problem.empty()) std::fprintf(stderr, "tarvo settings: %s\n", problem.c_str());
+  if (stored.empty()) return kExitFailed;  // unreadable: kept as it is
   if (!session.LoadSettings(stored)) {
     std::fprintf(stderr, "tarvo settings: the driver refused the settings of %s\n", path.c_str());
     return kExitFailed;

@@ -39,6 +39,106 @@ CellRect ControlCells(const platform::ControlTemplate& control) {
   return cells;
 }
 
+namespace {
+
+// The height a control shows in the dialog: a combo box closed.
+int ShownHeight(const platform::ControlTemplate& control) {
+  const bool combo = control.kind == ControlKind::kDropDownList ||
+                     control.kind == ControlKind::kDropDownCombo;
+  return combo ? std::min(control.height, kClosedComboHeight) : control.height;
+}
+
+// The template rectangle of one control lies within another's.
+bool Inside(const platform::ControlTemplate& inner, const platform::ControlTemplate& outer) {
+  return &inner != &outer && inner.x >= outer.x && inner.y >= outer.y &&
+         inner.x + inner.width <= outer.x + outer.width &&
+         inner.y + ShownHeight(inner) <= outer.y + outer.height;
+}
+
+int Bottom(const CellRect& cells) { return cells.row + cells.height - 1; }
+
+}  // namespace
+
+DialogCells::DialogCells(const platform::DialogTemplate& dialog, int maxRows)
+    : client_(ClientCells(dialog)) {
+  for (const platform::ControlTemplate& control : dialog.controls)
+    cells_.push_back(ControlCells(control));
+  GrowAroundContents(dialog);
+  Fit(maxRows);
+}
+
+void DialogCells::GrowAroundContents(const platform::DialogTemplate& dialog) {
+  const size_t count = dialog.controls.size();
+  // Each pass mends every box once; nested boxes settle within a few passes.
+  for (size_t pass = 0; pass <= count; ++pass) {
+    bool changed = false;
+    for (size_t box = 0; box < count; ++box) {
+      const platform::ControlTemplate& frame = dialog.controls[box];
+      if (frame.kind != platform::ControlKind::kGroupBox) continue;
+      std::vector<bool> inside(count, false);
+      int lowest = -1;
+      for (size_t i = 0; i < count; ++i) {
+        if (!Inside(dialog.controls[i], frame)) continue;
+        inside[i] = true;
+        lowest = std::max(lowest, Bottom(cells_[i]));
+      }
+      const int bottom = Bottom(cells_[box]);
+      if (lowest < bottom) continue;
+      // The box's bottom line and everything outside the box from that row
+      // on move down; its contents stay.
+      const int delta = lowest - bottom + 1;
+      for (size_t i = 0; i < count; ++i) {
+        if (inside[i] || i == box) continue;
+        CellRect& c = cells_[i];
+        const int end = Bottom(c);
+        if (c.row >= bottom) c.row += delta;
+        if (end >= bottom) c.height = end + delta - c.row + 1;
+      }
+      cells_[box].height += delta;
+      client_.height += delta;
+      changed = true;
+    }
+    if (!changed) break;
+  }
+}
+
+void DialogCells::Fit(int maxRows) {
+  auto occupied = [&](int row) {
+    for (const CellRect& c : cells_)
+      if (c.row == row || Bottom(c) == row) return true;
+    return false;
+  };
+  int last = -1;
+  for (const CellRect& c : cells_) last = std::max(last, Bottom(c));
+  // Rows that may go, in the order they go: padding below the last control
+  // but one, then empty rows inside from the bottom up, then the rest of the
+  // padding above and below.
+  std::vector<int> spare;
+  for (int row = client_.height - 1; row > last + 1; --row) spare.push_back(row);
+  int first = client_.height;
+  for (const CellRect& c : cells_) first = std::min(first, c.row);
+  for (int row = last; row > first; --row)
+    if (!occupied(row)) spare.push_back(row);
+  if (last + 1 < client_.height) spare.push_back(last + 1);
+  for (int row = first - 1; row >= 0; --row) spare.push_back(row);
+  // Rows are taken from the bottom within each group, so the rows still to
+  // remove keep their numbers; across groups they are renumbered.
+  std::vector<int> removed;
+  for (int row : spare) {
+    if (client_.height <= maxRows) break;
+    int now = row;
+    for (int gone : removed)
+      if (gone < row) --now;
+    removed.push_back(row);
+    for (CellRect& c : cells_) {
+      const int bottom = Bottom(c);
+      if (c.row > now) --c.row;
+      if (bottom > now) c.height = bottom - 1 - c.row + 1;
+    }
+    --client_.height;
+  }
+}
+
 std::string DisplayText(const char* text, int* mnemonic) {
   std::string shown;
   if (mnemonic != nullptr) *mnemonic = -1;

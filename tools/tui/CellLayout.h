@@ -4,6 +4,7 @@
 // average width and an eighth of its height). One-line controls take the row
 // of their vertical middle; group boxes keep their frame.
 #include <string>
+#include <vector>
 
 #include "platform/Resources.h"
 
@@ -17,6 +18,27 @@ struct CellRect {
 CellRect ClientCells(const platform::DialogTemplate& dialog);
 /// The control's cells, relative to the client area.
 CellRect ControlCells(const platform::ControlTemplate& control);
+
+/// Every control of a dialog on the screen: ControlCells, then mended where
+/// terminal rows are too coarse for the template. A group box whose contents
+/// reach its bottom line (a nested box ending on the same row) grows by the
+/// rows it needs, and what lies below moves down. A dialog taller than
+/// `maxRows` gives up rows that nothing occupies (padding first, then empty
+/// rows inside frames, from the bottom) until it fits or none is left.
+class DialogCells {
+ public:
+  DialogCells(const platform::DialogTemplate& dialog, int maxRows);
+
+  const CellRect& client() const { return client_; }
+  const CellRect& control(size_t index) const { return cells_[index]; }
+
+ private:
+  void GrowAroundContents(const platform::DialogTemplate& dialog);
+  void Fit(int maxRows);
+
+  CellRect client_;
+  std::vector<CellRect> cells_;
+};
 
 /// A control's text without its mnemonic marks ("&Width:" -> "Width:"), and
 /// the position of the mnemonic character (-1 if none).

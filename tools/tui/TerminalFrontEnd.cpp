@@ -42,8 +42,25 @@ std::optional<EditKey> EditKeyFor(int key) {
   }
 }
 
-const char* const kHelpLine =
-    " Tab/Shift-Tab move  Up/Down choose, step  F4 list  Space press  Enter OK  Esc cancel ";
+// One hint of the footer, in a long and a short form.
+struct Hint {
+  std::string wide, narrow;
+};
+
+// The hints joined in the widest forms that fit the screen's width; hints
+// are left out from the end of `optional` on when even the short forms do
+// not fit.
+std::string Footer(std::vector<Hint> hints, size_t optional, int columns) {
+  auto join = [&](bool wide) {
+    std::string line;
+    for (const Hint& hint : hints) line += " " + (wide ? hint.wide : hint.narrow) + " ";
+    return line;
+  };
+  if (DisplayWidth(join(true)) <= columns) return join(true);
+  while (DisplayWidth(join(false)) > columns && optional > 0 && optional <= hints.size())
+    hints.erase(hints.begin() + static_cast<std::ptrdiff_t>(--optional));
+  return join(false);
+}
 
 // Byte length of the first `chars` characters of UTF-8 text.
 size_t PrefixBytes(const std::string& text, int chars) {
@@ -124,16 +141,50 @@ struct Origin {
   int row, col;
 };
 
-Origin DialogOrigin(const DialogSurface& dialog) {
-  CellRect client = ClientCells(dialog.Template());
+// The dialog's controls on this screen: its frame and the footer line take
+// three rows.
+DialogCells Layout(const DialogSurface& dialog) {
+  return DialogCells(dialog.Template(), std::max(1, LINES - 3));
+}
+
+Origin DialogOrigin(const DialogCells& layout) {
+  const CellRect& client = layout.client();
   return {std::max(0, (LINES - 1 - (client.height + 2)) / 2) + 1,
           std::max(0, (COLS - (client.width + 2)) / 2) + 1};
 }
 
-void DrawDialog(const DialogSurface& dialog, bool active) {
+// The label of the button that Enter presses: the focused push button, else
+// the default button (or OK, the default of a dialog without one).
+std::string EnterTarget(const DialogSurface& dialog) {
+  const auto& controls = dialog.Template().controls;
+  const int focus = dialog.FocusIndex();
+  auto push = [&](int i) {
+    return controls[i].kind == ControlKind::kPushButton ||
+           controls[i].kind == ControlKind::kDefaultPushButton;
+  };
+  if (focus >= 0 && push(focus)) return DisplayText(dialog.ControlText(focus).c_str());
+  int target = -1;
+  for (int i = 0; i < static_cast<int>(controls.size()); ++i)
+    if (controls[i].kind == ControlKind::kDefaultPushButton) target = i;
+  if (target < 0) target = dialog.IndexOf(platform::kDialogOk);
+  return target >= 0 ? DisplayText(dialog.ControlText(target).c_str()) : std::string("OK");
+}
+
+// How the edit field of a focused control shows: the field in reverse, its
+// selected characters [start, end) standing out of it as a highlight.
+void DrawField(int row, int col, int inner, const std::string& value, int first, int start, int end,
+               attr_t field, attr_t selection) {
+  Fill(row, col, inner, field);
+  Put(row, col, Slice(value, first, inner), inner, field);
+  const int from = std::max(start, first), to = std::min(end, first + inner);
+  if (from < to) Put(row, col + from - first, Slice(value, from, to - from), to - from, selection);
+}
+
+void DrawDialog(const DialogSurface& dialog, bool active, int wholeTextSelected) {
   const platform::DialogTemplate& source = dialog.Template();
-  CellRect client = ClientCells(source);
-  Origin at = DialogOrigin(dialog);
+  const DialogCells layout = Layout(dialog);
+  const CellRect& client = layout.client();
+  Origin at = DialogOrigin(layout);
   for (int r = -1; r <= client.height; ++r)
     Fill(at.row + r, at.col - 1, client.width + 2, A_NORMAL);
   Frame(at.row - 1, at.col - 1, client.height + 2, client.width + 2, active ? A_BOLD : A_DIM);
@@ -150,7 +201,7 @@ void DrawDialog(const DialogSurface& dialog, bool active) {
     for (int j = 0; j < count; ++j) {
       const auto& other = source.controls[j];
       if (j == index || !dialog.IsVisible(j)) continue;
-      CellRect o = ControlCells(other);
+      const CellRect& o = layout.control(j);
       if (other.kind == ControlKind::kGroupBox) {
         int right = o.col + o.width - 1;
         if (cells.row > o.row && cells.row < o.row + o.height - 1 && cells.col > o.col &&
@@ -171,7 +222,7 @@ void DrawDialog(const DialogSurface& dialog, bool active) {
     for (int i = 0; i < count; ++i) {
       const platform::ControlTemplate& control = source.controls[i];
       if (layer(control.kind) != pass || !dialog.IsVisible(i)) continue;
-      CellRect cells = ControlCells(control);
+      const CellRect& cells = layout.control(i);
       const int row = at.row + cells.row, col = at.col + cells.col;
       const attr_t base = dialog.IsEnabled(i) ? A_NORMAL : A_DIM;
       const attr_t focused = i == focus ? A_REVERSE : A_NORMAL;
@@ -191,17 +242,17 @@ void DrawDialog(const DialogSurface& dialog, bool active) {
           bool combo = control.kind != ControlKind::kEdit;
           int inner = std::max(1, cells.width - 2 - (combo ? 1 : 0));
           std::string value = dialog.ControlText(i);
-          int first = 0;
+          int first = 0, start = 0, end = 0;
           if (control.kind == ControlKind::kEdit) {
-            int start = 0, end = 0;
             dialog.EditSelection(i, start, end);
             if (end >= inner) first = end - inner + 1;
           } else if (control.kind == ControlKind::kDropDownCombo) {
             first = std::max(0, DisplayWidth(value) - inner + 1);
+            if (i == wholeTextSelected) start = 0, end = DisplayWidth(value);
           }
+          if (i != focus) start = end = 0;  // a selection shows only with the focus
           Put(row, col, "[", 1, base);
-          Fill(row, col + 1, inner, base | focused);
-          Put(row, col + 1, Slice(value, first, inner), inner, base | focused);
+          DrawField(row, col + 1, inner, value, first, start, end, base | focused, base | A_BOLD);
           if (combo) Put(row, col + 1 + inner, "v", 1, base);
           Put(row, col + cells.width - 1, "]", 1, base);
           break;
@@ -239,8 +290,9 @@ bool CaretPosition(const DialogSurface& dialog, int& row, int& col) {
   const platform::ControlTemplate& control = dialog.Template().controls[focus];
   if (control.kind != ControlKind::kEdit && control.kind != ControlKind::kDropDownCombo)
     return false;
-  CellRect cells = ControlCells(control);
-  Origin at = DialogOrigin(dialog);
+  const DialogCells layout = Layout(dialog);
+  const CellRect& cells = layout.control(static_cast<size_t>(focus));
+  Origin at = DialogOrigin(layout);
   int inner = std::max(1, cells.width - 2 - (control.kind == ControlKind::kEdit ? 0 : 1));
   int caret = DisplayWidth(dialog.ControlText(focus));
   if (control.kind == ControlKind::kEdit) {
@@ -325,8 +377,22 @@ void TerminalFrontEnd::CloseIfIdle() {
 void TerminalFrontEnd::Redraw() {
   erase();
   for (size_t i = 0; i < dialogs_.size(); ++i)
-    DrawDialog(*dialogs_[i], i + 1 == dialogs_.size() && overlays_ == 0);
-  Put(LINES - 1, 0, kHelpLine, COLS, A_REVERSE);
+    DrawDialog(*dialogs_[i], i + 1 == dialogs_.size() && overlays_ == 0,
+               dialogs_[i] == selectedDialog_ ? selectedCombo_ : -1);
+  std::string footer;
+  if (overlays_ > 0)
+    footer = overlayHelp_;
+  else if (!dialogs_.empty())
+    footer = Footer(
+        {{"Tab/Shift-Tab move", "Tab move"},
+         {"Up/Down choose, step", "Up/Down choose"},
+         {"Space press", "Space press"},
+         {"F4 list", "F4 list"},
+         {"Enter " + EnterTarget(*dialogs_.back()), "Enter " + EnterTarget(*dialogs_.back())},
+         {"Esc cancel", "Esc cancel"}},
+        4, COLS);
+  Fill(LINES - 1, 0, COLS, A_REVERSE);
+  Put(LINES - 1, 0, footer, COLS, A_REVERSE);
   int row = 0, col = 0;
   if (!dialogs_.empty() && overlays_ == 0 && CaretPosition(*dialogs_.back(), row, col)) {
     curs_set(1);
@@ -363,12 +429,21 @@ void TerminalFrontEnd::HandleKey(DialogSurface& dialog, int key) {
   const auto& controls = dialog.Template().controls;
   const ControlKind kind = focus >= 0 ? controls[focus].kind : ControlKind::kStatic;
 
+  // Whatever key comes, a combo box's whole-text selection lasts one key.
+  const bool comboSelected = selectedDialog_ == &dialog && selectedCombo_ == focus && focus >= 0;
+  selectedDialog_ = nullptr;
+  selectedCombo_ = -1;
+
   auto moveFocus = [&](int step) {
     int next = NextFocus(dialog, focus, step);
     if (next < 0) return;
     dialog.SetFocus(next);
-    // Entering an edit selects its text, so typing replaces it.
+    // Entering an edit field selects its text, so typing replaces it.
     if (controls[next].kind == ControlKind::kEdit) dialog.SetEditSelection(next, 0, -1);
+    if (controls[next].kind == ControlKind::kDropDownCombo && dialog.FocusIndex() == next) {
+      selectedDialog_ = &dialog;
+      selectedCombo_ = next;
+    }
   };
 
   if (key == kTab) return moveFocus(+1);
@@ -425,13 +500,17 @@ void TerminalFrontEnd::HandleKey(DialogSurface& dialog, int key) {
     }
     if (enter) return dialog.PressDefault();
     if (kind == ControlKind::kDropDownCombo) {
+      // The caret stays at the end of the text; a selected text goes whole.
       std::string text = dialog.ControlText(focus);
-      if (key == KEY_BACKSPACE || key == 127 || key == 8) {
-        EditState edit{text, DisplayWidth(text), DisplayWidth(text)};
+      const int length = DisplayWidth(text);
+      EditState edit{text, comboSelected ? 0 : length, length};
+      if (key == KEY_BACKSPACE || key == 127 || key == 8 || key == KEY_DC) {
+        if (key == KEY_DC && !comboSelected) return;  // nothing after the caret
         ApplyEditKey(edit, EditKey::kBackspace);
         dialog.SetText(focus, edit.text);
       } else if (key >= 32 && key < 256 && key != 127) {
-        dialog.SetText(focus, text + ReadCharacter(key));
+        TypeText(edit, ReadCharacter(key));
+        dialog.SetText(focus, edit.text);
       }
       return;
     }
@@ -473,14 +552,16 @@ void TerminalFrontEnd::HandleKey(DialogSurface& dialog, int key) {
 void TerminalFrontEnd::DropDown(DialogSurface& dialog, int index) {
   const int count = dialog.ItemCount(index);
   if (count == 0) return;
-  const CellRect cells = ControlCells(dialog.Template().controls[index]);
-  const Origin at = DialogOrigin(dialog);
+  const DialogCells layout = Layout(dialog);
+  const CellRect cells = layout.control(static_cast<size_t>(index));
+  const Origin at = DialogOrigin(layout);
   const int top = at.row + cells.row + 1, left = at.col + cells.col;
   const int width = std::max(4, cells.width);
   // Below the box, as many rows as the items take and the screen leaves.
   const int rows = std::max(1, std::min(count, LINES - 2 - top - 1));
   int current = std::max(0, dialog.Selection(index));
   int first = 0;
+  overlayHelp_ = " Up/Down choose  Enter pick  Esc close ";
   ++overlays_;
   struct Done {
     int& overlays;
@@ -515,14 +596,18 @@ bool TerminalFrontEnd::RunOverlay(const std::string& title, const std::string& t
                                   std::string* field) {
   if (!Available()) return field == nullptr;
   Open();
+  const std::string help = overlayHelp_;
+  overlayHelp_ = field != nullptr ? " Enter OK  Esc cancel " : " Enter OK ";
   ++overlays_;
   struct Done {
     TerminalFrontEnd& self;
+    const std::string& help;
     ~Done() {
       --self.overlays_;
+      self.overlayHelp_ = help;
       self.CloseIfIdle();
     }
-  } done{*this};
+  } done{*this, help};
 
   // Wrap the text into lines that fit the screen.
   const int width = std::max(20, std::min(COLS - 4, 64));

@@ -2,10 +2,13 @@
 // The terminal front end: a UI sink that draws each modal dialog from its
 // template with ncurses (controls placed by their rectangles, the focus
 // visible) and turns keys into the user's actions: Tab and Shift-Tab move the
-// focus, the arrows choose list items, step up-downs and move the caret, F4
-// (or Space on a list) opens a combo box's list, typing edits, Space presses,
-// Enter presses the focused or the default button, Escape cancels. Message boxes and the save
-// dialog are overlays.
+// focus (into an edit or an editable combo box with its whole text selected,
+// so that typing replaces it), the arrows choose list items, step up-downs
+// and move the caret, F4 (or Space on a list) opens a combo box's list,
+// typing edits, Space presses, Enter presses the focused push button or else
+// the default button (the footer names which), Escape cancels. Message boxes
+// and the save dialog are overlays. A dialog taller than the screen gives up
+// its empty rows.
 //
 // The screen opens with the first dialog or message and closes when the last
 // one is done, so the program's ordinary output before and after is
@@ -47,6 +50,11 @@ class TerminalFrontEnd final : public platform::UiSink {
 
   std::vector<platform::DialogSurface*> dialogs_;
   int overlays_ = 0;
+  std::string overlayHelp_;  // the footer while an overlay is up
+  // The editable combo box whose whole text is selected (the dialog keeps no
+  // selection for combo boxes), or none.
+  const platform::DialogSurface* selectedDialog_ = nullptr;
+  int selectedCombo_ = -1;
   bool open_ = false;
   int lastResult_ = 0;
 };

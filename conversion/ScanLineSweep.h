@@ -1,0 +1,96 @@
+#pragma once
+// The sweep under both forms of the scan-line fill: edges enter at their
+// lower and leave at their upper vertex height, and the active edges are
+// kept in their left-to-right order, exchanged where two of them cross. The
+// order is decided exactly on the device integers; only the heights of
+// crossings are rounded.
+#include <cstdint>
+#include <vector>
+
+#include "conversion/ScanLine.h"
+
+namespace tarvo::conversion::scanline {
+
+/// A non-horizontal segment as the sweep reads it: lower end (x0, y0), upper
+/// end (x1, y1), y0 < y1.
+struct SweepEdge {
+  const Segment* segment;
+  int64_t x0, y0, x1, y1;
+  int32_t step;  // +1 when the figure runs upward along it, else -1
+};
+
+/// What the forms do as the sweep goes up.
+class SweepListener {
+ public:
+  /// The active order holds from lo to hi (lo < hi) with no event between:
+  /// a slab, or part of one cut off by crossings. False ends the sweep.
+  virtual bool Span(double lo, double hi) = 0;
+  /// Edge `id` leaves the order at height y.
+  virtual void Leaving(int32_t id, double y) = 0;
+  /// All changes at height y are made; `touched` lists (possibly twice, or
+  /// no longer active) the edges entered or exchanged and those that came
+  /// right after an edge that left.
+  virtual void Changed(double y, const std::vector<int32_t>& touched) = 0;
+
+ protected:
+  ~SweepListener() = default;
+};
+
+class Sweep {
+ public:
+  /// Keeps the non-horizontal segments; their ids are their places in
+  /// `edges()`, in the segments' order.
+  explicit Sweep(const std::vector<Segment>& segments);
+
+  const std::vector<SweepEdge>& edges() const { return edges_; }
+  /// Distinct vertex heights, ascending (figures' horizontal edges included).
+  const std::vector<int64_t>& levels() const { return levels_; }
+
+  /// Runs the sweep from the lowest level to the highest; false when the
+  /// listener ended it.
+  bool Run(SweepListener& listener);
+
+  // The active order, valid during the listener's calls: -1 ends it.
+  int32_t First() const { return head_ < 0 ? -1 : nodes_[head_].edge; }
+  int32_t Next(int32_t id) const;
+  int32_t Prev(int32_t id) const;
+  bool Active(int32_t id) const { return nodeOf_[id] >= 0; }
+  int32_t ActiveCount() const { return activeCount_; }
+  /// Place of an active edge in the order, from 0.
+  int32_t Rank(int32_t id) const;
+
+ private:
+  struct Node {
+    int32_t left = -1, right = -1, parent = -1;
+    int32_t prev = -1, next = -1;
+    int32_t size = 1;
+    uint32_t priority = 0;
+    int32_t edge = -1;
+  };
+  struct Crossing {
+    double y;
+    int32_t a, b;  // a left of b before they cross
+  };
+
+  int32_t Insert(int32_t id, int64_t y);
+  void Erase(int32_t id);
+  void RotateUp(int32_t n);
+  int32_t Size(int32_t n) const { return n < 0 ? 0 : nodes_[n].size; }
+  void Exchange(int32_t a, int32_t b);
+  void Schedule(int32_t a, int32_t b);
+  void CrossUpTo(double y);
+
+  std::vector<SweepEdge> edges_;
+  std::vector<int64_t> levels_;
+  std::vector<int32_t> nodeOf_;
+  std::vector<Node> nodes_;
+  std::vector<int32_t> freeNodes_;
+  std::vector<Crossing> crossings_;  // a heap, lowest first
+  std::vector<int32_t> touched_;
+  int32_t root_ = -1, head_ = -1;
+  int32_t activeCount_ = 0;
+  uint32_t random_ = 0x9E3779B9u;
+  double current_ = 0;
+};
+
+}  // namespace tarvo::conversion::scanline

@@ -1,0 +1,148 @@
+// The two forms of the scan-line fill side by side: the merged form covers
+// exactly the points that the slab form covers, once each, in far fewer
+// trapezoids where slabs would multiply them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "conversion/ScanLine.h"
+#include "tests/triangle/PolygonFamilies.h"
+
+namespace tarvo::testing {
+namespace {
+
+using conversion::scanline::MergedTrapezoids;
+using conversion::scanline::Point;
+using conversion::scanline::Segment;
+using conversion::scanline::SlabTrapezoids;
+using conversion::scanline::Trapezoid;
+
+using Figures = std::vector<std::vector<Point>>;
+
+std::vector<Segment> Segments(const Figures& figures) {
+  std::vector<Segment> segments;
+  for (const auto& f : figures) {
+    for (size_t k = 0; k < f.size(); ++k) segments.push_back({f[k], f[(k + 1) % f.size()]});
+  }
+  return segments;
+}
+
+std::vector<Trapezoid> Slabs(const Figures& figures, bool nonzero) {
+  std::vector<Trapezoid> out;
+  EXPECT_TRUE(SlabTrapezoids(Segments(figures), nonzero, ~uint64_t{0}, out));
+  return out;
+}
+
+std::vector<Trapezoid> Merged(const Figures& figures, bool nonzero) {
+  std::vector<Trapezoid> out;
+  MergedTrapezoids(Segments(figures), nonzero, [&](const Trapezoid& t) { out.push_back(t); });
+  return out;
+}
+
+double Area(const std::vector<Trapezoid>& trapezoids) {
+  double area = 0;
+  for (const Trapezoid& t : trapezoids) {
+    const Point p[4] = {t.lLo, t.lHi, t.rHi, t.rLo};
+    double twice = 0;
+    for (int i = 0; i < 4; ++i) twice += p[i].x * p[(i + 1) % 4].y - p[i].y * p[(i + 1) % 4].x;
+    area += std::fabs(twice) / 2;
+  }
+  return area;
+}
+
+// How many trapezoids hold the point strictly inside.
+int Cover(const std::vector<Trapezoid>& trapezoids, double x, double y) {
+  int count = 0;
+  for (const Trapezoid& t : trapezoids) {
+    if (y <= t.lLo.y || y >= t.lHi.y) continue;
+    const double f = (y - t.lLo.y) / (t.lHi.y - t.lLo.y);
+    const double xl = t.lLo.x + (t.lHi.x - t.lLo.x) * f;
+    const double xr = t.rLo.x + (t.rHi.x - t.rLo.x) * f;
+    if (x > std::min(xl, xr) && x < std::max(xl, xr)) ++count;
+  }
+  return count;
+}
+
+// Random figures on a coarse grid: shared and repeated edges, vertices on
+// edges, crossings of every kind, both rules. The probe points lie off the
+// grid's lines, so none falls on a trapezoid's side.
+TEST(ScanLineForms, MergedCoversWhatSlabsCover) {
+  triangle::families::Random random(17);
+  for (int trial = 0; trial < 3000; ++trial) {
+    const bool nonzero = trial % 2 == 1;
+    const int grid = 2 + static_cast<int>(random.Next() % 10);
+    Figures figures(1 + random.Next() % 4);
+    for (auto& f : figures) {
+      const int n = 3 + static_cast<int>(random.Next() % 8);
+      for (int i = 0; i < n; ++i) {
+        f.push_back({double(random.Next() % grid) * 25, double(random.Next() % grid) * 25});
+      }
+    }
+    const auto slabs = Slabs(figures, nonzero);
+    const auto merged = Merged(figures, nonzero);
+    ASSERT_NEAR(Area(merged), Area(slabs), 1e-9 * std::max(1.0, Area(slabs))) << "trial " << trial;
+    if (trial % 10 != 0) continue;
+    for (double x = 0.0137; x < 25.0 * grid; x += 3.1) {
+      for (double y = 0.0291; y < 25.0 * grid; y += 3.3) {
+        const int inSlabs = Cover(slabs, x, y);
+        ASSERT_LE(inSlabs, 1) << "trial " << trial << " at " << x << ", " << y;
+        ASSERT_EQ(Cover(merged, x, y), inSlabs) << "trial " << trial << " at " << x << ", " << y;
+      }
+    }
+  }
+}
+
+// Where slabs multiply trapezoids (spikes, a row of figures side by side),
+// the merged form needs a few per edge.
+TEST(ScanLineForms, MergedStaysWithinAFewTrapezoidsPerEdge) {
+  namespace families = triangle::families;
+  Figures row;
+  for (int k = 0; k < 500; ++k) {  // a hatch: thin slanted bars side by side
+    const double x = 40.0 * k;
+    row.push_back({{x, 0}, {x + 10, 0}, {x + 310, 3000}, {x + 300, 3000}});
+  }
+  std::vector<std::pair<std::string, Figures>> cases = {{"row of bars", row}};
+  for (const char* name : {"star", "spiky", "spiral"}) {
+    for (const families::Family& f : families::AllFamilies()) {
+      if (std::string(f.name) != name) continue;
+      Figures figures;
+      for (const auto& ring : f.make(2000)) {
+        figures.emplace_back();
+        for (const auto& p : ring) figures.back().push_back({double(p.x), double(p.y)});
+      }
+      cases.push_back({name, figures});
+    }
+  }
+  for (const auto& [name, figures] : cases) {
+    size_t edges = 0;
+    for (const auto& f : figures) edges += f.size();
+    for (bool nonzero : {false, true}) {
+      const auto slabs = Slabs(figures, nonzero);
+      const auto merged = Merged(figures, nonzero);
+      EXPECT_LT(merged.size(), 2 * edges) << name;
+      EXPECT_NEAR(Area(merged), Area(slabs), 1e-9 * Area(slabs)) << name;
+    }
+  }
+}
+
+// The slab form gives up as soon as its count bound passes the budget.
+TEST(ScanLineForms, SlabFormStopsAtTheBudget) {
+  namespace families = triangle::families;
+  const families::DevicePolygon polygon = families::Star(400);
+  Figures star(1);
+  for (const auto& p : polygon.front()) star[0].push_back({double(p.x), double(p.y)});
+  const auto segments = Segments(star);
+  const uint64_t bound = conversion::scanline::SlabCountBound(segments);
+  std::vector<Trapezoid> out;
+  EXPECT_TRUE(SlabTrapezoids(segments, false, bound, out));
+  EXPECT_LE(out.size(), bound);
+  out.clear();
+  EXPECT_FALSE(SlabTrapezoids(segments, false, bound / 2, out));
+  EXPECT_LE(out.size(), bound / 2);
+}
+
+}  // namespace
+}  // namespace tarvo::testing
