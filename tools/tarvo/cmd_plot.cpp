@@ -63,8 +63,9 @@ void PrintHelp(std::FILE* out) {
                "  --landscape        place the paper landscape\n"
                "  --portrait         place the paper upright\n"
                "  --precision P      device unit of 0.1, 0.01 or 0.001 millimetre\n"
-               "  --fit              scale an EMF picture into the printable area (default:\n"
-               "                     true size, its top left at the printable area's)\n"
+               "  --fit              scale an EMF, PDF or SVG picture into the printable area\n"
+               "                     (default: true size, its top left at the printable\n"
+               "                     area's)\n"
                "  --pages LIST       pages of a PDF to plot, e.g. 2,4-6 (default: all; a\n"
                "                     document of several pages gives NAME-PAGE.jww each)\n"
                "  -j, --jobs N       convert N inputs at a time, each in a process of its own\n"
@@ -535,7 +536,7 @@ int Plot(const std::vector<std::string>& args) {
 
   std::string error;
   LoadedDriver driver;
-  if (!LoadDriver(DefaultDriverPath(), driver, error)) {
+  if (!LoadDefaultDriver(driver, error)) {
     std::fprintf(stderr, "tarvo plot: %s\n", error.c_str());
     return kExitFailed;
   }
