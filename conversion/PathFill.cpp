@@ -17,10 +17,13 @@ namespace tarvo::conversion {
 /// The fill mode value of the winding rule.
 inline constexpr int32_t kFillModeWinding = 2;
 
+bool HostFillsNonzero(const PlotJob& job) {
+  return job.path.fillRule || job.fillMode == kFillModeWinding;
+}
+
 void FillPath(const PlotDriver& driver, PlotJob& job) {
   if (job.path.figures.empty()) return;
-  const bool nonzero = job.path.fillRule || job.fillMode == kFillModeWinding;
-  ScanLineFill(driver, job, job.path, nonzero);
+  ScanLineFill(driver, job, job.path, HostFillsNonzero(job));
 }
 
 void ScanLineFill(const PlotDriver& driver, PlotJob& job, const DrawingPath& path,

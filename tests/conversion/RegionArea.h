@@ -106,27 +106,37 @@ inline bool InRegion(const std::vector<DeviceRing>& rings, bool nonzero, double 
   return nonzero ? winding != 0 : (crossings & 1) != 0;
 }
 
-/// Small rings that cross or touch themselves, in device units.
+/// Small rings of more than four points that cross or touch themselves, in
+/// device units; `crosses` as the exact crossing test counts it (edges that
+/// cross or overlap; touching at a vertex is no crossing).
 struct CrossingRing {
   const char* name;
   DeviceRing points;
+  bool crosses;
 };
 
 inline const std::vector<CrossingRing>& CrossingRings() {
   static const std::vector<CrossingRing> rings = {
-      {"bow-tie", {{0, 0}, {200, 200}, {200, 0}, {0, 200}}},
+      {"bow-tie", {{0, 0}, {200, 200}, {200, 100}, {200, 0}, {0, 200}}, true},
       // A square whose last edges cut back out through it.
-      {"square cut back", {{0, 0}, {200, 0}, {200, 200}, {0, 200}, {100, 100}, {300, 100}}},
-      {"pentagram", {{0, 1000}, {588, -809}, {-951, 309}, {951, 309}, {-588, -809}}},
-      {"figure-eight", {{0, 100}, {100, 0}, {300, 200}, {400, 100}, {300, 0}, {100, 200}}},
+      {"square cut back",
+       {{0, 0}, {200, 0}, {200, 200}, {0, 200}, {100, 100}, {300, 100}},
+       true},
+      {"pentagram", {{0, 1000}, {588, -809}, {-951, 309}, {951, 309}, {-588, -809}}, true},
+      {"figure-eight",
+       {{0, 100}, {100, 0}, {300, 200}, {400, 100}, {300, 0}, {100, 200}},
+       true},
       // Out along y = 100 and back the same way: a spike of no area.
       {"back along an edge",
-       {{0, 0}, {300, 0}, {300, 200}, {0, 200}, {0, 100}, {200, 100}, {0, 100}}},
+       {{0, 0}, {300, 0}, {300, 200}, {0, 200}, {0, 100}, {200, 100}, {0, 100}},
+       true},
       {"lobes touching at a vertex",
-       {{0, 0}, {200, 100}, {400, 0}, {400, 200}, {200, 100}, {0, 200}}},
+       {{0, 0}, {200, 100}, {400, 0}, {400, 200}, {200, 100}, {0, 200}},
+       false},
       // Two triangles over each other: the overlap is out by even-odd.
       {"double triangle",
-       {{0, 0}, {400, 0}, {200, 300}, {0, 100}, {400, 100}, {200, -200}}},
+       {{0, 0}, {400, 0}, {200, 300}, {0, 100}, {400, 100}, {200, -200}},
+       true},
   };
   return rings;
 }
