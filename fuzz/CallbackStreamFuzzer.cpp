@@ -11,6 +11,7 @@
 // after RemoveCallbacks.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -108,17 +109,24 @@ void CheckCoverage(const PlotDriver& driver, const PlotJob& job,
   const double resolution = driver.settings.resolution > 0 ? driver.settings.resolution : 2540;
   const double mm = 25.4 / resolution;
   const double expected = testing::RegionArea(rings, nonzero) * mm * mm;
-  double covered = 0;
+  double covered = 0, extent = 0;
   const auto& solids = job.document->entities.solids;
   for (size_t i = solidsBefore; i < solids.size(); ++i) {
     const jww::CDataSolid& q = solids[i];
+    for (double v : {q.p1X, q.p1Y, q.p2X, q.p2Y, q.p3X, q.p3Y, q.p4X, q.p4Y})
+      extent = std::max(extent, std::fabs(v));
     covered += std::fabs((q.p1X * q.p2Y - q.p2X * q.p1Y) + (q.p2X * q.p3Y - q.p3X * q.p2Y) +
                          (q.p3X * q.p4Y - q.p4X * q.p3Y) + (q.p4X * q.p1Y - q.p1X * q.p4Y)) /
                2;
   }
-  TARVO_FUZZ_CHECK_MSG(
-      std::fabs(covered - expected) <= 1e-9 * expected + 1e-18,
-      "solids cover " + std::to_string(covered) + " mm2 of " + std::to_string(expected));
+  char message[120];
+  std::snprintf(message, sizeof message, "solids cover %.17g mm2 of %.17g (%s rule)", covered,
+                expected, nonzero ? "nonzero" : "even-odd");
+  // Beside the relative bound, the rounding of each corner (an ulp of the
+  // coordinates over the solid's height): coinciding edges traced from
+  // opposite ends leave slivers of that width where the region has none.
+  const double slack = 1e-15 * extent * extent * static_cast<double>(solids.size() - solidsBefore);
+  TARVO_FUZZ_CHECK_MSG(std::fabs(covered - expected) <= 1e-9 * expected + slack + 1e-18, message);
 }
 
 size_t SolidCount(const PlotJob* job) {

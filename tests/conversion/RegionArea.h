@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "conversion/Int128.h"
 #include "host/Types.h"
 
 namespace tarvo::testing {
@@ -35,10 +36,10 @@ inline std::vector<Edge> Edges(const std::vector<DeviceRing>& rings) {
 }
 
 inline int Orient(double ax, double ay, double bx, double by, double cx, double cy) {
-  using Wide = __int128;
+  using Wide = conversion::Int128;
   const Wide d = Wide(int64_t(bx - ax)) * Wide(int64_t(cy - ay)) -
                  Wide(int64_t(by - ay)) * Wide(int64_t(cx - ax));
-  return d > 0 ? 1 : d < 0 ? -1 : 0;
+  return d.Sign();
 }
 
 // Height of the proper crossing of two edges, if they have one.
