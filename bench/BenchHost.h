@@ -25,7 +25,7 @@ inline void OpenBenchHost(const char* name, BenchHost& host) {
   host.folder = mkdtemp(pattern.data());
   setenv("TARVO_HOME", (host.folder / "home").c_str(), 1);
   std::string error;
-  if (!hostkit::LoadDriver(hostkit::DefaultDriverPath(), host.driver, error)) {
+  if (!hostkit::LoadDefaultDriver(host.driver, error)) {
     std::fprintf(stderr, "%s: %s\n", name, error.c_str());
     std::exit(1);
   }

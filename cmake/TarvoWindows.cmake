@@ -51,6 +51,18 @@ function(tarvo_windows_executables folder out)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
+# tarvo_windows_version(TARGET FILE_NAME FILE_TYPE DESCRIPTION): the version
+# resource of one binary.
+function(tarvo_windows_version target file_name file_type description)
+  set(TARVO_RC_FILE_NAME ${file_name})
+  set(TARVO_RC_FILE_TYPE ${file_type})
+  set(TARVO_RC_DESCRIPTION ${description})
+  get_filename_component(TARVO_RC_INTERNAL_NAME ${file_name} NAME_WE)
+  set(rc ${CMAKE_BINARY_DIR}/generated/version/${target}.rc)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/TarvoVersion.rc.in ${rc} @ONLY)
+  target_sources(${target} PRIVATE ${rc})
+endfunction()
+
 function(tarvo_windows_finish)
   # The test programs' scratch folders and environment use a few POSIX calls.
   if(EXISTS ${PROJECT_SOURCE_DIR}/tests)
@@ -69,6 +81,14 @@ function(tarvo_windows_finish)
     target_sources(tarvo_module PRIVATE ${PROJECT_SOURCE_DIR}/driver/Tarvo.def)
     # Its dialog templates and strings, found by the module's file name.
     target_sources(tarvo_module PRIVATE ${PROJECT_SOURCE_DIR}/dialogs/win32/Tarvo.rc)
+    tarvo_windows_version(tarvo_module Tarvo.hdi VFT_DLL "Tarvo plot driver: saves plots as JWW drawings")
+  endif()
+  if(TARGET HDIDriver)
+    tarvo_windows_version(HDIDriver HDIDriver.dll VFT_DLL
+                          "Tarvo's stand-in host library, for trying the driver without a host")
+  endif()
+  if(TARGET tarvo)
+    tarvo_windows_version(tarvo tarvo.exe VFT_APP "Tarvo host program: plays plot scripts through the driver")
   endif()
 endfunction()
 cmake_language(DEFER CALL tarvo_windows_finish)

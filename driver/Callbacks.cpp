@@ -5,6 +5,7 @@
 #include <new>
 #include <utility>
 
+#include "conversion/Append.h"
 #include "conversion/DrawingState.h"
 #include "conversion/PathFill.h"
 #include "conversion/PolygonOutput.h"
@@ -35,7 +36,10 @@ void GuardedVoid(Body body) noexcept {
   }
 }
 
-/// A drawing entry: 1 whatever happens, the body runs only with a job.
+/// A drawing entry: the body runs only with a job. The answer is 1, also for
+/// input it drops, until the document has failed (a record lost, a limit
+/// passed): from then on 0, with the reason as the last error, so that the
+/// host learns which call failed instead of a failure reported as success.
 template <class Body>
 int32_t Drawing(PlotContext* context, Body body) noexcept {
   return Guarded(1, [&] {
@@ -44,12 +48,16 @@ int32_t Drawing(PlotContext* context, Body body) noexcept {
     // The call's records are not all in the document: the job says so.
     try {
       body(*driver, *job);
+    } catch (const conversion::DocumentFailed& failed) {
+      LoseRecords(*job, failed.reason);
     } catch (const std::bad_alloc&) {
       LoseRecords(*job, platform::kErrorNoMemory);
     } catch (...) {
       LoseRecords(*job, platform::kErrorIo);
     }
-    return 1;
+    if (!job->recordsLost) return 1;
+    platform::SetLastError(job->failure);
+    return 0;
   });
 }
 

@@ -139,6 +139,9 @@ int32_t StartDocument(PlotContext* context, const DocumentInfo* info) {
   job->document.reset();
   job->recordsLost = false;
   job->failure = 0;
+  job->limits = DocumentLimitsFromEnvironment();
+  job->entityCount = 0;
+  job->entityBytes = 0;
   try {
     job->document = std::make_unique<jww::JwwDocument>();
   } catch (const std::bad_alloc&) {
@@ -183,6 +186,9 @@ int32_t EndDocument(PlotContext* context) {
   bool written = driver == nullptr || WriteJobOutput(&driver->hostContext, error);
   if (job != nullptr) {
     job->document.reset();
+    // Drawing calls between documents are dropped, not failed.
+    job->recordsLost = false;
+    job->failure = 0;
     // A file left from a document whose flag the host cleared is given up.
     if (context->documentOpen == 0) job->outputFile.reset();
   }

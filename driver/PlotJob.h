@@ -8,6 +8,7 @@
 #include "conversion/DrawingPath.h"
 #include "driver/OutputFile.h"
 #include "driver/Trace.h"
+#include "host/DocumentLimits.h"
 #include "host/PlotContext.h"
 #include "host/Types.h"
 #include "jww/Document.h"
@@ -38,6 +39,10 @@ struct PlotJob {
   // is the system's code for why (what the host reads as the last error).
   bool recordsLost = false;
   platform::SystemError failure = 0;
+  // What the document may hold and what it holds so far (see the append step).
+  DocumentLimits limits;
+  uint64_t entityCount = 0;
+  uint64_t entityBytes = 0;
   // The trace of the calls when TARVO_TRACE asks for one.
   std::unique_ptr<Trace> trace;
   std::u16string textScratch;  // reused by the text callback

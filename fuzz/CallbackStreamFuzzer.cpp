@@ -2,13 +2,16 @@
 // into a sequence of table entries with arbitrary arguments (counts,
 // coordinates, pen and brush bytes, fonts, texts, capability indexes, fill
 // modes, brackets, documents started and ended in any order) and played
-// against a real driver and the host library. Checked: the drawing entries
-// answer 1 whatever they get; a started document has created its file empty;
-// every document that ends with an open file leaves a drawing that decodes
-// and holds exactly the records the driver had collected, with finite
-// coordinates; the solids of each polygon and path fill cover exactly the
-// region of its rings by the rule it was filled with; the table is empty
-// after RemoveCallbacks.
+// against a real driver and the host library, with a small limit on the
+// entities of a document. Checked: the drawing entries answer 1 whatever they
+// get, until the document has failed (the limit passed): then 0; a document
+// never holds more than its limit; a started document has put nothing at its
+// target yet; every document that ends with an open file leaves a drawing
+// that decodes and holds exactly the records the driver had collected, with
+// finite coordinates, and a failed one leaves nothing; no temporary file
+// stays; the solids of each polygon and path fill cover exactly the region
+// of its rings by the rule it was filled with; the table is empty after
+// RemoveCallbacks.
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,6 +29,7 @@
 #include "driver/PlotDriver.h"
 #include "driver/PlotJob.h"
 #include "fuzz/FuzzSupport.h"
+#include "host/DocumentLimits.h"
 #include "host/PlotContext.h"
 #include "jww/Reader.h"
 #include "platform/Ui.h"
@@ -34,6 +38,19 @@
 namespace {
 
 using namespace tarvo;
+
+constexpr uint64_t kEntityLimit = 3000;
+
+/// A drawing entry's answer: 0 exactly when the job's document has failed.
+void CheckDrawn(const PlotContext& context, int32_t answer) {
+  const bool failed = context.job != nullptr && context.job->recordsLost;
+  TARVO_FUZZ_CHECK(answer == (failed ? 0 : 1));
+  if (context.job != nullptr) TARVO_FUZZ_CHECK(context.job->entityCount <= kEntityLimit);
+}
+
+bool DocumentFailed(const PlotContext& context) {
+  return context.job != nullptr && context.job->recordsLost;
+}
 
 /// The save dialog answers with a file of the scratch folder, or is cancelled.
 class ScriptedUi final : public platform::UiSink {
@@ -55,6 +72,8 @@ struct Setup {
     folder = fuzz::ScratchFolder() + "/callbacks";
     std::filesystem::create_directories(folder);
     setenv("TARVO_HOME", (folder + "/home").c_str(), 1);
+    // Small enough that fills of crossing rings pass it now and then.
+    setenv(kMaxEntitiesVariable, std::to_string(kEntityLimit).c_str(), 1);
     // The triangulator's progress lines and any diagnostic files stay out of
     // the way: standard output goes nowhere, files land in the scratch folder.
     if (std::freopen("/dev/null", "w", stdout) == nullptr) std::abort();
@@ -240,18 +259,25 @@ void End(Player& p) {
   for (jww::CDataSolid& solid : collected.solids) {
     if (solid.attributes.penColour != jww::kSolidOwnColour) solid.colour = 0;
   }
+  const bool failed = DocumentFailed(p.context);
   const int32_t ended = p.Entry<entry::kEndDocument>()(&p.context);
   if (!p.fileOpen) {
-    TARVO_FUZZ_CHECK(ended == 1);
+    TARVO_FUZZ_CHECK(ended == 1);  // no file: nothing to fail
     return;
   }
   p.fileOpen = false;
-  TARVO_FUZZ_CHECK_MSG(ended == 1, "end-document failed on " + p.openPath);
   std::error_code ignored;
   for (const auto& item :
        std::filesystem::directory_iterator(std::filesystem::path(p.openPath).parent_path(), ignored))
     TARVO_FUZZ_CHECK_MSG(item.path().filename().string().find(".tarvo-") == std::string::npos,
                          "a temporary file stayed: " + item.path().string());
+  if (failed) {
+    // A failed document writes nothing; its target was free before the start.
+    TARVO_FUZZ_CHECK(ended == 0);
+    TARVO_FUZZ_CHECK(!std::filesystem::exists(p.openPath));
+    return;
+  }
+  TARVO_FUZZ_CHECK_MSG(ended == 1, "end-document failed on " + p.openPath);
   const std::vector<uint8_t> bytes = fuzz::ReadWholeFile(p.openPath);
   jww::JwwDocument decoded;
   std::string error;
@@ -277,7 +303,7 @@ void Step(Player& p, Setup& setup, fuzz::FuzzInput& in) {
     case 3: {
       const int32_t count = TakeCount(in);
       std::vector<DevicePoint> points = TakePoints(in, count);
-      TARVO_FUZZ_CHECK(p.Entry<entry::kPolyline>()(c, points.data(), count) == 1);
+      CheckDrawn(*c, p.Entry<entry::kPolyline>()(c, points.data(), count));
       break;
     }
     case 4:
@@ -286,8 +312,8 @@ void Step(Player& p, Setup& setup, fuzz::FuzzInput& in) {
       std::vector<DevicePoint> points = TakePoints(in, count);
       const bool drawn = c->job != nullptr && !c->job->pathMode;
       const size_t before = SolidCount(c->job);
-      TARVO_FUZZ_CHECK(p.Entry<entry::kPolygon>()(c, points.data(), count) == 1);
-      if (drawn && count >= 3) {
+      CheckDrawn(*c, p.Entry<entry::kPolygon>()(c, points.data(), count));
+      if (drawn && count >= 3 && !DocumentFailed(*c)) {
         // A direct solid takes a crossing quadrilateral as it is; a larger
         // crossing ring is filled by the host's rule, any other by even-odd.
         const bool crosses = conversion::RingCrossesItself(points.data(), count);
@@ -303,14 +329,14 @@ void Step(Player& p, Setup& setup, fuzz::FuzzInput& in) {
     case 6: {
       const int32_t count = TakeCount(in);
       std::vector<DevicePoint> points = TakePoints(in, count);
-      TARVO_FUZZ_CHECK(p.Entry<entry::kCurve>()(c, points.data(), count) == 1);
+      CheckDrawn(*c, p.Entry<entry::kCurve>()(c, points.data(), count));
       break;
     }
     case 7:
-      TARVO_FUZZ_CHECK(p.Entry<entry::kBeginPath>()(c) == 1);
+      CheckDrawn(*c, p.Entry<entry::kBeginPath>()(c));
       break;
     case 8:
-      TARVO_FUZZ_CHECK(p.Entry<entry::kEndPath>()(c) == 1);
+      CheckDrawn(*c, p.Entry<entry::kEndPath>()(c));
       break;
     case 9:
     case 10: {
@@ -326,32 +352,34 @@ void Step(Player& p, Setup& setup, fuzz::FuzzInput& in) {
       const size_t before = SolidCount(job);
       auto fill = (in.Take<uint8_t>() & 1) != 0 ? p.Entry<entry::kFillPath>()
                                                 : p.Entry<entry::kFillPathAlt>();
-      TARVO_FUZZ_CHECK(fill(c) == 1);
-      if (c->job != nullptr) CheckCoverage(*p.driver, *c->job, rings, nonzero, before);
+      CheckDrawn(*c, fill(c));
+      if (c->job != nullptr && !DocumentFailed(*c)) {
+        CheckCoverage(*p.driver, *c->job, rings, nonzero, before);
+      }
       break;
     }
     case 11: {
       const int32_t mode = (in.Take<uint8_t>() & 1) != 0 ? in.Take<int32_t>() : 1 + in.Below(2);
-      TARVO_FUZZ_CHECK(p.Entry<entry::kFillMode>()(c, mode) == 1);
+      CheckDrawn(*c, p.Entry<entry::kFillMode>()(c, mode));
       break;
     }
     case 12: {
       unsigned char pen[kPenBytes] = {};
       std::string_view bytes = in.Bytes(kPenBytes);
       std::memcpy(pen, bytes.data(), bytes.size());
-      TARVO_FUZZ_CHECK(p.Entry<entry::kSelectPen>()(c, pen) == 1);
+      CheckDrawn(*c, p.Entry<entry::kSelectPen>()(c, pen));
       break;
     }
     case 13: {
       unsigned char brush[kBrushBytes] = {};
       std::string_view bytes = in.Bytes(kBrushBytes);
       std::memcpy(brush, bytes.data(), bytes.size());
-      TARVO_FUZZ_CHECK(p.Entry<entry::kSelectBrush>()(c, brush) == 1);
+      CheckDrawn(*c, p.Entry<entry::kSelectBrush>()(c, brush));
       break;
     }
     case 14: {
       const int32_t open = (in.Take<uint8_t>() & 1) != 0 ? in.Take<int32_t>() : in.Below(2);
-      TARVO_FUZZ_CHECK(p.Entry<entry::kSelectionBracket>()(c, open) == 1);
+      CheckDrawn(*c, p.Entry<entry::kSelectionBracket>()(c, open));
       break;
     }
     case 15:
@@ -369,7 +397,7 @@ void Step(Player& p, Setup& setup, fuzz::FuzzInput& in) {
         unit = kind < 128 ? static_cast<char16_t>(u'A' + kind % 26)
                           : static_cast<char16_t>(in.Take<uint16_t>());
       }
-      TARVO_FUZZ_CHECK(p.Entry<entry::kText>()(c, font, x, y, text.data(), count) == 1);
+      CheckDrawn(*c, p.Entry<entry::kText>()(c, font, x, y, text.data(), count));
       break;
     }
     case 17: {

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
+#include <memory_resource>
 #include <set>
 
 #include "triangle/ExactPredicates.h"
@@ -27,6 +27,26 @@ struct Segment {
 
 // True when the two segments meet anywhere but in one shared end point.
 bool MeetBadly(const Segment& a, const Segment& b) {
+  // Neighbours along a ring share an end: they meet badly only by running
+  // back over each other.
+  const Vect2D* shared = nullptr;
+  const Vect2D* ea = nullptr;
+  const Vect2D* eb = nullptr;
+  if (a.l == b.l) {
+    shared = &a.l, ea = &a.r, eb = &b.r;
+  } else if (a.l == b.r) {
+    shared = &a.l, ea = &a.r, eb = &b.l;
+  } else if (a.r == b.l) {
+    shared = &a.r, ea = &a.l, eb = &b.r;
+  } else if (a.r == b.r) {
+    shared = &a.r, ea = &a.l, eb = &b.l;
+  }
+  if (shared != nullptr) {
+    if (*ea == *eb) return true;  // the same edge twice
+    if (exact::Orient(*shared, *ea, *eb) != 0) return false;
+    // Collinear: overlapping when both run the same way from the shared end.
+    return LexLess(*shared, *ea) == LexLess(*shared, *eb);
+  }
   const int o1 = exact::Orient(a.l, a.r, b.l);
   const int o2 = exact::Orient(a.l, a.r, b.r);
   if (o1 * o2 > 0) return false;
@@ -40,9 +60,8 @@ bool MeetBadly(const Segment& a, const Segment& b) {
     const Vect2D& hi = LexLess(a.r, b.r) ? a.r : b.r;
     return LexLess(lo, hi);
   }
-  // One contact point; harmless only when it is a shared end.
-  const bool shared = a.l == b.l || a.l == b.r || a.r == b.l || a.r == b.r;
-  return !shared;
+  // One contact point, and no shared end.
+  return true;
 }
 
 // "a lies below b" along the sweep while both are in the status.
@@ -84,16 +103,30 @@ bool FindEdgeCrossing(const std::vector<Vect2D>& points, const std::vector<Index
     segments.push_back(LexLess(p, q) ? Segment{p, q, e} : Segment{q, p, e});
   }
   const size_t n = segments.size();
-  std::vector<uint32_t> byStart(n), byEnd(n);
-  std::iota(byStart.begin(), byStart.end(), 0u);
-  std::iota(byEnd.begin(), byEnd.end(), 0u);
-  std::sort(byStart.begin(), byStart.end(),
-            [&](uint32_t a, uint32_t b) { return LexLess(segments[a].l, segments[b].l); });
-  std::sort(byEnd.begin(), byEnd.end(),
-            [&](uint32_t a, uint32_t b) { return LexLess(segments[a].r, segments[b].r); });
+  // Events by value (cache-friendly sorting): at one point, ends before
+  // starts, so that edges meeting end to end are never in the status at once.
+  struct Event {
+    Vect2D p;
+    uint32_t segment;
+    uint32_t isStart;
+  };
+  std::vector<Event> events;
+  events.reserve(2 * n);
+  for (size_t i = 0; i < n; ++i) {
+    events.push_back(Event{segments[i].l, static_cast<uint32_t>(i), 1});
+    events.push_back(Event{segments[i].r, static_cast<uint32_t>(i), 0});
+  }
+  std::sort(events.begin(), events.end(), [](const Event& a, const Event& b) {
+    if (a.p.x != b.p.x) return a.p.x < b.p.x;
+    if (a.p.y != b.p.y) return a.p.y < b.p.y;
+    return a.isStart < b.isStart;
+  });
 
-  using Status = std::set<uint32_t, BelowOrder>;
-  Status status(BelowOrder{&segments});
+  // The status's nodes come from a pool: one allocation per edge would cost
+  // more than the sweep itself.
+  std::pmr::unsynchronized_pool_resource pool;
+  using Status = std::pmr::set<uint32_t, BelowOrder>;
+  Status status(BelowOrder{&segments}, &pool);
   std::vector<Status::iterator> place(n, status.end());
   auto meet = [&](uint32_t a, uint32_t b) {
     if (!MeetBadly(segments[a], segments[b])) return false;
@@ -102,29 +135,23 @@ bool FindEdgeCrossing(const std::vector<Vect2D>& points, const std::vector<Index
     return true;
   };
 
-  size_t s = 0, e = 0;
-  while (e < n) {
-    // The next event point: the smallest pending start or end.
-    Vect2D q = segments[byEnd[e]].r;
-    if (s < n && LexLess(segments[byStart[s]].l, q)) q = segments[byStart[s]].l;
-    // Edges ending here leave first; their neighbours become adjacent.
-    for (; e < n && segments[byEnd[e]].r == q; ++e) {
-      const uint32_t id = byEnd[e];
+  for (const Event& event : events) {
+    const uint32_t id = event.segment;
+    if (!event.isStart) {
+      // Leaving: its neighbours become adjacent.
       const Status::iterator it = place[id];
-      Status::iterator after = std::next(it);
+      const Status::iterator after = std::next(it);
       if (it != status.begin() && after != status.end() && meet(*std::prev(it), *after)) {
         return true;
       }
       status.erase(it);
+      continue;
     }
-    for (; s < n && segments[byStart[s]].l == q; ++s) {
-      const uint32_t id = byStart[s];
-      const Status::iterator it = status.insert(id).first;
-      place[id] = it;
-      if (it != status.begin() && meet(*std::prev(it), id)) return true;
-      const Status::iterator after = std::next(it);
-      if (after != status.end() && meet(id, *after)) return true;
-    }
+    const Status::iterator it = status.insert(id).first;
+    place[id] = it;
+    if (it != status.begin() && meet(*std::prev(it), id)) return true;
+    const Status::iterator after = std::next(it);
+    if (after != status.end() && meet(id, *after)) return true;
   }
   return false;
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "platform/Files.h"
 #include "tests/driver/PlotHarness.h"
 
 namespace {
@@ -35,7 +36,10 @@ auto WithoutMemory(Call call) {
   return result;
 }
 
-TEST(Boundary, DrawingEntriesAnswerOneWithoutMemory) {
+// A drawing call that loses its records fails the document: it and every
+// later drawing call answer 0 with the reason as the last error, so that the
+// host learns where the drawing broke; nothing half is added.
+TEST(Boundary, DrawingEntriesAnswerZeroWithoutMemoryOnceTheDocumentFailed) {
   PlotSession session;
   ASSERT_EQ(session.StartInFolder("a.jww"), 1);
   // Points and texts prepared beforehand: the calls themselves may not allocate.
@@ -45,17 +49,26 @@ TEST(Boundary, DrawingEntriesAnswerOneWithoutMemory) {
   unsigned char font[kLogFontBytes] = {};
   const char16_t text[] = u"a text longer than any short string buffer";
 
+  platform::SetLastError(0);
   EXPECT_EQ(WithoutMemory([&] { return GetEntry<entry::kPolyline>(table)(context, points, 4); }),
-            1);
-  EXPECT_EQ(WithoutMemory([&] { return GetEntry<entry::kPolygon>(table)(context, points, 4); }), 1);
+            0);
+  EXPECT_EQ(platform::LastError(), platform::kErrorNoMemory);
+  EXPECT_EQ(WithoutMemory([&] { return GetEntry<entry::kPolygon>(table)(context, points, 4); }), 0);
   EXPECT_EQ(
       WithoutMemory([&] { return GetEntry<entry::kText>(table)(context, font, 0, 0, text, 43); }),
-      1);
-  session.BeginPath();
-  EXPECT_EQ(WithoutMemory([&] { return GetEntry<entry::kPolygon>(table)(context, points, 4); }), 1);
+      0);
+  EXPECT_EQ(GetEntry<entry::kBeginPath>(table)(context), 0);
+  EXPECT_EQ(WithoutMemory([&] { return GetEntry<entry::kPolygon>(table)(context, points, 4); }), 0);
+  EXPECT_EQ(platform::LastError(), platform::kErrorNoMemory);
   EXPECT_TRUE(session.job().path.figures.empty());
+  EXPECT_TRUE(session.document().entities.lines.empty());
   EXPECT_TRUE(session.document().entities.solids.empty());
   EXPECT_TRUE(session.document().entities.texts.empty());
+  EXPECT_EQ(session.End(), 0);
+  EXPECT_EQ(platform::LastError(), platform::kErrorNoMemory);
+  EXPECT_FALSE(std::filesystem::exists(session.Path("a.jww")));
+  // Between documents drawing calls are dropped, not failed.
+  EXPECT_EQ(GetEntry<entry::kPolyline>(table)(context, points, 4), 1);
 }
 
 TEST(Boundary, CreateJobWithoutMemoryLeavesNoJob) {

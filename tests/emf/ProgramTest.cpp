@@ -38,12 +38,12 @@ class Program : public ::testing::Test {
     fs::create_directories(dir_ / "home");
   }
 
-  ProgramRun Tarvo(const std::string& args) {
+  ProgramRun Tarvo(const std::string& args, const std::string& environment = "") {
     const char* bin = std::getenv("TARVO_BIN_DIR");
     std::string tarvo =
         (fs::path(bin != nullptr ? bin : TARVO_BINARY_DIR "/bin") / "tarvo").string();
     std::string command = "cd '" + dir_.string() + "' && TARVO_HOME='" + (dir_ / "home").string() +
-                          "' '" + tarvo + "' plot " + args + " >out.txt 2>err.txt </dev/null";
+                          "' " + environment + " '" + tarvo + "' plot " + args + " >out.txt 2>err.txt </dev/null";
     int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(dir_ / "out.txt"),
             Slurp(dir_ / "err.txt")};
@@ -61,6 +61,34 @@ class Program : public ::testing::Test {
 
   fs::path dir_;
 };
+
+TEST_F(Program, AFillPastTheDriversLimitNamesItsRecordAndKeepsTheOldDrawing) {
+  {
+    SynthEmf emf((dir_ / "big.emf").string(), 100, 100);
+    emf.Brush(0x0000FF);
+    // 4,000 scattered vertices: edges that cross each other everywhere.
+    std::vector<U_POINTL> points;
+    uint32_t state = 7;
+    for (int k = 0; k < 4000; ++k) {
+      state = state * 1103515245u + 12345u;
+      const int32_t x = static_cast<int32_t>((state >> 8) % 1000);
+      state = state * 1103515245u + 12345u;
+      points.push_back(point32_set(x, static_cast<int32_t>((state >> 8) % 1000)));
+    }
+    emf.Add(U_EMRPOLYGON_set(SynthEmf::NoBounds(), static_cast<uint32_t>(points.size()),
+                             points.data()));
+    emf.Finish();
+  }
+  std::ofstream(dir_ / "big.jww") << "the old drawing";
+  ProgramRun run = Tarvo("big.emf", "TARVO_MAX_ENTITIES=1000");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_THAT(run.err, HasSubstr("big.emf: record "));
+  EXPECT_THAT(run.err, HasSubstr(" (EMR_POLYGON) at offset "));
+  EXPECT_THAT(run.err, HasSubstr(": the drawing passes the driver's limit of 1000 entities "
+                                 "(TARVO_MAX_ENTITIES sets it)\n"));
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(Slurp(dir_ / "big.jww"), "the old drawing");
+}
 
 TEST_F(Program, BatchConvertsEveryGoodInputAndReportsTheBadOnes) {
   Copy("inkscape/lines.emf", "a.emf");

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
 #include <fstream>
+#include <iterator>
 
 #include "tests/hostkit/TempFolder.h"
+#include "tools/hostkit/SettingsBlock.h"
 #include "tools/hostkit/SettingsStore.h"
 
 namespace tarvo::hostkit {
@@ -57,7 +61,58 @@ TEST(SettingsStoreTest, UnusableFilesGiveTheDefaultsAndSaySo) {
     std::string problem;
     EXPECT_EQ(LoadStoredSettings(path, Block(1), problem), Block(1));
     EXPECT_NE(problem.find(path), std::string::npos) << problem;
+    // What it held is kept aside, not lost to the defaults.
+    EXPECT_NE(problem.find("it is kept as " + path + ".damaged"), std::string::npos) << problem;
+    EXPECT_FALSE(fs::exists(path));
+    std::ifstream kept(path + ".damaged", std::ios::binary);
+    EXPECT_EQ(SettingsBytes(std::istreambuf_iterator<char>(kept), std::istreambuf_iterator<char>()),
+              stored);
   }
+}
+
+TEST(SettingsStoreTest, AnUnreadableFileIsAnErrorAndStaysAsItIs) {
+  testing::TempFolder folder;
+  const std::string path = folder / "settings.bin";
+  fs::create_directory(path);
+  std::string problem;
+  EXPECT_TRUE(LoadStoredSettings(path, Block(1), problem).empty());
+  EXPECT_EQ(problem, "cannot read the settings file " + path + ": Is a directory");
+  EXPECT_TRUE(fs::is_directory(path));
+#if !defined(_WIN32)
+  if (geteuid() != 0) {  // root reads any file
+    fs::remove(path);
+    WriteFile(path, Block(9));
+    fs::permissions(path, fs::perms::none);
+    EXPECT_TRUE(LoadStoredSettings(path, Block(1), problem).empty());
+    EXPECT_EQ(problem, "cannot read the settings file " + path + ": Permission denied");
+    fs::permissions(path, fs::perms::owner_all);
+  }
+#endif
+}
+
+TEST(SettingsStoreTest, APaperCodeTheListLacksIsNamedWithThePaperUsed) {
+  SettingsBytes block(1180, 0);
+  auto put32 = [&](size_t offset, int32_t value) { std::memcpy(block.data() + offset, &value, 4); };
+  const int16_t code = 12345;
+  std::memcpy(block.data() + settings_offset::kPaperSize, &code, 2);
+  put32(348, 9);     // applied paper code
+  put32(352, 2100);  // its width and height as placed
+  put32(356, 2970);
+  PaperSize a4{};
+  a4.code = 9;
+  std::strcpy(a4.name, "A4");
+  PaperSize a3{};
+  a3.code = 8;
+  std::strcpy(a3.name, "A3");
+  EXPECT_EQ(UnknownPaperWarning(block, {a3, a4}),
+            "the settings choose paper code 12345, which the paper list lacks; the driver plots on "
+            "A4 (code 9, 210.0 x 297.0 mm)");
+  const int16_t known = 8;
+  std::memcpy(block.data() + settings_offset::kPaperSize, &known, 2);
+  EXPECT_EQ(UnknownPaperWarning(block, {a3, a4}), "");
+  const int16_t custom = 0;
+  std::memcpy(block.data() + settings_offset::kPaperSize, &custom, 2);
+  EXPECT_EQ(UnknownPaperWarning(block, {a3, a4}), "");
 }
 
 TEST(SettingsStoreTest, UnwritableFolderFailsNamingThePath) {

@@ -16,6 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
+using ::testing::EndsWith;
 using ::testing::StartsWith;
 
 // A4 upright at 2540 dpi from the seeded paper list: 2970 tenths of a
@@ -258,6 +259,16 @@ TEST_F(PlotCommandTest, TheSamplePlanOnA3) {
     EXPECT_NEAR(a3.entities.lines[k].startY, a4.entities.lines[k].startY - 123.0, 1e-9) << k;
     EXPECT_NEAR(a3.entities.lines[k].endY, a4.entities.lines[k].endY - 123.0, 1e-9) << k;
   }
+  // A3 on its side is 2970 tenths of a millimetre tall, as A4 upright is:
+  // the page is wider, and the plan's points land where they did on A4.
+  RunResult landscape =
+      Plot({"sample.plot", "-o", "a3l.jww", "--paper", "a3", "--landscape", "--verbose"});
+  ASSERT_EQ(landscape.status, 0) << landscape.err;
+  EXPECT_THAT(landscape.err, HasSubstr("page 42000 x 29700 device units at 2540 dpi"));
+  const jww::JwwDocument a3l = Decode("a3l.jww");
+  ASSERT_EQ(a3l.entities.lines.size(), a4.entities.lines.size());
+  for (size_t k = 0; k < a4.entities.lines.size(); ++k)
+    EXPECT_EQ(a3l.entities.lines[k], a4.entities.lines[k]) << k;
 }
 
 TEST_F(PlotCommandTest, ScriptSettingsHoldForThatScriptOnly) {
@@ -405,6 +416,77 @@ TEST_F(PlotCommandTest, ASecondStartBeforeTheEndKeepsTheFirstDrawingAsItWas) {
     names.push_back(item.path().filename().string());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"a.jww", "two.plot"}));
+}
+
+TEST_F(PlotCommandTest, ACallPastTheDriversLimitNamesItsLineAndKeepsTheOldDrawing) {
+  auto scattered = [](int count) {
+    std::string points;
+    uint32_t state = 99;
+    for (int k = 0; k < 2 * count; ++k) {
+      state = state * 1103515245u + 12345u;
+      points += " " + std::to_string((state >> 8) % 100000);
+    }
+    return points;
+  };
+  struct Case {
+    const char* name;
+    std::string script;
+    const char* environment;
+    const char* message;
+  } cases[] = {
+      {"polygon", "start\npolygon" + scattered(4000) + "\nend\n", "1000",
+       "polygon.plot:2: the drawing passes the driver's limit of 1000 entities "
+       "(TARVO_MAX_ENTITIES sets it)\n"},
+      {"path", "start\nbeginpath\npolygon" + scattered(100000) + "\nendpath\nfillpath\nend\n",
+       "5000",
+       "path.plot:5: the drawing passes the driver's limit of 5000 entities "
+       "(TARVO_MAX_ENTITIES sets it)\n"},
+  };
+  for (const Case& c : cases) {
+    const std::string input = std::string(c.name) + ".plot";
+    const std::string output = std::string(c.name) + ".jww";
+    Script(input, c.script);
+    WriteFile(Path(output), "the old drawing");
+    RunOptions limited;
+    limited.environment.emplace("TARVO_MAX_ENTITIES", c.environment);
+    RunResult run = Plot({input}, limited);
+    EXPECT_EQ(run.status, 1) << c.name;
+    // (The triangulator may report first that the ring crosses itself.)
+    EXPECT_THAT(run.err, EndsWith(c.message));
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(ReadFile(Path(output)), "the old drawing") << c.name;
+  }
+}
+
+TEST_F(PlotCommandTest, SettingsThatCannotBeReadStopAndAnUnknownPaperIsNamed) {
+  Script("plan.plot", "start\npolyline 0 0 10 10\nend\n");
+  const std::string settings = home_ / "settings.bin";
+  fs::create_directory(settings);
+  RunResult unreadable = Plot({"plan.plot"});
+  EXPECT_EQ(unreadable.status, 1);
+  EXPECT_EQ(unreadable.err,
+            "tarvo plot: cannot read the settings file " + settings + ": Is a directory\n");
+  EXPECT_FALSE(fs::exists(Path("plan.jww")));
+  fs::remove(settings);
+
+  ASSERT_EQ(Plot({"plan.plot"}).status, 0);  // keeps the default settings
+  std::string block = ReadFile(settings);
+  ASSERT_EQ(block.size(), 1180u);
+  block[46] = static_cast<char>(12345 & 0xFF);  // paper code 12345
+  block[47] = static_cast<char>(12345 >> 8);
+  WriteFile(settings, block);
+  RunResult unknown = Plot({"plan.plot"});
+  EXPECT_EQ(unknown.status, 0) << unknown.err;
+  EXPECT_EQ(unknown.err,
+            "tarvo plot: the settings choose paper code 12345, which the paper list lacks; the "
+            "driver plots on A4 (code 9, 210.0 x 297.0 mm)\n");
+
+  WriteFile(settings, "not a settings block");
+  RunResult damaged = Plot({"plan.plot"});
+  EXPECT_EQ(damaged.status, 0) << damaged.err;
+  EXPECT_THAT(damaged.err, HasSubstr("it is kept as " + settings + ".damaged"));
+  EXPECT_EQ(ReadFile(settings + ".damaged"), "not a settings block");
+  EXPECT_EQ(ReadFile(settings).size(), 1180u);
 }
 
 TEST_F(PlotCommandTest, FileOutputWithoutATerminalTakesTheProposedName) {

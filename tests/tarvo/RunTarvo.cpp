@@ -30,7 +30,7 @@ std::string BinDir() {
     else
       setenv(name.c_str(), value.c_str(), 1);
   }
-  std::string program = BinDir() + "/tarvo";
+  std::string program = options.program.empty() ? BinDir() + "/tarvo" : options.program;
   std::vector<char*> argv;
   argv.push_back(program.data());
   std::vector<std::string> copies = args;

@@ -18,9 +18,11 @@ struct RunOptions {
   std::map<std::string, std::string> environment;  // added to (or replacing) ours
   bool terminal = false;                           // standard input and error on a pseudo terminal
   std::string typed;  // what is typed on the terminal, then end of input
+  std::string program;  // another tarvo executable than the build's
 };
 
-/// tarvo ARGS... from the build's bin folder ($TARVO_BIN_DIR).
+/// tarvo ARGS... from the build's bin folder ($TARVO_BIN_DIR), or
+/// options.program.
 RunResult RunTarvo(const std::vector<std::string>& args, const RunOptions& options);
 
 /// Several tarvo runs started at once (no terminal); their results in order.

@@ -6,6 +6,7 @@
 
 #include "tools/emf/Bytes.h"
 #include "tools/emf/Flatten.h"
+#include "tools/hostkit/DriverErrors.h"
 #include "tools/hostkit/PageFrame.h"
 
 namespace tarvo::emf {
@@ -74,7 +75,17 @@ uint32_t EmfReplay::PenWidth() const {
 
 void EmfReplay::PlayRecords() {
   // Every field read while playing lies inside the record's checked size.
-  for (const EmfRecord& record : file_.Records()) Play(file_.Data(record), record.type);
+  const std::vector<EmfRecord>& records = file_.Records();
+  for (size_t i = 0; i < records.size(); ++i) {
+    try {
+      Play(file_.Data(records[i]), records[i].type);
+    } catch (const hostkit::CallFailed& failed) {
+      // The driver answered a drawing call with 0: its document has failed.
+      throw EmfError(file_.Name() + ": record " + std::to_string(i + 1) + " (" +
+                     RecordTypeName(records[i].type) + ") at offset " +
+                     std::to_string(records[i].offset) + ": " + failed.what());
+    }
+  }
 }
 
 void EmfReplay::Play(const char* record, uint32_t type) {

@@ -2,13 +2,14 @@
 // The driver module loaded by path at run time, as a CAD host loads a plotter.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/DriverInterface.h"
 
 namespace tarvo::hostkit {
 
 /// Environment variable that names the driver module to load instead of the
-/// one beside the tarvo executable.
+/// one found beside the tarvo executable.
 inline constexpr const char* kDriverPathVariable = "TARVO_DRIVER";
 
 class DriverModule {
@@ -32,8 +33,18 @@ class DriverModule {
   ItDriverFunction entry_;
 };
 
-/// The module to load: $TARVO_DRIVER when set and not empty, else Tarvo.hdi
-/// beside the running executable.
+/// Where Tarvo.hdi is looked for, relative to the program at `executable`:
+/// beside it (a build folder, the Windows layout), then ../lib/tarvo (an
+/// installed tree: bin/tarvo and lib/tarvo/Tarvo.hdi).
+std::vector<std::string> DriverSearchPaths(const std::string& executable);
+
+/// The module to load: $TARVO_DRIVER when set and not empty, else the first
+/// of DriverSearchPaths() of the running program that exists (the first one
+/// when none does).
 std::string DefaultDriverPath();
+
+/// Loads DefaultDriverPath(). When the module is not there the error says
+/// where it was looked for and names $TARVO_DRIVER.
+std::unique_ptr<DriverModule> LoadDefaultDriverModule(std::string& error);
 
 }  // namespace tarvo::hostkit

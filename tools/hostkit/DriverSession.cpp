@@ -88,4 +88,11 @@ bool LoadDriver(const std::string& path, LoadedDriver& loaded, std::string& erro
   return loaded.session != nullptr;
 }
 
+bool LoadDefaultDriver(LoadedDriver& loaded, std::string& error) {
+  loaded.session.reset();
+  loaded.module = LoadDefaultDriverModule(error);
+  if (loaded.module) loaded.session = DriverSession::Create(*loaded.module, error);
+  return loaded.session != nullptr;
+}
+
 }  // namespace tarvo::hostkit

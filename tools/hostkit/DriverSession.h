@@ -56,4 +56,7 @@ struct LoadedDriver {
 /// error naming the path when either fails.
 bool LoadDriver(const std::string& path, LoadedDriver& loaded, std::string& error);
 
+/// The same with the module at its default place (LoadDefaultDriverModule).
+bool LoadDefaultDriver(LoadedDriver& loaded, std::string& error);
+
 }  // namespace tarvo::hostkit

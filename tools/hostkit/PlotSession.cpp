@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "platform/Ui.h"
+#include "tools/hostkit/DriverErrors.h"
 #include "tools/hostkit/SettingsBlock.h"
 
 namespace tarvo::hostkit {
@@ -127,37 +128,47 @@ int32_t PlotSession::EndDocument() {
   return result;
 }
 
-int32_t PlotSession::FillMode(int32_t mode) { return Call<entry::kFillMode>(mode); }
+// The drawing entries answer 0 only once the document has failed: the player
+// stops there and names the call (CheckDrawingCall throws).
+template <int N, typename... Args>
+int32_t PlotSession::Draw(Args... args) {
+  platform::SetLastError(0);
+  const int32_t result = Call<N>(args...);
+  if (result == 0 && pending_ && !documents_.empty()) documents_.back().callFailed = true;
+  return CheckDrawingCall(result);
+}
 
-int32_t PlotSession::SelectionBracket(int32_t open) { return Call<entry::kSelectionBracket>(open); }
+int32_t PlotSession::FillMode(int32_t mode) { return Draw<entry::kFillMode>(mode); }
+
+int32_t PlotSession::SelectionBracket(int32_t open) { return Draw<entry::kSelectionBracket>(open); }
 
 int32_t PlotSession::SelectPen(const PenDescription& pen) {
-  return Call<entry::kSelectPen>(static_cast<const void*>(pen.bytes));
+  return Draw<entry::kSelectPen>(static_cast<const void*>(pen.bytes));
 }
 
 int32_t PlotSession::SelectBrush(const BrushDescription& brush) {
-  return Call<entry::kSelectBrush>(static_cast<const void*>(brush.bytes));
+  return Draw<entry::kSelectBrush>(static_cast<const void*>(brush.bytes));
 }
 
 int32_t PlotSession::Polyline(const DevicePoint* points, int32_t count) {
-  return Call<entry::kPolyline>(points, count);
+  return Draw<entry::kPolyline>(points, count);
 }
 
 int32_t PlotSession::Polygon(const DevicePoint* points, int32_t count) {
-  return Call<entry::kPolygon>(points, count);
+  return Draw<entry::kPolygon>(points, count);
 }
 
 int32_t PlotSession::Curve(const DevicePoint* points, int32_t count) {
-  return Call<entry::kCurve>(points, count);
+  return Draw<entry::kCurve>(points, count);
 }
 
-int32_t PlotSession::BeginPath() { return Call<entry::kBeginPath>(); }
-int32_t PlotSession::EndPath() { return Call<entry::kEndPath>(); }
-int32_t PlotSession::FillPath() { return Call<entry::kFillPath>(); }
+int32_t PlotSession::BeginPath() { return Draw<entry::kBeginPath>(); }
+int32_t PlotSession::EndPath() { return Draw<entry::kEndPath>(); }
+int32_t PlotSession::FillPath() { return Draw<entry::kFillPath>(); }
 
 int32_t PlotSession::Text(const FontDescription& font, int32_t x, int32_t y,
                           const std::u16string& text) {
-  return Call<entry::kText>(static_cast<const void*>(font.bytes), x, y, text.data(),
+  return Draw<entry::kText>(static_cast<const void*>(font.bytes), x, y, text.data(),
                             static_cast<int32_t>(text.size()));
 }
 

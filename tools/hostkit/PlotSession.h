@@ -30,6 +30,7 @@ struct DocumentRecord {
   bool ended = false;    // end-document followed
   bool written = false;  // end-document answered nonzero: the drawing is at `path`
   bool existed = false;  // a file was at `path` before this document
+  bool callFailed = false;  // a drawing call answered 0 (the player names it)
   /// Why start- or end-document answered 0, as the driver left it (the
   /// system's last error; 0 when it gave none).
   platform::SystemError error = 0;
@@ -74,6 +75,8 @@ class PlotSession final : public PlotCalls {
  private:
   template <int N, typename... Args>
   int32_t Call(Args... args);
+  template <int N, typename... Args>
+  int32_t Draw(Args... args);
 
   DriverSession& session_;
   std::string outputName_;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +22,9 @@
 
 namespace tarvo::hostkit {
 namespace {
+
+// The paper code whose geometry the block holds, then width and height.
+constexpr size_t kAppliedPaperCodeOffset = 348;
 
 uint16_t DriverExtra(const SettingsBytes& block) {
   uint16_t value = 0;
@@ -53,15 +57,63 @@ std::string DefaultSettingsPath() {
 SettingsBytes LoadStoredSettings(const std::string& path, const SettingsBytes& defaults,
                                  std::string& problem) {
   problem.clear();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return defaults;  // first use
-  SettingsBytes stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::error_code failed;
+  if (std::filesystem::is_directory(path, failed)) {
+    problem = "cannot read the settings file " + path + ": " + std::strerror(EISDIR);
+    return {};
+  }
+  errno = 0;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) {
+    if (errno == ENOENT) return defaults;  // first use
+    problem = "cannot read the settings file " + path + ": " +
+              std::strerror(errno != 0 ? errno : EIO);
+    return {};
+  }
+  SettingsBytes stored;
+  unsigned char buffer[4096];
+  size_t got;
+  // Far larger than any settings block: the rest need not be read.
+  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0 && stored.size() <= (1u << 20))
+    stored.insert(stored.end(), buffer, buffer + got);
+  const int readError = std::ferror(file) ? (errno != 0 ? errno : EIO) : 0;
+  std::fclose(file);
+  if (readError != 0) {
+    problem = "cannot read the settings file " + path + ": " + std::strerror(readError);
+    return {};
+  }
   if (stored.size() != defaults.size() || DriverExtra(stored) != DriverExtra(defaults)) {
+    // Kept aside, so that whatever it held is not lost to the defaults.
+    const std::string damaged = path + ".damaged";
+    std::filesystem::rename(path, damaged, failed);
     problem = "the settings file " + path + " does not hold this driver's settings; " +
+              (failed ? "it could not be kept aside (" + failed.message() + "); "
+                      : "it is kept as " + damaged + " and ") +
               "the defaults are used and replace it";
     return defaults;
   }
   return stored;
+}
+
+std::string UnknownPaperWarning(const SettingsBytes& block, const std::vector<PaperSize>& papers) {
+  if (block.size() < settings_offset::kEnd) return "";
+  const SettingsChoice choice = ReadChoice(block);
+  if (choice.paper == 0 || FindPaper(papers, choice.paper) != nullptr) return "";
+  // The driver keeps the geometry of the paper it applied last.
+  int32_t applied = 0, width = 0, height = 0;
+  std::memcpy(&applied, block.data() + kAppliedPaperCodeOffset, 4);
+  std::memcpy(&width, block.data() + kAppliedPaperCodeOffset + 4, 4);
+  std::memcpy(&height, block.data() + kAppliedPaperCodeOffset + 8, 4);
+  const PaperSize* used = FindPaper(papers, applied);
+  std::string name = used != nullptr ? std::string(used->name, strnlen(used->name, sizeof used->name))
+                                     : "paper code " + std::to_string(applied);
+  auto millimetres = [](int32_t tenths) {
+    return std::to_string(tenths / 10) + "." + std::to_string((tenths < 0 ? -tenths : tenths) % 10);
+  };
+  return "the settings choose paper code " + std::to_string(choice.paper) +
+         ", which the paper list lacks; the driver plots on " + name + " (code " +
+         std::to_string(applied) + ", " + millimetres(width) + " x " + millimetres(height) +
+         " mm)";
 }
 
 bool StoreSettings(const std::string& path, const SettingsBytes& block, std::string& error) {

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <new>
 
 #include "tools/hostkit/InputFormats.h"
 #include "tools/pdf/PageSelection.h"
@@ -18,6 +19,9 @@ class PdfReader final : public hostkit::InputReader {
       document_ = OpenPdfFile(path);
     } catch (const PdfError& e) {
       error = e.what();
+      return false;
+    } catch (const std::bad_alloc&) {
+      error = path + ": out of memory";
       return false;
     }
     if (!SelectPages(environment.pages, document_->PageCount(), pages_, error)) {
@@ -40,8 +44,11 @@ class PdfReader final : public hostkit::InputReader {
       return true;
     } catch (const PdfError& e) {
       error = e.what();
-      return false;
+    } catch (const std::bad_alloc&) {
+      // Reported as a failed input, so that its drawings are removed.
+      error = environment.inputPath + ": out of memory";
     }
+    return false;
   }
 
  private:

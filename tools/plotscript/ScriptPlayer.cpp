@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/CodePage.h"
+#include "tools/hostkit/DriverErrors.h"
 #include "tools/plotscript/Utf8.h"
 
 namespace tarvo::plotscript {
@@ -427,6 +428,10 @@ bool PlayScript(std::string_view script, const std::string& fileName, PlotCalls&
       player.Line(line);
     } catch (const LineError& bad) {
       error = fileName + ":" + std::to_string(lineNumber) + ": " + bad.message;
+      return false;
+    } catch (const hostkit::CallFailed& failed) {
+      // The driver answered a drawing call with 0: its document has failed.
+      error = fileName + ":" + std::to_string(lineNumber) + ": " + failed.what();
       return false;
     }
     start = end + 1;

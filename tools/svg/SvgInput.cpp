@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <new>
 
 #include "tools/hostkit/InputFormats.h"
 #include "tools/pdf/PageSelection.h"
@@ -33,6 +34,9 @@ class SvgReader final : public hostkit::InputReader {
     } catch (const pdf::PdfError& e) {
       error = e.what();
       return false;
+    } catch (const std::bad_alloc&) {
+      error = path + ": out of memory";
+      return false;
     }
     if (!pdf::SelectPages(environment.pages, document_->PageCount(), pages_, error)) {
       error = path + ": " + error;
@@ -54,8 +58,11 @@ class SvgReader final : public hostkit::InputReader {
       return true;
     } catch (const pdf::PdfError& e) {
       error = e.what();
-      return false;
+    } catch (const std::bad_alloc&) {
+      // Reported as a failed input, so that its drawing is removed.
+      error = environment.inputPath + ": out of memory";
     }
+    return false;
   }
 
  private:

@@ -15,7 +15,7 @@ using DriverAccess = hostkit::LoadedDriver;
 /// "tarvo COMMAND: error" when either cannot be had.
 inline bool OpenDriver(const char* command, DriverAccess& access) {
   std::string error;
-  if (hostkit::LoadDriver(hostkit::DefaultDriverPath(), access, error)) return true;
+  if (hostkit::LoadDefaultDriver(access, error)) return true;
   std::fprintf(stderr, "tarvo %s: %s\n", command, error.c_str());
   return false;
 }

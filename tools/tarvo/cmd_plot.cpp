@@ -63,8 +63,9 @@ void PrintHelp(std::FILE* out) {
                "  --landscape        place the paper landscape\n"
                "  --portrait         place the paper upright\n"
                "  --precision P      device unit of 0.1, 0.01 or 0.001 millimetre\n"
-               "  --fit              scale an EMF picture into the printable area (default:\n"
-               "                     true size, its top left at the printable area's)\n"
+               "  --fit              scale an EMF, PDF or SVG picture into the printable area\n"
+               "                     (default: true size, its top left at the printable\n"
+               "                     area's)\n"
                "  --pages LIST       pages of a PDF to plot, e.g. 2,4-6 (default: all; a\n"
                "                     document of several pages gives NAME-PAGE.jww each)\n"
                "  -j, --jobs N       convert N inputs at a time, each in a process of its own\n"
@@ -427,6 +428,8 @@ bool PlayInput(const Job& job, DriverSession& session, const SettingsBytes& base
     const std::vector<DocumentRecord>& documents = plot.documents();
     // A drawing that could not be written is named with the system's reason,
     // whichever input kind noticed it.
+    // (A document whose drawing call failed is named by the player: the
+    // script's line, the metafile's record.)
     const DocumentRecord* unwritten = nullptr;
     for (const DocumentRecord& document : documents)
       if (document.started && !document.written && unwritten == nullptr) unwritten = &document;
@@ -434,7 +437,7 @@ bool PlayInput(const Job& job, DriverSession& session, const SettingsBytes& base
       error = job.input + ": the drawing " + unwritten->path +
               " was not written: the next start-document came before its end";
       played = false;
-    } else if (unwritten != nullptr) {
+    } else if (unwritten != nullptr && !unwritten->callFailed) {
       error = job.input + ": could not write the drawing " + unwritten->path +
               ReasonSuffix(unwritten->error);
       played = false;
@@ -485,6 +488,10 @@ SettingsBytes PrepareSettings(DriverSession& session, const SettingsChange& chan
   std::string problem;
   SettingsBytes stored = LoadStoredSettings(path, defaults, problem);
   if (!problem.empty()) std::fprintf(stderr, "tarvo plot: %s\n", problem.c_str());
+  if (stored.empty()) {  // unreadable: the kept settings are not given up silently
+    status = kExitFailed;
+    return {};
+  }
   if (!session.LoadSettings(stored)) {
     std::fprintf(stderr, "tarvo plot: the driver refused the settings of %s\n", path.c_str());
     status = kExitFailed;
@@ -503,7 +510,10 @@ SettingsBytes PrepareSettings(DriverSession& session, const SettingsChange& chan
     }
   }
   store = changed || firstUse || !problem.empty();
-  return session.ReadSettings();
+  SettingsBytes current = session.ReadSettings();
+  if (std::string warning = UnknownPaperWarning(current, papers); !warning.empty())
+    std::fprintf(stderr, "tarvo plot: %s\n", warning.c_str());
+  return current;
 }
 
 // Keeps the settings of a run that succeeded for later runs.
@@ -526,7 +536,7 @@ int Plot(const std::vector<std::string>& args) {
 
   std::string error;
   LoadedDriver driver;
-  if (!LoadDriver(DefaultDriverPath(), driver, error)) {
+  if (!LoadDefaultDriver(driver, error)) {
     std::fprintf(stderr, "tarvo plot: %s\n", error.c_str());
     return kExitFailed;
   }

@@ -74,6 +74,7 @@ int RunSettings(const std::vector<std::string>& args) {
   std::string problem;
   SettingsBytes stored = LoadStoredSettings(path, defaults, problem);
   if (!problem.empty()) std::fprintf(stderr, "tarvo settings: %s\n", problem.c_str());
+  if (stored.empty()) return kExitFailed;  // unreadable: kept as it is
   if (!session.LoadSettings(stored)) {
     std::fprintf(stderr, "tarvo settings: the driver refused the settings of %s\n", path.c_str());
     return kExitFailed;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tarvo/TarvoVersion.h"
 #include "tools/tarvo/Command.h"
 
 namespace {
@@ -17,7 +18,8 @@ void PrintUsage(std::FILE* out) {
             [](const auto& a, const auto& b) { return std::strcmp(a.name, b.name) < 0; });
   for (const auto& command : commands)
     std::fprintf(out, "  %-10s %s\n", command.name, command.summary);
-  std::fprintf(out, "\n'tarvo help COMMAND' or 'tarvo COMMAND --help' describes a command.\n");
+  std::fprintf(out, "\n'tarvo help COMMAND' or 'tarvo COMMAND --help' describes a command.\n"
+                   "'tarvo --version' prints the version.\n");
 }
 
 }  // namespace
@@ -40,6 +42,10 @@ int main(int argc, char** argv) {
     args = {"--help"};
   } else if (name == "-h" || name == "--help" || name == "help") {
     PrintUsage(stdout);
+    return kExitOk;
+  }
+  if (name == "--version") {
+    std::printf("tarvo %s\n", TARVO_VERSION);
     return kExitOk;
   }
   for (const Command& command : Commands())

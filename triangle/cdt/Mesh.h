@@ -11,6 +11,7 @@
 
 #include "triangle/RingCrossing.h"
 #include "triangle/Vect2D.h"
+#include "triangle/cdt/EdgeTable.h"
 
 namespace tarvo::triangle::cdt {
 
@@ -65,6 +66,10 @@ class Mesh {
   std::vector<uint8_t> fixed_;
   std::vector<int32_t> vertexTriangle_;
   int32_t box_ = 0;  // first box corner
+  // Cavity membership: triangles whose mark equals the stamp.
+  std::vector<uint32_t> mark_;
+  uint32_t stamp_ = 0;
+  EdgeTable edges_;
 };
 
 }  // namespace tarvo::triangle::cdt
