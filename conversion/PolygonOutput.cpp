@@ -34,8 +34,8 @@ void DirectSolid(const PlotDriver& driver, PlotJob& job, const DevicePoint* poin
   const DrawingPoint p1 = map(points[1].x, points[1].y);
   const DrawingPoint p2 = map(points[2].x, points[2].y);
   const DrawingPoint p3 = count == 4 ? map(points[3].x, points[3].y) : p2;
-  AppendRecord(job, jww::CDataSolid(SolidAttributes(job), p0.x, p0.y, p1.x, p1.y, p2.x, p2.y, p3.x, p3.y,
-                                    job.currentColour));
+  AppendRecord(job, jww::CDataSolid(SolidAttributes(job), p0.x, p0.y, p1.x, p1.y, p2.x, p2.y, p3.x,
+                                    p3.y, job.currentColour));
 }
 
 }  // namespace tarvo::conversion

@@ -23,8 +23,7 @@ void DirectSolid(const PlotDriver& driver, PlotJob& job, const DevicePoint* poin
 /// ring crosses or overlaps itself (no triangulation of it exists) or the
 /// triangulator gives up, the scan-line trapezoids of its ring by the host's
 /// fill rule.
-void LargePolygon(const PlotDriver& driver, PlotJob& job, const DevicePoint* points,
-                  int32_t count);
+void LargePolygon(const PlotDriver& driver, PlotJob& job, const DevicePoint* points, int32_t count);
 
 /// Whether the polygon's ring, closed back to its first point, crosses or
 /// overlaps itself, decided exactly on the device integers. Touching at a

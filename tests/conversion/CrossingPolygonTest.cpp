@@ -64,12 +64,13 @@ void ExpectCovers(const Plotted& plotted, const DeviceRing& ring, bool nonzero,
 
 TEST(CrossingPolygon, SmallRingsCoverExactlyTheirRegion) {
   for (const CrossingRing& ring : CrossingRings()) {
-    EXPECT_EQ(conversion::RingCrossesItself(ring.points.data(),
-                                            static_cast<int32_t>(ring.points.size())),
-              ring.crosses)
+    EXPECT_EQ(
+        conversion::RingCrossesItself(ring.points.data(), static_cast<int32_t>(ring.points.size())),
+        ring.crosses)
         << ring.name;
     for (const int32_t fillMode : {1, 2}) {
-      const std::string what = std::string(ring.name) + (fillMode == 2 ? ", winding" : ", even-odd");
+      const std::string what =
+          std::string(ring.name) + (fillMode == 2 ? ", winding" : ", even-odd");
       const Plotted plotted = PlotPolygon(ring.points, fillMode);
       if (ring.crosses) {
         EXPECT_EQ(plotted.progress, "") << what << ": never the triangulator";

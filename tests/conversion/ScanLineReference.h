@@ -134,8 +134,10 @@ inline std::vector<RefTrapezoid> ReferenceScanLine(std::vector<RefFigure> figure
       for (size_t b = a + 1; b < slab.size(); ++b) {
         const E& u = slab[a];
         const E& v = slab[b];
-        const int below = RefCompareAt(u.s.x, u.s.y, u.e.x, u.e.y, v.s.x, v.s.y, v.e.x, v.e.y, lo.y);
-        const int above = RefCompareAt(u.s.x, u.s.y, u.e.x, u.e.y, v.s.x, v.s.y, v.e.x, v.e.y, hi.y);
+        const int below =
+            RefCompareAt(u.s.x, u.s.y, u.e.x, u.e.y, v.s.x, v.s.y, v.e.x, v.e.y, lo.y);
+        const int above =
+            RefCompareAt(u.s.x, u.s.y, u.e.x, u.e.y, v.s.x, v.s.y, v.e.x, v.e.y, hi.y);
         if (below * above >= 0) continue;
         const double y = RefCrossingHeight(u.s.x, u.s.y, u.e.x, u.e.y, v.s.x, v.s.y, v.e.x, v.e.y);
         if (y > lo.y && y < hi.y) cuts.push_back(y);
