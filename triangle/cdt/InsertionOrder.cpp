@@ -31,7 +31,7 @@ uint64_t HilbertIndex(uint32_t x, uint32_t y) {
 }  // namespace
 
 std::vector<int32_t> InsertionOrder(const std::vector<Vect2D>& points,
-                                    std::vector<int32_t> chosen) {
+                                    const std::vector<int32_t>& chosen) {
   if (chosen.empty()) return {};
   double xmin = points[chosen[0]].x, xmax = xmin, ymin = points[chosen[0]].y, ymax = ymin;
   for (int32_t i : chosen) {
@@ -47,20 +47,21 @@ std::vector<int32_t> InsertionOrder(const std::vector<Vect2D>& points,
     return static_cast<uint32_t>(std::min(std::max((v - lo) * scale, 0.0), top));
   };
 
-  // A fixed-seed shuffle (xorshift): deterministic, the same on every build.
-  uint64_t state = 0x9E3779B97F4A7C15ull;
-  for (size_t i = chosen.size() - 1; i > 0; --i) {
-    state ^= state << 13;
-    state ^= state >> 7;
-    state ^= state << 17;
-    std::swap(chosen[i], chosen[static_cast<size_t>(state % (i + 1))]);
-  }
-  // Rounds [0, 64), [64, 128), [128, 256), ...; each along the curve.
+  // Keys in the given order (reading the points in sequence), then a
+  // fixed-seed shuffle (xorshift): deterministic, the same on every build.
   std::vector<std::pair<uint64_t, int32_t>> keyed(chosen.size());
   for (size_t i = 0; i < chosen.size(); ++i) {
     const Vect2D& p = points[chosen[i]];
     keyed[i] = {HilbertIndex(cell(p.x, xmin), cell(p.y, ymin)), chosen[i]};
   }
+  uint64_t state = 0x9E3779B97F4A7C15ull;
+  for (size_t i = keyed.size() - 1; i > 0; --i) {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    std::swap(keyed[i], keyed[static_cast<size_t>(state % (i + 1))]);
+  }
+  // Rounds [0, 64), [64, 128), [128, 256), ...; each along the curve.
   size_t begin = 0;
   for (size_t end = std::min<size_t>(64, keyed.size());; end = std::min(2 * end, keyed.size())) {
     std::sort(keyed.begin() + static_cast<std::ptrdiff_t>(begin),

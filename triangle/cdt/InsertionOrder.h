@@ -14,6 +14,6 @@ namespace tarvo::triangle::cdt {
 
 /// The chosen points in insertion order; the same input gives the same order.
 std::vector<int32_t> InsertionOrder(const std::vector<Vect2D>& points,
-                                    std::vector<int32_t> chosen);
+                                    const std::vector<int32_t>& chosen);
 
 }  // namespace tarvo::triangle::cdt

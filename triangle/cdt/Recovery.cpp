@@ -8,17 +8,10 @@
 
 #include "triangle/Except.h"
 #include "triangle/ExactPredicates.h"
+#include "triangle/cdt/Cdt.h"
 #include "triangle/cdt/Mesh.h"
 
 namespace tarvo::triangle::cdt {
-
-namespace {
-
-[[noreturn]] void CrossingConstraints() {
-  TARVO_THROW_INTER("Constraints cross each other");
-}
-
-}  // namespace
 
 void Mesh::RecoverAll(const std::vector<IndexedEdge>& segments) {
   for (const IndexedEdge& s : segments) {
@@ -36,6 +29,8 @@ bool Mesh::FixIfEdge(int32_t a, int32_t b) {
     while (V(t, k) != a) ++k;
     if (V(t, Next(k)) == b) {
       const int32_t u = Nb(t, k);
+      // Given before: two rings share this edge (or one runs back over it).
+      if (fixed_[3 * t + k]) throw SegmentsMeet{{P(a), P(b)}, {P(b), P(a)}};
       fixed_[3 * t + k] = 1;
       if (u >= 0) fixed_[3 * u + TwinSlot(u, a, b)] = 1;
       return true;
@@ -46,91 +41,68 @@ bool Mesh::FixIfEdge(int32_t a, int32_t b) {
 }
 
 void Mesh::Recover(int32_t a, int32_t b) {
-  std::vector<int32_t> crossed, left, right;
-  while (a != b) {
-    if (FixIfEdge(a, b)) return;
-    const Vect2D& pa = P(a);
-    const Vect2D& pb = P(b);
-    // The triangle at a whose opposite edge the segment leaves through, or
-    // a neighbour of a lying on the segment.
-    int32_t t = vertexTriangle_[a];
-    const int32_t t0 = t;
-    int32_t onSegment = -1;
-    int32_t start = -1;
-    do {
-      int k = 0;
-      while (V(t, k) != a) ++k;
-      const int32_t r = V(t, Next(k)), l = V(t, Prev(k));
-      const int orR = exact::Orient(pa, pb, P(r));
-      const int orL = exact::Orient(pa, pb, P(l));
-      // A neighbour on the line, on b's side of a: the segment passes it.
-      if (orR == 0 && r < box_) {
-        const Vect2D d = P(r) - pa, e = pb - pa;
-        if (d.x * e.x + d.y * e.y > 0) {
-          onSegment = r;
-          break;
-        }
-      }
-      if (orR < 0 && orL > 0) {
-        start = t;
-        break;
-      }
-      t = Nb(t, Prev(k));
-    } while (t != t0 && t >= 0);
-    if (onSegment >= 0) {
-      // a-onSegment is an edge: fix it and go on from there.
-      FixIfEdge(a, onSegment);
-      a = onSegment;
-      continue;
-    }
-    if (start < 0) TARVO_THROW_INTER("Constraint leaves no triangle at its start");
-
-    crossed.clear();
-    left.clear();
-    right.clear();
+  if (FixIfEdge(a, b)) return;
+  const Vect2D& pa = P(a);
+  const Vect2D& pb = P(b);
+  // The triangle at a whose opposite edge the segment leaves through. Every
+  // vertex ends some segment, so one lying on this segment (a neighbour of
+  // a on the line towards b, or one met further on) is a T-junction.
+  int32_t t = vertexTriangle_[a];
+  const int32_t t0 = t;
+  int32_t start = -1;
+  do {
     int k = 0;
-    while (V(start, k) != a) ++k;
-    int32_t r = V(start, Next(k)), l = V(start, Prev(k));
-    right.push_back(r);
-    left.push_back(l);
-    crossed.push_back(start);
-    int32_t cur = start;
-    int32_t stop = -1;  // vertex where this stretch of the segment ends
-    const int64_t limit = static_cast<int64_t>(TriangleCount()) + 4;
-    for (int64_t steps = 0;; ++steps) {
-      if (steps > limit) TARVO_THROW_INTER("Constraint walk does not end");
-      // Leave cur through its edge r->l (r on the right of a->b, l on the
-      // left; cur lies on a's side of it).
-      int e = 0;
-      while (e < 3 && !(V(cur, e) == r && V(cur, Next(e)) == l)) ++e;
-      if (e == 3) TARVO_THROW_INTER("Constraint walk lost its edge");
-      if (fixed_[3 * cur + e]) CrossingConstraints();
-      const int32_t u = Nb(cur, e);
-      if (u < 0) TARVO_THROW_INTER("Constraint walk left the box");
-      const int32_t w = V(u, Prev(TwinSlot(u, r, l)));
-      crossed.push_back(u);
-      cur = u;
-      if (w == b) {
-        stop = b;
-        break;
-      }
-      const int o = exact::Orient(pa, pb, P(w));
-      if (o == 0) {
-        // A vertex inside the segment: the segment goes on from it.
-        stop = w;
-        break;
-      }
-      if (o > 0) {
-        left.push_back(w);
-        l = w;
-      } else {
-        right.push_back(w);
-        r = w;
-      }
+    while (V(t, k) != a) ++k;
+    const int32_t r = V(t, Next(k)), l = V(t, Prev(k));
+    const int orR = exact::Orient(pa, pb, P(r));
+    if (orR == 0 && r < box_) {
+      const Vect2D d = P(r) - pa, e = pb - pa;
+      if (d.x * e.x + d.y * e.y > 0) throw SegmentsMeet{{pa, pb}, {P(r), P(r)}};
     }
-    RetriangulateAlong(a, stop, crossed, left, right);
-    a = stop;
+    if (orR < 0 && exact::Orient(pa, pb, P(l)) > 0) {
+      start = t;
+      break;
+    }
+    t = Nb(t, Prev(k));
+  } while (t != t0 && t >= 0);
+  if (start < 0) TARVO_THROW_INTER("Constraint leaves no triangle at its start");
+
+  crossed_.clear();
+  left_.clear();
+  right_.clear();
+  int k = 0;
+  while (V(start, k) != a) ++k;
+  int32_t r = V(start, Next(k)), l = V(start, Prev(k));
+  right_.push_back(r);
+  left_.push_back(l);
+  crossed_.push_back(start);
+  int32_t cur = start;
+  const int64_t limit = static_cast<int64_t>(TriangleCount()) + 4;
+  for (int64_t steps = 0;; ++steps) {
+    if (steps > limit) TARVO_THROW_INTER("Constraint walk does not end");
+    // Leave cur through its edge r->l (r on the right of a->b, l on the
+    // left; cur lies on a's side of it).
+    int e = 0;
+    while (e < 3 && !(V(cur, e) == r && V(cur, Next(e)) == l)) ++e;
+    if (e == 3) TARVO_THROW_INTER("Constraint walk lost its edge");
+    if (fixed_[3 * cur + e]) throw SegmentsMeet{{pa, pb}, {P(r), P(l)}};
+    const int32_t u = Nb(cur, e);
+    if (u < 0) TARVO_THROW_INTER("Constraint walk left the box");
+    const int32_t w = V(u, Prev(TwinSlot(u, r, l)));
+    crossed_.push_back(u);
+    cur = u;
+    if (w == b) break;
+    const int o = exact::Orient(pa, pb, P(w));
+    if (o == 0) throw SegmentsMeet{{pa, pb}, {P(w), P(w)}};
+    if (o > 0) {
+      left_.push_back(w);
+      l = w;
+    } else {
+      right_.push_back(w);
+      r = w;
+    }
   }
+  RetriangulateAlong(a, b, crossed_, left_, right_);
 }
 
 void Mesh::RetriangulateAlong(int32_t a, int32_t b, const std::vector<int32_t>& crossed,
