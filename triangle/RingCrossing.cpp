@@ -1,5 +1,6 @@
 // A left-to-right sweep (Shamos and Hoey): edges enter the status at their
-// lexicographically smaller end and leave at the larger; each pair that
+// lexicographically smaller end and leave at the larger (a monotone chain of
+// ring edges enters once and passes from edge to edge); each pair that
 // becomes adjacent in the status is tested exactly. Before the leftmost
 // contact point of two edges the status order is consistent, and at that
 // point two edges that meet there are adjacent, so the first test that
@@ -103,55 +104,135 @@ bool FindEdgeCrossing(const std::vector<Vect2D>& points, const std::vector<Index
     segments.push_back(LexLess(p, q) ? Segment{p, q, e} : Segment{q, p, e});
   }
   const size_t n = segments.size();
-  // Events by value (cache-friendly sorting): at one point, ends before
-  // starts, so that edges meeting end to end are never in the status at once.
+
+  // Runs of consecutive edges (in list order, end to start) that all head
+  // the same way lexicographically form monotone chains. The status holds
+  // chains, each standing for its current edge, so a chain's edges follow
+  // one another without leaving and entering the status again.
+  std::vector<uint32_t> chainStart;  // first segment of each chain
+  for (size_t i = 0; i < n; ++i) {
+    bool joins = false;
+    if (i > 0) {
+      const IndexedEdge& prev = edges[segments[i - 1].edge];
+      const IndexedEdge& cur = edges[segments[i].edge];
+      const bool prevUp = segments[i - 1].l == points[prev.from];
+      const bool curUp = segments[i].l == points[cur.from];
+      joins = prev.to == cur.from && prevUp == curUp;
+    }
+    if (!joins) chainStart.push_back(static_cast<uint32_t>(i));
+  }
+  const size_t chains = chainStart.size();
+  chainStart.push_back(static_cast<uint32_t>(n));
+  // Edges of chain c are segments chainStart[c] .. chainStart[c+1]-1, in
+  // sweep order forwards when the chain heads up, backwards otherwise.
+  std::vector<uint8_t> up(chains);
+  for (size_t c = 0; c < chains; ++c) {
+    const Segment& first = segments[chainStart[c]];
+    up[c] = first.l == points[edges[first.edge].from] ? 1 : 0;
+  }
+  auto nth = [&](size_t c, uint32_t k) {
+    return up[c] ? chainStart[c] + k : chainStart[c + 1] - 1 - k;
+  };
+
+  // Events by value (cache-friendly sorting). At one point: chains ending
+  // there, then chains passing on to their next edge, then chains starting,
+  // so that edges meeting end to end are never in the status at once.
+  enum : uint32_t { kEnd = 0, kAdvance = 1, kStart = 2 };
   struct Event {
     Vect2D p;
-    uint32_t segment;
-    uint32_t isStart;
+    uint32_t chain;
+    uint32_t kind;
   };
   std::vector<Event> events;
-  events.reserve(2 * n);
-  for (size_t i = 0; i < n; ++i) {
-    events.push_back(Event{segments[i].l, static_cast<uint32_t>(i), 1});
-    events.push_back(Event{segments[i].r, static_cast<uint32_t>(i), 0});
+  events.reserve(n + chains);
+  for (size_t c = 0; c < chains; ++c) {
+    const uint32_t length = chainStart[c + 1] - chainStart[c];
+    events.push_back(Event{segments[nth(c, 0)].l, static_cast<uint32_t>(c), kStart});
+    for (uint32_t k = 1; k < length; ++k) {
+      events.push_back(Event{segments[nth(c, k)].l, static_cast<uint32_t>(c), kAdvance});
+    }
+    events.push_back(Event{segments[nth(c, length - 1)].r, static_cast<uint32_t>(c), kEnd});
   }
   std::sort(events.begin(), events.end(), [](const Event& a, const Event& b) {
     if (a.p.x != b.p.x) return a.p.x < b.p.x;
     if (a.p.y != b.p.y) return a.p.y < b.p.y;
-    return a.isStart < b.isStart;
+    if (a.kind != b.kind) return a.kind < b.kind;
+    return a.chain < b.chain;
   });
 
-  // The status's nodes come from a pool: one allocation per edge would cost
-  // more than the sweep itself.
+  // current[c]: the segment chain c stands for. The status's nodes come from
+  // a pool: one allocation per chain would cost more than the sweep.
+  std::vector<uint32_t> current(chains, 0);
+  std::vector<uint32_t> step(chains, 0);
+  struct ChainOrder {
+    const std::vector<uint32_t>* current;
+    BelowOrder below;
+    bool operator()(uint32_t a, uint32_t b) const {
+      if (a == b) return false;
+      const uint32_t sa = (*current)[a], sb = (*current)[b];
+      if (sa == sb) return a < b;
+      if (below(sa, sb)) return true;
+      if (below(sb, sa)) return false;
+      return a < b;
+    }
+  };
   std::pmr::unsynchronized_pool_resource pool;
-  using Status = std::pmr::set<uint32_t, BelowOrder>;
-  Status status(BelowOrder{&segments}, &pool);
-  std::vector<Status::iterator> place(n, status.end());
+  using Status = std::pmr::set<uint32_t, ChainOrder>;
+  Status status(ChainOrder{&current, BelowOrder{&segments}}, &pool);
+  std::vector<Status::iterator> place(chains, status.end());
   auto meet = [&](uint32_t a, uint32_t b) {
-    if (!MeetBadly(segments[a], segments[b])) return false;
-    *first = std::min(segments[a].edge, segments[b].edge);
-    *second = std::max(segments[a].edge, segments[b].edge);
+    const uint32_t sa = current[a], sb = current[b];
+    if (!MeetBadly(segments[sa], segments[sb])) return false;
+    *first = std::min(segments[sa].edge, segments[sb].edge);
+    *second = std::max(segments[sa].edge, segments[sb].edge);
     return true;
   };
+  auto meetNeighbours = [&](Status::iterator it) {
+    if (it != status.begin() && meet(*std::prev(it), *it)) return true;
+    const Status::iterator after = std::next(it);
+    return after != status.end() && meet(*it, *after);
+  };
 
-  for (const Event& event : events) {
-    const uint32_t id = event.segment;
-    if (!event.isStart) {
-      // Leaving: its neighbours become adjacent.
-      const Status::iterator it = place[id];
-      const Status::iterator after = std::next(it);
-      if (it != status.begin() && after != status.end() && meet(*std::prev(it), *after)) {
-        return true;
-      }
-      status.erase(it);
+  auto leave = [&](uint32_t c) {
+    // Its neighbours become adjacent.
+    const Status::iterator it = place[c];
+    const Status::iterator after = std::next(it);
+    if (it != status.begin() && after != status.end() && meet(*std::prev(it), *after)) {
+      return true;
+    }
+    status.erase(it);
+    return false;
+  };
+  auto enter = [&](uint32_t c) {
+    const Status::iterator it = status.insert(c).first;
+    place[c] = it;
+    return meetNeighbours(it);
+  };
+  for (size_t g = 0; g < events.size();) {
+    size_t end = g + 1;
+    while (end < events.size() && events[end].p == events[g].p) ++end;
+    if (end == g + 1 && events[g].kind == kAdvance) {
+      // A chain passing a vertex of its own, alone: its next edge takes the
+      // place of the last, and until the first contact the order around it
+      // stays the same.
+      const uint32_t c = events[g].chain;
+      current[c] = nth(c, ++step[c]);
+      if (meetNeighbours(place[c])) return true;
+      g = end;
       continue;
     }
-    const Status::iterator it = status.insert(id).first;
-    place[id] = it;
-    if (it != status.begin() && meet(*std::prev(it), id)) return true;
-    const Status::iterator after = std::next(it);
-    if (after != status.end() && meet(id, *after)) return true;
+    // Several chains at one point (they may swap places there): the edges
+    // ending here leave, then the edges starting here enter.
+    for (size_t k = g; k < end; ++k) {
+      if (events[k].kind != kStart && leave(events[k].chain)) return true;
+    }
+    for (size_t k = g; k < end; ++k) {
+      const uint32_t c = events[k].chain;
+      if (events[k].kind == kEnd) continue;
+      current[c] = events[k].kind == kStart ? nth(c, 0) : nth(c, ++step[c]);
+      if (enter(c)) return true;
+    }
+    g = end;
   }
   return false;
 }
