@@ -5,8 +5,6 @@
 // the work follows the changes, not the number of edges crossing a slab.
 #include <algorithm>
 #include <utility>
-#include <cstdio>
-#include <cstdlib>
 
 #include "conversion/ScanLine.h"
 #include "conversion/ScanLineSweep.h"
@@ -102,8 +100,8 @@ class MergedPairing final : public SweepListener {
     for (int32_t p = sweep_.Prev(s); p >= 0 && dirty_[p]; p = sweep_.Prev(s)) s = p;
     const int32_t outerLeft = sweep_.Prev(s);
     int64_t before = outerLeft < 0 ? 0 : winding_[outerLeft];
-    int32_t runLeft = -1;     // the run's left edge when the run began in this stretch
-    bool runBroken = false;   // the run that began before the stretch lost its right edge
+    int32_t runLeft = -1;    // the run's left edge when the run began in this stretch
+    bool runBroken = false;  // the run that began before the stretch lost its right edge
     for (int32_t e = s; e >= 0;) {
       const bool wasDirty = dirty_[e] != 0;
       const int64_t old = winding_[e];
@@ -139,9 +137,9 @@ class MergedPairing final : public SweepListener {
       before = w;
       const int32_t next = sweep_.Next(e);
       if (!wasDirty && w == old && (next < 0 || !dirty_[next])) {
-        if (out) break;                                       // outside every run
-        if (runLeft < 0 && !runBroken) break;                 // the run from before holds
-        if (runLeft >= 0 && partner_[runLeft] >= 0) break;    // the run kept its trapezoid
+        if (out) break;                                     // outside every run
+        if (runLeft < 0 && !runBroken) break;               // the run from before holds
+        if (runLeft >= 0 && partner_[runLeft] >= 0) break;  // the run kept its trapezoid
       }
       e = next;
     }

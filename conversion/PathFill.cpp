@@ -17,10 +17,13 @@ namespace tarvo::conversion {
 /// The fill mode value of the winding rule.
 inline constexpr int32_t kFillModeWinding = 2;
 
+bool HostFillsNonzero(const PlotJob& job) {
+  return job.path.fillRule || job.fillMode == kFillModeWinding;
+}
+
 void FillPath(const PlotDriver& driver, PlotJob& job) {
   if (job.path.figures.empty()) return;
-  const bool nonzero = job.path.fillRule || job.fillMode == kFillModeWinding;
-  ScanLineFill(driver, job, job.path, nonzero);
+  ScanLineFill(driver, job, job.path, HostFillsNonzero(job));
 }
 
 void ScanLineFill(const PlotDriver& driver, PlotJob& job, const DrawingPath& path,
@@ -47,8 +50,8 @@ class TrapezoidWriter {
 
   void Emit(Point lLo, Point lHi, Point rHi, Point rLo) {
     const DrawingPoint p1 = Map(lLo), p2 = Map(lHi), p3 = Map(rHi), p4 = Map(rLo);
-    AppendRecord(job_, jww::CDataSolid(attributes_, p1.x, p1.y, p2.x, p2.y, p3.x, p3.y, p4.x,
-                                       p4.y, job_.currentColour));
+    AppendRecord(job_, jww::CDataSolid(attributes_, p1.x, p1.y, p2.x, p2.y, p3.x, p3.y, p4.x, p4.y,
+                                       job_.currentColour));
   }
 
  private:
@@ -87,7 +90,8 @@ void ScanLineFill(const PlotDriver& driver, PlotJob& job, const std::vector<Figu
   std::vector<scanline::Segment> segments;
   for (const FigureView& f : figures) {
     if (f.count < 3 || f.points == nullptr) continue;
-    for (int32_t k = 1; k < f.count; ++k) segments.push_back({at(f.points[k - 1]), at(f.points[k])});
+    for (int32_t k = 1; k < f.count; ++k)
+      segments.push_back({at(f.points[k - 1]), at(f.points[k])});
     if (f.closed) segments.push_back({at(f.points[f.count - 1]), at(f.points[0])});
   }
   if (segments.empty()) return;

@@ -14,9 +14,13 @@ struct PlotJob;
 
 namespace tarvo::conversion {
 
-/// The fill-path callback: fills the job's path, which stays recorded. The
-/// last fill mode 2 (winding) selects the nonzero rule, anything else even-odd.
+/// The fill-path callback: fills the job's path, which stays recorded, by
+/// the host's rule.
 void FillPath(const PlotDriver& driver, PlotJob& job);
+
+/// The host's fill rule: nonzero winding when the last fill mode is 2
+/// (winding), even-odd otherwise.
+bool HostFillsNonzero(const PlotJob& job);
 
 /// Appends the trapezoid solids that cover the path's figures of three or
 /// more points, by even-odd or nonzero winding: exactly that region, each

@@ -1,6 +1,7 @@
 #include "conversion/PolygonOutput.h"
 
 #include <new>
+#include <vector>
 
 #include "conversion/Append.h"
 #include "conversion/DrawingPath.h"
@@ -9,6 +10,7 @@
 #include "driver/PlotJob.h"
 #include "jww/Records.h"
 #include "triangle/PolygonRings.h"
+#include "triangle/RingCrossing.h"
 
 namespace tarvo::conversion {
 
@@ -21,7 +23,7 @@ void DrawPolygon(const PlotDriver& driver, PlotJob& job, const DevicePoint* poin
   if (count <= 4) {
     DirectSolid(driver, job, points, count);
   } else {
-    TriangulatedSolids(driver, job, points, count);
+    LargePolygon(driver, job, points, count);
   }
 }
 
@@ -32,21 +34,42 @@ void DirectSolid(const PlotDriver& driver, PlotJob& job, const DevicePoint* poin
   const DrawingPoint p1 = map(points[1].x, points[1].y);
   const DrawingPoint p2 = map(points[2].x, points[2].y);
   const DrawingPoint p3 = count == 4 ? map(points[3].x, points[3].y) : p2;
-  AppendRecord(job, jww::CDataSolid(SolidAttributes(job), p0.x, p0.y, p1.x, p1.y, p2.x, p2.y, p3.x, p3.y,
-                                    job.currentColour));
+  AppendRecord(job, jww::CDataSolid(SolidAttributes(job), p0.x, p0.y, p1.x, p1.y, p2.x, p2.y, p3.x,
+                                    p3.y, job.currentColour));
 }
 
 }  // namespace tarvo::conversion
 
 namespace tarvo::conversion {
 
+void LargePolygon(const PlotDriver& driver, PlotJob& job, const DevicePoint* points,
+                  int32_t count) {
+  if (points == nullptr || count < 0 || !HasDocument(job)) return;
+  // A crossing ring never reaches the triangulator: its triangles would miss
+  // parts of the region or cover parts twice. The scan lines fill it as the
+  // host meant, and just as well a ring the triangulator gave up on, so that
+  // no polygon is lost.
+  if (RingCrossesItself(points, count) || !TriangulatedSolids(driver, job, points, count)) {
+    ScanLineFill(driver, job, {FigureView{points, count, true}}, HostFillsNonzero(job));
+  }
+}
+
+bool RingCrossesItself(const DevicePoint* points, int32_t count) {
+  if (points == nullptr || count < 2) return false;
+  std::vector<triangle::Vect2D> ring;
+  ring.reserve(static_cast<size_t>(count) + 1);
+  for (int32_t i = 0; i < count; ++i) ring.push_back({double(points[i].x), double(points[i].y)});
+  const bool closed = points[0].x == points[count - 1].x && points[0].y == points[count - 1].y;
+  if (!closed) ring.push_back(ring.front());
+  return triangle::RingsCross(ring, {static_cast<int32_t>(ring.size())});
+}
+
 // One ring of the polygon's points in drawing millimetres, closed once; each
 // triangle (a, b, c) becomes a solid (a, a, b, c) in the fill's own colour,
-// like a direct solid: a fill's colour must not depend on its shape. A polygon that the triangulator gives up on is filled by scan
-// lines instead (even-odd, its own ring), so that no polygon is lost.
-void TriangulatedSolids(const PlotDriver& driver, PlotJob& job, const DevicePoint* points,
+// like a direct solid: a fill's colour must not depend on its shape.
+bool TriangulatedSolids(const PlotDriver& driver, PlotJob& job, const DevicePoint* points,
                         int32_t count) {
-  if (points == nullptr || count < 0 || !HasDocument(job)) return;
+  if (points == nullptr || count < 0 || !HasDocument(job)) return true;
   bool triangulated = false;
   triangle::PolygonRings rings;
   try {
@@ -69,10 +92,7 @@ void TriangulatedSolids(const PlotDriver& driver, PlotJob& job, const DevicePoin
     // limits) ends this route only.
     triangulated = false;
   }
-  if (!triangulated) {
-    ScanLineFill(driver, job, {FigureView{points, count, true}}, false);
-    return;
-  }
+  if (!triangulated) return false;
   const jww::EntityAttributes attributes = SolidAttributes(job);
   triangle::Vect2D corner[3];
   for (size_t i = 0; i < rings.triangles.size(); ++i) {
@@ -81,6 +101,7 @@ void TriangulatedSolids(const PlotDriver& driver, PlotJob& job, const DevicePoin
                                       corner[0].y, corner[1].x, corner[1].y, corner[2].x,
                                       corner[2].y, job.currentColour));
   }
+  return true;
 }
 
 }  // namespace tarvo::conversion

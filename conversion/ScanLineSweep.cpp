@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <utility>
 
+#include "conversion/Int128.h"
+
 namespace tarvo::conversion::scanline {
 
 namespace {
 
-using Wide = __int128;
+using Wide = Int128;
 
 // x·(y1 − y0) of the edge's line at the integer height y, exactly.
 Wide ScaledXAt(const SweepEdge& g, int64_t y) {
@@ -205,12 +207,17 @@ void Sweep::Schedule(int32_t a, int32_t b) {
   const Wide dxp = p.x1 - p.x0, dxq = q.x1 - q.x0;
   const Wide ap = Wide(p.x0) * dp - dxp * p.y0, aq = Wide(q.x0) * dq - dxq * q.y0;
   Wide num = aq * dp - ap * dq, den = dxp * dq - dxq * dp;
-  if (den < 0) {
+  if (den.Negative()) {
     num = -num;
     den = -den;
   }
-  const Wide whole = num / den, rest = num % den;
-  double y = static_cast<double>(whole) + static_cast<double>(rest) / static_cast<double>(den);
+  // Out of the span only where the order was off by rounding: then the
+  // present height, without the exact quotient (which could be huge).
+  const double estimate = num.ToDouble() / den.ToDouble();
+  double y = current_;
+  if (estimate > current_ - 1 && estimate < static_cast<double>(top) + 1) {
+    y = RoundedQuotient(num, den);
+  }
   y = std::min(std::max(y, current_), static_cast<double>(top));
   crossings_.push_back({y, a, b});
   std::push_heap(crossings_.begin(), crossings_.end(), [](const Crossing& u, const Crossing& v) {

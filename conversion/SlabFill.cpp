@@ -43,7 +43,8 @@ void OrderCrossings(std::vector<Crossing>& c) {
   if (c.size() > kExchangeSortLimit) return;
   for (size_t i = 1; i < c.size(); ++i) {
     if (c[i].x == c[i - 1].x) {
-      std::sort(c.begin(), c.end(), [](const Crossing& a, const Crossing& b) { return a.id < b.id; });
+      std::sort(c.begin(), c.end(),
+                [](const Crossing& a, const Crossing& b) { return a.id < b.id; });
       ExchangeSort(c);
       return;
     }

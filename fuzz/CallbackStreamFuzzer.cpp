@@ -9,9 +9,12 @@
 // target yet; every document that ends with an open file leaves a drawing
 // that decodes and holds exactly the records the driver had collected, with
 // finite coordinates, and a failed one leaves nothing; no temporary file
-// stays; the table is empty after RemoveCallbacks.
+// stays; the solids of each polygon and path fill cover exactly the region
+// of its rings by the rule it was filled with; the table is empty after
+// RemoveCallbacks.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -21,15 +24,16 @@
 #include <string>
 #include <vector>
 
+#include "conversion/PathFill.h"
+#include "conversion/PolygonOutput.h"
 #include "driver/PlotDriver.h"
 #include "driver/PlotJob.h"
 #include "fuzz/FuzzSupport.h"
-#include "fuzz/SimpleRings.h"
 #include "host/DocumentLimits.h"
 #include "host/PlotContext.h"
 #include "jww/Reader.h"
 #include "platform/Ui.h"
-#include "triangle/MeshCheck.h"
+#include "tests/conversion/RegionArea.h"
 
 namespace {
 
@@ -100,41 +104,48 @@ bool Finite(const jww::EntitySet& set) {
 }
 
 // Coverage: the solids that one polygon or path fill added cover exactly the
-// even-odd region of its rings, checked where that region is well defined
-// (small integer corners, simple rings apart from each other).
-void AddRing(triangle::PolygonRings& rings, const DevicePoint* points, int32_t count) {
-  for (int32_t i = 0; i < count; ++i)
-    rings.points.push_back({double(points[i].x), double(points[i].y)});
-  rings.points.push_back({double(points[0].x), double(points[0].y)});
-  rings.ringSizes.push_back(count + 1);
+// region of its rings by the rule it was filled with (crossing rings
+// included), checked where the independent area is cheap and exact: small
+// integer corners, a few hundred edges.
+void AddRing(std::vector<testing::DeviceRing>& rings, const DevicePoint* points, int32_t count) {
+  rings.emplace_back(points, points + count);
 }
 
-bool SmallCorners(const triangle::PolygonRings& rings) {
-  for (const auto& p : rings.points)
-    if (std::fabs(p.x) > (1 << 20) || std::fabs(p.y) > (1 << 20)) return false;
-  return true;
+bool Checkable(const std::vector<testing::DeviceRing>& rings) {
+  size_t edges = 0;
+  for (const auto& ring : rings) {
+    edges += ring.size();
+    for (const DevicePoint& p : ring)
+      if (std::abs(int64_t(p.x)) > (1 << 20) || std::abs(int64_t(p.y)) > (1 << 20)) return false;
+  }
+  return edges > 0 && edges <= 400;
 }
 
 void CheckCoverage(const PlotDriver& driver, const PlotJob& job,
-                   const triangle::PolygonRings& rings, size_t solidsBefore) {
-  if (job.document == nullptr || rings.ringSizes.empty() || !SmallCorners(rings) ||
-      !fuzz::SimpleAndSeparate(rings)) {
-    return;
-  }
+                   const std::vector<testing::DeviceRing>& rings, bool nonzero,
+                   size_t solidsBefore) {
+  if (job.document == nullptr || !Checkable(rings)) return;
   const double resolution = driver.settings.resolution > 0 ? driver.settings.resolution : 2540;
   const double mm = 25.4 / resolution;
-  const double expected = std::fabs(triangle::check::EvenOddArea(rings)) * mm * mm;
-  double covered = 0;
+  const double expected = testing::RegionArea(rings, nonzero) * mm * mm;
+  double covered = 0, extent = 0;
   const auto& solids = job.document->entities.solids;
   for (size_t i = solidsBefore; i < solids.size(); ++i) {
     const jww::CDataSolid& q = solids[i];
+    for (double v : {q.p1X, q.p1Y, q.p2X, q.p2Y, q.p3X, q.p3Y, q.p4X, q.p4Y})
+      extent = std::max(extent, std::fabs(v));
     covered += std::fabs((q.p1X * q.p2Y - q.p2X * q.p1Y) + (q.p2X * q.p3Y - q.p3X * q.p2Y) +
                          (q.p3X * q.p4Y - q.p4X * q.p3Y) + (q.p4X * q.p1Y - q.p1X * q.p4Y)) /
                2;
   }
-  TARVO_FUZZ_CHECK_MSG(
-      std::fabs(covered - expected) <= 1e-9 * expected + 1e-18,
-      "solids cover " + std::to_string(covered) + " mm2 of " + std::to_string(expected));
+  char message[120];
+  std::snprintf(message, sizeof message, "solids cover %.17g mm2 of %.17g (%s rule)", covered,
+                expected, nonzero ? "nonzero" : "even-odd");
+  // Beside the relative bound, the rounding of each corner (an ulp of the
+  // coordinates over the solid's height): coinciding edges traced from
+  // opposite ends leave slivers of that width where the region has none.
+  const double slack = 1e-15 * extent * extent * static_cast<double>(solids.size() - solidsBefore);
+  TARVO_FUZZ_CHECK_MSG(std::fabs(covered - expected) <= 1e-9 * expected + slack + 1e-18, message);
 }
 
 size_t SolidCount(const PlotJob* job) {
@@ -303,9 +314,15 @@ void Step(Player& p, Setup& setup, fuzz::FuzzInput& in) {
       const size_t before = SolidCount(c->job);
       CheckDrawn(*c, p.Entry<entry::kPolygon>()(c, points.data(), count));
       if (drawn && count >= 3 && !DocumentFailed(*c)) {
-        triangle::PolygonRings rings;
-        AddRing(rings, points.data(), count);
-        CheckCoverage(*p.driver, *c->job, rings, before);
+        // A direct solid takes a crossing quadrilateral as it is; a larger
+        // crossing ring is filled by the host's rule, any other by even-odd.
+        const bool crosses = conversion::RingCrossesItself(points.data(), count);
+        if (count > 4 || !crosses) {
+          std::vector<testing::DeviceRing> rings;
+          AddRing(rings, points.data(), count);
+          CheckCoverage(*p.driver, *c->job, rings,
+                        count > 4 && crosses && conversion::HostFillsNonzero(*c->job), before);
+        }
       }
       break;
     }
@@ -323,21 +340,22 @@ void Step(Player& p, Setup& setup, fuzz::FuzzInput& in) {
       break;
     case 9:
     case 10: {
-      // The rings as recorded; with several of them only the even-odd rule
-      // gives the region the checker knows.
-      triangle::PolygonRings rings;
+      // The figures as recorded; those of fewer than three points take no part.
+      std::vector<testing::DeviceRing> rings;
       const PlotJob* job = c->job;
-      const bool evenOdd = job != nullptr && !job->path.fillRule && job->fillMode != 2;
-      if (job != nullptr && (evenOdd || job->path.figures.size() == 1)) {
+      const bool nonzero = job != nullptr && conversion::HostFillsNonzero(*job);
+      if (job != nullptr) {
         for (const conversion::PathFigure* figure : job->path.figures) {
-          AddRing(rings, figure->points, figure->count);
+          if (figure->count >= 3) AddRing(rings, figure->points, figure->count);
         }
       }
       const size_t before = SolidCount(job);
       auto fill = (in.Take<uint8_t>() & 1) != 0 ? p.Entry<entry::kFillPath>()
                                                 : p.Entry<entry::kFillPathAlt>();
       CheckDrawn(*c, fill(c));
-      if (c->job != nullptr && !DocumentFailed(*c)) CheckCoverage(*p.driver, *c->job, rings, before);
+      if (c->job != nullptr && !DocumentFailed(*c)) {
+        CheckCoverage(*p.driver, *c->job, rings, nonzero, before);
+      }
       break;
     }
     case 11: {

@@ -23,18 +23,25 @@ std::map<std::string, Held>& Locks() {
   return *locks;
 }
 
+// Whatever throws (no memory for the map or the lock file's name) leaves the
+// mutex free: a mutex left locked would stop every later call, and hang a
+// forked child for good.
 platform::SystemError Enter(const std::string& path) {
-  Mutex().lock();
-  Held& held = Locks()[path];
-  if (held.depth == 0) {
+  std::unique_lock guard(Mutex());
+  auto found = Locks().find(path);
+  if (found == Locks().end()) {
+    Held held;
     platform::SystemError error = platform::LockFile(path + ".lock", held.file);
-    if (error != 0) {
-      Locks().erase(path);
-      Mutex().unlock();
-      return error;
+    if (error != 0) return error;
+    try {
+      found = Locks().emplace(path, held).first;
+    } catch (...) {
+      platform::UnlockFile(held.file);
+      throw;
     }
   }
-  ++held.depth;
+  ++found->second.depth;
+  guard.release();  // held until Leave
   return 0;
 }
 

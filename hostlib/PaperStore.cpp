@@ -44,7 +44,8 @@ struct Snapshot {
   std::vector<PaperSize> papers;
   platform::FileStamp stamp;
 };
-std::mutex snapshotMutex;
+// Recursive: a fill without a count reads, and a read may seed.
+std::recursive_mutex snapshotMutex;
 std::map<std::string, Snapshot> snapshots;
 
 // A record as the file keeps it: the name cut to 63 bytes, the rest zero.
@@ -68,8 +69,13 @@ void SeedPaperFile(const std::string& nativePath) {
   std::vector<PaperSize> papers = DefaultPapers();
   if (!EnsureFolder(ParentFolder(nativePath))) return;
   // Never over a list that appeared meanwhile (another process seeding or writing).
-  WriteFileAtomically(nativePath, FormatPaperText(papers.data(), papers.size()),
-                      FileExisting::kKeep);
+  if (!WriteFileAtomically(nativePath, FormatPaperText(papers.data(), papers.size()),
+                           FileExisting::kKeep))
+    return;
+  // What this process wrote it knows: an older read of a list that was there
+  // before (and is gone) no longer counts.
+  std::lock_guard guard(snapshotMutex);
+  snapshots[nativePath] = {std::move(papers), platform::StampOf(nativePath)};
 }
 
 std::vector<PaperSize> ReadPapers(const std::string& nativePath) {

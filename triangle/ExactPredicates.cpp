@@ -192,6 +192,10 @@ int InCircleExact(const Vect2D& a, const Vect2D& b, const Vect2D& c, const Vect2
 }  // namespace
 
 int Orient(const Vect2D& a, const Vect2D& b, const Vect2D& c) {
+  // A difference of doubles is zero exactly when they are equal, so a zero
+  // factor in both products (a repeated point, an axis-parallel pair) makes
+  // the determinant exactly zero; products that merely underflow do not.
+  if ((a.x == c.x || b.y == c.y) && (a.y == c.y || b.x == c.x)) return 0;
   const double left = (a.x - c.x) * (b.y - c.y);
   const double right = (a.y - c.y) * (b.x - c.x);
   const double det = left - right;

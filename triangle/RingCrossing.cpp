@@ -1,5 +1,6 @@
 // A left-to-right sweep (Shamos and Hoey): edges enter the status at their
-// lexicographically smaller end and leave at the larger; each pair that
+// lexicographically smaller end and leave at the larger (a monotone chain of
+// ring edges enters once and passes from edge to edge); each pair that
 // becomes adjacent in the status is tested exactly. Before the leftmost
 // contact point of two edges the status order is consistent, and at that
 // point two edges that meet there are adjacent, so the first test that
@@ -8,7 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
+#include <memory_resource>
 #include <set>
 
 #include "triangle/ExactPredicates.h"
@@ -27,6 +28,26 @@ struct Segment {
 
 // True when the two segments meet anywhere but in one shared end point.
 bool MeetBadly(const Segment& a, const Segment& b) {
+  // Neighbours along a ring share an end: they meet badly only by running
+  // back over each other.
+  const Vect2D* shared = nullptr;
+  const Vect2D* ea = nullptr;
+  const Vect2D* eb = nullptr;
+  if (a.l == b.l) {
+    shared = &a.l, ea = &a.r, eb = &b.r;
+  } else if (a.l == b.r) {
+    shared = &a.l, ea = &a.r, eb = &b.l;
+  } else if (a.r == b.l) {
+    shared = &a.r, ea = &a.l, eb = &b.r;
+  } else if (a.r == b.r) {
+    shared = &a.r, ea = &a.l, eb = &b.l;
+  }
+  if (shared != nullptr) {
+    if (*ea == *eb) return true;  // the same edge twice
+    if (exact::Orient(*shared, *ea, *eb) != 0) return false;
+    // Collinear: overlapping when both run the same way from the shared end.
+    return LexLess(*shared, *ea) == LexLess(*shared, *eb);
+  }
   const int o1 = exact::Orient(a.l, a.r, b.l);
   const int o2 = exact::Orient(a.l, a.r, b.r);
   if (o1 * o2 > 0) return false;
@@ -40,9 +61,8 @@ bool MeetBadly(const Segment& a, const Segment& b) {
     const Vect2D& hi = LexLess(a.r, b.r) ? a.r : b.r;
     return LexLess(lo, hi);
   }
-  // One contact point; harmless only when it is a shared end.
-  const bool shared = a.l == b.l || a.l == b.r || a.r == b.l || a.r == b.r;
-  return !shared;
+  // One contact point, and no shared end.
+  return true;
 }
 
 // "a lies below b" along the sweep while both are in the status.
@@ -84,47 +104,135 @@ bool FindEdgeCrossing(const std::vector<Vect2D>& points, const std::vector<Index
     segments.push_back(LexLess(p, q) ? Segment{p, q, e} : Segment{q, p, e});
   }
   const size_t n = segments.size();
-  std::vector<uint32_t> byStart(n), byEnd(n);
-  std::iota(byStart.begin(), byStart.end(), 0u);
-  std::iota(byEnd.begin(), byEnd.end(), 0u);
-  std::sort(byStart.begin(), byStart.end(),
-            [&](uint32_t a, uint32_t b) { return LexLess(segments[a].l, segments[b].l); });
-  std::sort(byEnd.begin(), byEnd.end(),
-            [&](uint32_t a, uint32_t b) { return LexLess(segments[a].r, segments[b].r); });
 
-  using Status = std::set<uint32_t, BelowOrder>;
-  Status status(BelowOrder{&segments});
-  std::vector<Status::iterator> place(n, status.end());
-  auto meet = [&](uint32_t a, uint32_t b) {
-    if (!MeetBadly(segments[a], segments[b])) return false;
-    *first = std::min(segments[a].edge, segments[b].edge);
-    *second = std::max(segments[a].edge, segments[b].edge);
-    return true;
+  // Runs of consecutive edges (in list order, end to start) that all head
+  // the same way lexicographically form monotone chains. The status holds
+  // chains, each standing for its current edge, so a chain's edges follow
+  // one another without leaving and entering the status again.
+  std::vector<uint32_t> chainStart;  // first segment of each chain
+  for (size_t i = 0; i < n; ++i) {
+    bool joins = false;
+    if (i > 0) {
+      const IndexedEdge& prev = edges[segments[i - 1].edge];
+      const IndexedEdge& cur = edges[segments[i].edge];
+      const bool prevUp = segments[i - 1].l == points[prev.from];
+      const bool curUp = segments[i].l == points[cur.from];
+      joins = prev.to == cur.from && prevUp == curUp;
+    }
+    if (!joins) chainStart.push_back(static_cast<uint32_t>(i));
+  }
+  const size_t chains = chainStart.size();
+  chainStart.push_back(static_cast<uint32_t>(n));
+  // Edges of chain c are segments chainStart[c] .. chainStart[c+1]-1, in
+  // sweep order forwards when the chain heads up, backwards otherwise.
+  std::vector<uint8_t> up(chains);
+  for (size_t c = 0; c < chains; ++c) {
+    const Segment& first = segments[chainStart[c]];
+    up[c] = first.l == points[edges[first.edge].from] ? 1 : 0;
+  }
+  auto nth = [&](size_t c, uint32_t k) {
+    return up[c] ? chainStart[c] + k : chainStart[c + 1] - 1 - k;
   };
 
-  size_t s = 0, e = 0;
-  while (e < n) {
-    // The next event point: the smallest pending start or end.
-    Vect2D q = segments[byEnd[e]].r;
-    if (s < n && LexLess(segments[byStart[s]].l, q)) q = segments[byStart[s]].l;
-    // Edges ending here leave first; their neighbours become adjacent.
-    for (; e < n && segments[byEnd[e]].r == q; ++e) {
-      const uint32_t id = byEnd[e];
-      const Status::iterator it = place[id];
-      Status::iterator after = std::next(it);
-      if (it != status.begin() && after != status.end() && meet(*std::prev(it), *after)) {
-        return true;
-      }
-      status.erase(it);
+  // Events by value (cache-friendly sorting). At one point: chains ending
+  // there, then chains passing on to their next edge, then chains starting,
+  // so that edges meeting end to end are never in the status at once.
+  enum : uint32_t { kEnd = 0, kAdvance = 1, kStart = 2 };
+  struct Event {
+    Vect2D p;
+    uint32_t chain;
+    uint32_t kind;
+  };
+  std::vector<Event> events;
+  events.reserve(n + chains);
+  for (size_t c = 0; c < chains; ++c) {
+    const uint32_t length = chainStart[c + 1] - chainStart[c];
+    events.push_back(Event{segments[nth(c, 0)].l, static_cast<uint32_t>(c), kStart});
+    for (uint32_t k = 1; k < length; ++k) {
+      events.push_back(Event{segments[nth(c, k)].l, static_cast<uint32_t>(c), kAdvance});
     }
-    for (; s < n && segments[byStart[s]].l == q; ++s) {
-      const uint32_t id = byStart[s];
-      const Status::iterator it = status.insert(id).first;
-      place[id] = it;
-      if (it != status.begin() && meet(*std::prev(it), id)) return true;
-      const Status::iterator after = std::next(it);
-      if (after != status.end() && meet(id, *after)) return true;
+    events.push_back(Event{segments[nth(c, length - 1)].r, static_cast<uint32_t>(c), kEnd});
+  }
+  std::sort(events.begin(), events.end(), [](const Event& a, const Event& b) {
+    if (a.p.x != b.p.x) return a.p.x < b.p.x;
+    if (a.p.y != b.p.y) return a.p.y < b.p.y;
+    if (a.kind != b.kind) return a.kind < b.kind;
+    return a.chain < b.chain;
+  });
+
+  // current[c]: the segment chain c stands for. The status's nodes come from
+  // a pool: one allocation per chain would cost more than the sweep.
+  std::vector<uint32_t> current(chains, 0);
+  std::vector<uint32_t> step(chains, 0);
+  struct ChainOrder {
+    const std::vector<uint32_t>* current;
+    BelowOrder below;
+    bool operator()(uint32_t a, uint32_t b) const {
+      if (a == b) return false;
+      const uint32_t sa = (*current)[a], sb = (*current)[b];
+      if (sa == sb) return a < b;
+      if (below(sa, sb)) return true;
+      if (below(sb, sa)) return false;
+      return a < b;
     }
+  };
+  std::pmr::unsynchronized_pool_resource pool;
+  using Status = std::pmr::set<uint32_t, ChainOrder>;
+  Status status(ChainOrder{&current, BelowOrder{&segments}}, &pool);
+  std::vector<Status::iterator> place(chains, status.end());
+  auto meet = [&](uint32_t a, uint32_t b) {
+    const uint32_t sa = current[a], sb = current[b];
+    if (!MeetBadly(segments[sa], segments[sb])) return false;
+    *first = std::min(segments[sa].edge, segments[sb].edge);
+    *second = std::max(segments[sa].edge, segments[sb].edge);
+    return true;
+  };
+  auto meetNeighbours = [&](Status::iterator it) {
+    if (it != status.begin() && meet(*std::prev(it), *it)) return true;
+    const Status::iterator after = std::next(it);
+    return after != status.end() && meet(*it, *after);
+  };
+
+  auto leave = [&](uint32_t c) {
+    // Its neighbours become adjacent.
+    const Status::iterator it = place[c];
+    const Status::iterator after = std::next(it);
+    if (it != status.begin() && after != status.end() && meet(*std::prev(it), *after)) {
+      return true;
+    }
+    status.erase(it);
+    return false;
+  };
+  auto enter = [&](uint32_t c) {
+    const Status::iterator it = status.insert(c).first;
+    place[c] = it;
+    return meetNeighbours(it);
+  };
+  for (size_t g = 0; g < events.size();) {
+    size_t end = g + 1;
+    while (end < events.size() && events[end].p == events[g].p) ++end;
+    if (end == g + 1 && events[g].kind == kAdvance) {
+      // A chain passing a vertex of its own, alone: its next edge takes the
+      // place of the last, and until the first contact the order around it
+      // stays the same.
+      const uint32_t c = events[g].chain;
+      current[c] = nth(c, ++step[c]);
+      if (meetNeighbours(place[c])) return true;
+      g = end;
+      continue;
+    }
+    // Several chains at one point (they may swap places there): the edges
+    // ending here leave, then the edges starting here enter.
+    for (size_t k = g; k < end; ++k) {
+      if (events[k].kind != kStart && leave(events[k].chain)) return true;
+    }
+    for (size_t k = g; k < end; ++k) {
+      const uint32_t c = events[k].chain;
+      if (events[k].kind == kEnd) continue;
+      current[c] = events[k].kind == kStart ? nth(c, 0) : nth(c, ++step[c]);
+      if (enter(c)) return true;
+    }
+    g = end;
   }
   return false;
 }

@@ -1,11 +1,12 @@
 // The two routes behind PolygonRings::Triangulate and the choice between
 // them. Both read the rings with ReadRings (same merging, same indices) and
-// refuse rings that cross. The specified route runs while the polygon has
-// at most kSpecifiedRouteNodes nodes and its work (walk steps, cavity
-// triangles, recovery steps) stays within kWorkPerNodeLog * n * log2(n);
-// otherwise, and whenever it gives up, the constrained Delaunay route runs.
-// The choice depends on counts only, so a polygon always takes the same
-// route.
+// refuse rings that cross: the specified route after the sweep of
+// RingCrossing.h, the other by what its recovery meets. The specified route
+// runs while the polygon has at most kSpecifiedRouteNodes nodes and its work
+// (walk steps, cavity triangles, recovery steps) stays within
+// kWorkPerNodeLog * n * log2(n); otherwise, and whenever it gives up, the
+// constrained Delaunay route runs. The choice depends on counts only, so a
+// polygon always takes the same route.
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -62,6 +63,22 @@ bool RunRobust(PolygonRings& rings, const HGrid& grid, const Outline& outline) {
   std::vector<std::array<int32_t, 3>> triangles;
   try {
     triangles = cdt::TriangulateSegments(outline.positions, outline.segments);
+  } catch (const cdt::SegmentsMeet& meet) {
+    std::fflush(stdout);
+    const Vect2D* e = meet.segment;
+    const Vect2D* o = meet.other;
+    if (o[0] == o[1]) {
+      std::fprintf(stderr,
+                   "triangulation refused: the rings cross, edge (%.17g, %.17g)-(%.17g, %.17g) "
+                   "passes through vertex (%.17g, %.17g)\n",
+                   e[0].x, e[0].y, e[1].x, e[1].y, o[0].x, o[0].y);
+    } else {
+      std::fprintf(stderr,
+                   "triangulation refused: the rings cross, edge (%.17g, %.17g)-(%.17g, %.17g) "
+                   "meets edge (%.17g, %.17g)-(%.17g, %.17g)\n",
+                   e[0].x, e[0].y, e[1].x, e[1].y, o[0].x, o[0].y, o[1].x, o[1].y);
+    }
+    return false;
   } catch (Except* e) {
     const std::unique_ptr<Except> owned(e);
     std::fflush(stdout);
@@ -89,19 +106,22 @@ bool TriangulateUnchecked(PolygonRings& rings, Strategy strategy) {
   return RunSpecified(rings, strategy, false);
 }
 
+// The constrained Delaunay route finds crossing rings on its own, in the
+// recovery, at no extra cost: the sweep runs only before the specified route.
 bool TriangulateRobust(PolygonRings& rings) {
   HGrid grid;
   Outline outline;
-  if (!ReadAndCheck(rings, grid, outline, true)) return false;
+  ReadAndCheck(rings, grid, outline, false);
   return RunRobust(rings, grid, outline);
 }
 
 bool PolygonRings::Triangulate() {
   HGrid grid(Strategy::kFast);
   Outline outline;
-  if (!ReadAndCheck(*this, grid, outline, true)) return false;
+  ReadAndCheck(*this, grid, outline, false);
   const size_t nodes = outline.positions.size();
   if (nodes <= kSpecifiedRouteNodes) {
+    if (ReportCrossing(outline.positions, outline.segments, stderr)) return false;
     grid.SetWorkBudget(WorkBudget(nodes));
     try {
       if (grid.Generate()) {

@@ -1,5 +1,5 @@
 // PDF and SVG input from document to drawing, phase by phase: the libraries
-// (MuPDF interpreting the page; for SVG first librsvg and cairo drawing it
+// (poppler interpreting the page; for SVG first librsvg and cairo drawing it
 // into a PDF page), our replay of the page into host calls, and the driver
 // with its writing at end-document. One run reports pages per second and
 // each phase's share of the time, for a page of 10,000 paths and an SVG of
@@ -161,7 +161,7 @@ void BM_Phases(benchmark::State& state, Convert convert) {
   double conversion = 0, interpretation = 0, replay = 0, driver = 0;
   for (auto _ : state) {
     // The libraries: the input into PDF bytes (librsvg and cairo for SVG),
-    // then MuPDF opening the document and interpreting the page alone.
+    // then poppler opening the document and interpreting the page alone.
     auto start = Clock::now();
     std::vector<unsigned char> bytes = convert();
     conversion += Since(start);

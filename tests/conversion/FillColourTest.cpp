@@ -18,7 +18,9 @@ struct Route {
 
 const Route kRoutes[] = {
     {"direct solid",
-     [](PlotSession& s) { s.Polygon({{0, 0}, {400, 0}, {400, 300}, {0, 300}}); }},
+     [](PlotSession& s) {
+       s.Polygon({{0, 0}, {400, 0}, {400, 300}, {0, 300}});
+     }},
     {"triangles",
      [](PlotSession& s) {
        s.Polygon({{0, 0}, {400, 0}, {400, 300}, {200, 300}, {200, 600}, {0, 600}});
@@ -26,7 +28,9 @@ const Route kRoutes[] = {
     // The triangulator gives up on this ring (a vertex on a segment two
     // steps on): the scan lines fill it.
     {"scan-line fallback",
-     [](PlotSession& s) { s.Polygon({{3, 0}, {7, 2}, {2, 4}, {5, 1}, {3, 3}}); }},
+     [](PlotSession& s) {
+       s.Polygon({{3, 0}, {7, 2}, {2, 4}, {5, 1}, {3, 3}});
+     }},
     {"path fill",
      [](PlotSession& s) {
        s.BeginPath();

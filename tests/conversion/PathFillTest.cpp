@@ -48,8 +48,8 @@ class PathFillTest : public ::testing::Test {
   jww::CDataSolid Solid(const RefTrapezoid& t) {
     const DrawingPoint p[4] = {Mm(t.x[0], t.y[0]), Mm(t.x[1], t.y[1]), Mm(t.x[2], t.y[2]),
                                Mm(t.x[3], t.y[3])};
-    return jww::CDataSolid(FillAttributes(session.job().attributes), p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y,
-                           p[3].x, p[3].y, session.job().currentColour);
+    return jww::CDataSolid(FillAttributes(session.job().attributes), p[0].x, p[0].y, p[1].x, p[1].y,
+                           p[2].x, p[2].y, p[3].x, p[3].y, session.job().currentColour);
   }
   PlotSession session;
 };
@@ -59,7 +59,7 @@ TEST_F(PathFillTest, RectangleIsOneTrapezoid) {
   ASSERT_EQ(solids.size(), 1u);
   EXPECT_EQ(solids[0], Solid({{0, 0, 100, 100}, {0, 50, 50, 0}}));
   EXPECT_EQ(solids[0].attributes.penColour, jww::kSolidOwnColour);
-  EXPECT_EQ(solids[0].colour, Rgb(0, 0, 255));  // the pen's: the brush came outside a bracket
+  EXPECT_EQ(solids[0].colour, Rgb(0, 0, 255));       // the pen's: the brush came outside a bracket
   EXPECT_EQ(session.job().path.figures.size(), 1u);  // the path stays
   session.FillPath();
   EXPECT_EQ(solids.size(), 2u);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/conversion/RegionArea.h"
 #include "tests/conversion/ScanLineReference.h"
 #include "tests/driver/PlotHarness.h"
 #include "tests/triangle/PolygonFamilies.h"
@@ -120,39 +121,35 @@ TEST_F(PolygonTriangulationTest, LargePolygonsAreCoveredExactly) {
   }
 }
 
-// Each way the triangulator can give up: the polygon is filled by the
-// scan lines of its own ring, even-odd, and nothing of it is lost.
-TEST_F(PolygonTriangulationTest, FailedTriangulationFallsBackToScanLines) {
+// Rings that cross or overlap themselves go to the scan lines of their own
+// ring by the host's rule without reaching the triangulator; where only the
+// specified route gives up, the constrained Delaunay route triangulates the
+// ring.
+TEST_F(PolygonTriangulationTest, CrossingOrFailedRingsGoToScanLines) {
   struct Case {
     const char* what;
     std::vector<DevicePoint> ring;
+    int32_t fillMode;
     int64_t failAllocation;  // 0: none
-    const char* report;
-    // Crossing rings go to the scan lines; where only the specified route
-    // gives up, the constrained Delaunay route triangulates the ring.
-    bool scanLines;
+    const char* report;      // null: the triangulator is not called
   };
   const std::vector<DevicePoint> hexagon = {{0, 0},     {400, 0}, {600, 300},
                                             {400, 600}, {0, 600}, {-200, 300}};
+  const std::vector<DevicePoint> crossing = {{3, 0}, {7, 2}, {2, 4}, {5, 1}, {3, 3}};
   const Case cases[] = {
-      // Rings whose edges cross are refused before any phase runs.
-      {"crossing edges",
-       {{3, 0}, {7, 2}, {2, 4}, {5, 1}, {3, 3}},
-       0,
-       "triangulation refused: the rings cross", true},
+      {"crossing edges, even-odd", crossing, 1, 0, nullptr},
+      {"crossing edges, winding", crossing, 2, 0, nullptr},
       // All points on one line: the edges overlap.
-      {"collinear ring",
-       {{0, 0}, {100, 0}, {300, 0}, {200, 0}, {400, 0}},
-       0,
-       "triangulation refused: the rings cross", true},
-      {"allocation failure, box", hexagon, 3,
-       "MEM: allocation error: 'pnd3 = MGNEW HGrdPnt( vmax)'", false},
-      {"allocation failure, cavity", hexagon, 9, "MEM: allocation error: 'psg = MGNEW HFroSeg()'",
-       false},
+      {"collinear ring", {{0, 0}, {100, 0}, {300, 0}, {200, 0}, {400, 0}}, 1, 0, nullptr},
+      {"allocation failure, box", hexagon, 1, 3,
+       "MEM: allocation error: 'pnd3 = MGNEW HGrdPnt( vmax)'"},
+      {"allocation failure, cavity", hexagon, 1, 9,
+       "MEM: allocation error: 'psg = MGNEW HFroSeg()'"},
   };
   for (const Case& c : cases) {
     PlotSession s;
     ASSERT_EQ(s.StartInFolder("x.jww"), 1);
+    s.FillMode(c.fillMode);
     // The triangulator's diagnostic files go to the current directory.
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(s.folder());
@@ -164,33 +161,35 @@ TEST_F(PolygonTriangulationTest, FailedTriangulationFallsBackToScanLines) {
     std::filesystem::current_path(previous);
     std::fflush(stdout);
     std::fflush(stderr);
-    ::testing::internal::GetCapturedStdout();
+    const std::string progress = ::testing::internal::GetCapturedStdout();
     const std::string report = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(report.find(c.report), std::string::npos) << c.what << ": " << report;
-    if (!c.scanLines) {
-      const auto& solids = s.document().entities.solids;
+    const auto& solids = s.document().entities.solids;
+    if (c.report != nullptr) {
+      EXPECT_NE(report.find(c.report), std::string::npos) << c.what << ": " << report;
       EXPECT_EQ(solids.size(), c.ring.size() - 2) << c.what;
       double area = 0;
       for (const auto& solid : solids) area += SolidArea(solid);
       EXPECT_NEAR(area, EvenOddArea(c.ring), 1e-12) << c.what;
       continue;
     }
-
-    const auto expected = ReferenceScanLine({{c.ring, true}}, false);
-    const auto& solids = s.document().entities.solids;
+    EXPECT_EQ(progress, "") << c.what;
+    EXPECT_EQ(report, "") << c.what;
+    const auto expected = ReferenceScanLine({{c.ring, true}}, c.fillMode == 2);
     ASSERT_EQ(solids.size(), expected.size()) << c.what;
     double area = 0;
     for (size_t i = 0; i < expected.size(); ++i) {
       const RefTrapezoid& t = expected[i];
       const DrawingPoint p[4] = {Mm(t.x[0], t.y[0]), Mm(t.x[1], t.y[1]), Mm(t.x[2], t.y[2]),
                                  Mm(t.x[3], t.y[3])};
-      EXPECT_EQ(solids[i], jww::CDataSolid(FillAttributes(s.job().attributes), p[0].x, p[0].y, p[1].x, p[1].y,
-                                           p[2].x, p[2].y, p[3].x, p[3].y, s.job().currentColour))
+      EXPECT_EQ(solids[i],
+                jww::CDataSolid(FillAttributes(s.job().attributes), p[0].x, p[0].y, p[1].x, p[1].y,
+                                p[2].x, p[2].y, p[3].x, p[3].y, s.job().currentColour))
           << c.what;
       area += SolidArea(solids[i]);
     }
-    EXPECT_NEAR(area, EvenOddArea(c.ring), 1e-12) << c.what;
-    if (EvenOddArea(c.ring) > 0) {
+    const double region = RegionArea({c.ring}, c.fillMode == 2) * 1e-4;
+    EXPECT_NEAR(area, region, 1e-12) << c.what;
+    if (region > 0) {
       EXPECT_FALSE(solids.empty()) << c.what;
     }
   }

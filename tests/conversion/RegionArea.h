@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "conversion/Int128.h"
 #include "host/Types.h"
 
 namespace tarvo::testing {
@@ -35,10 +36,10 @@ inline std::vector<Edge> Edges(const std::vector<DeviceRing>& rings) {
 }
 
 inline int Orient(double ax, double ay, double bx, double by, double cx, double cy) {
-  using Wide = __int128;
+  using Wide = conversion::Int128;
   const Wide d = Wide(int64_t(bx - ax)) * Wide(int64_t(cy - ay)) -
                  Wide(int64_t(by - ay)) * Wide(int64_t(cx - ax));
-  return d > 0 ? 1 : d < 0 ? -1 : 0;
+  return d.Sign();
 }
 
 // Height of the proper crossing of two edges, if they have one.
@@ -50,8 +51,7 @@ inline bool CrossingHeight(const Edge& p, const Edge& q, long double& y) {
   if (o1 * o2 >= 0 || o3 * o4 >= 0) return false;
   // p.a + t (p.b - p.a) with t = cross(q.a - p.a, q.d) / cross(p.d, q.d).
   const long double pdx = p.bx - p.ax, pdy = p.by - p.ay, qdx = q.bx - q.ax, qdy = q.by - q.ay;
-  const long double t =
-      ((q.ax - p.ax) * qdy - (q.ay - p.ay) * qdx) / (pdx * qdy - pdy * qdx);
+  const long double t = ((q.ax - p.ax) * qdy - (q.ay - p.ay) * qdx) / (pdx * qdy - pdy * qdx);
   y = p.ay + t * pdy;
   return true;
 }
@@ -106,27 +106,31 @@ inline bool InRegion(const std::vector<DeviceRing>& rings, bool nonzero, double 
   return nonzero ? winding != 0 : (crossings & 1) != 0;
 }
 
-/// Small rings that cross or touch themselves, in device units.
+/// Small rings of more than four points that cross or touch themselves, in
+/// device units; `crosses` as the exact crossing test counts it (edges that
+/// cross or overlap; touching at a vertex is no crossing).
 struct CrossingRing {
   const char* name;
   DeviceRing points;
+  bool crosses;
 };
 
 inline const std::vector<CrossingRing>& CrossingRings() {
   static const std::vector<CrossingRing> rings = {
-      {"bow-tie", {{0, 0}, {200, 200}, {200, 0}, {0, 200}}},
+      {"bow-tie", {{0, 0}, {200, 200}, {200, 100}, {200, 0}, {0, 200}}, true},
       // A square whose last edges cut back out through it.
-      {"square cut back", {{0, 0}, {200, 0}, {200, 200}, {0, 200}, {100, 100}, {300, 100}}},
-      {"pentagram", {{0, 1000}, {588, -809}, {-951, 309}, {951, 309}, {-588, -809}}},
-      {"figure-eight", {{0, 100}, {100, 0}, {300, 200}, {400, 100}, {300, 0}, {100, 200}}},
+      {"square cut back", {{0, 0}, {200, 0}, {200, 200}, {0, 200}, {100, 100}, {300, 100}}, true},
+      {"pentagram", {{0, 1000}, {588, -809}, {-951, 309}, {951, 309}, {-588, -809}}, true},
+      {"figure-eight", {{0, 100}, {100, 0}, {300, 200}, {400, 100}, {300, 0}, {100, 200}}, true},
       // Out along y = 100 and back the same way: a spike of no area.
       {"back along an edge",
-       {{0, 0}, {300, 0}, {300, 200}, {0, 200}, {0, 100}, {200, 100}, {0, 100}}},
+       {{0, 0}, {300, 0}, {300, 200}, {0, 200}, {0, 100}, {200, 100}, {0, 100}},
+       true},
       {"lobes touching at a vertex",
-       {{0, 0}, {200, 100}, {400, 0}, {400, 200}, {200, 100}, {0, 200}}},
+       {{0, 0}, {200, 100}, {400, 0}, {400, 200}, {200, 100}, {0, 200}},
+       false},
       // Two triangles over each other: the overlap is out by even-odd.
-      {"double triangle",
-       {{0, 0}, {400, 0}, {200, 300}, {0, 100}, {400, 100}, {200, -200}}},
+      {"double triangle", {{0, 0}, {400, 0}, {200, 300}, {0, 100}, {400, 100}, {200, -200}}, true},
   };
   return rings;
 }

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "conversion/Int128.h"
 #include "host/Types.h"
 
 namespace tarvo::testing {
@@ -30,7 +31,7 @@ struct RefTrapezoid {
 // quotient of integers, rounded as whole part plus rounded fraction.
 inline double RefCrossingHeight(double asx, double asy, double aex, double aey, double bsx,
                                 double bsy, double bex, double bey) {
-  using Wide = __int128;
+  using Wide = conversion::Int128;
   if (asy > aey) {
     std::swap(asx, aex);
     std::swap(asy, aey);
@@ -39,22 +40,22 @@ inline double RefCrossingHeight(double asx, double asy, double aex, double aey, 
     std::swap(bsx, bex);
     std::swap(bsy, bey);
   }
-  const Wide da = Wide(aey - asy), db = Wide(bey - bsy);
-  const Wide dxa = Wide(aex - asx), dxb = Wide(bex - bsx);
-  const Wide ca = Wide(asx) * da - dxa * Wide(asy), cb = Wide(bsx) * db - dxb * Wide(bsy);
+  const Wide da = Wide(int64_t(aey - asy)), db = Wide(int64_t(bey - bsy));
+  const Wide dxa = Wide(int64_t(aex - asx)), dxb = Wide(int64_t(bex - bsx));
+  const Wide ca = Wide(int64_t(asx)) * da - dxa * Wide(int64_t(asy));
+  const Wide cb = Wide(int64_t(bsx)) * db - dxb * Wide(int64_t(bsy));
   Wide num = cb * da - ca * db, den = dxa * db - dxb * da;
-  if (den < 0) {
+  if (den.Negative()) {
     num = -num;
     den = -den;
   }
-  return static_cast<double>(num / den) +
-         static_cast<double>(num % den) / static_cast<double>(den);
+  return conversion::RoundedQuotient(num, den);
 }
 
 // Sign of x_a(y) - x_b(y) at an integer height, exactly.
 inline int RefCompareAt(double asx, double asy, double aex, double aey, double bsx, double bsy,
                         double bex, double bey, double y) {
-  using Wide = __int128;
+  using Wide = conversion::Int128;
   if (asy > aey) {
     std::swap(asx, aex);
     std::swap(asy, aey);
@@ -63,9 +64,9 @@ inline int RefCompareAt(double asx, double asy, double aex, double aey, double b
     std::swap(bsx, bex);
     std::swap(bsy, bey);
   }
-  const Wide da = Wide(aey - asy), db = Wide(bey - bsy);
-  const Wide xa = Wide(asx) * da + Wide(aex - asx) * Wide(y - asy);
-  const Wide xb = Wide(bsx) * db + Wide(bex - bsx) * Wide(y - bsy);
+  const Wide da = Wide(int64_t(aey - asy)), db = Wide(int64_t(bey - bsy));
+  const Wide xa = Wide(int64_t(asx)) * da + Wide(int64_t(aex - asx)) * Wide(int64_t(y - asy));
+  const Wide xb = Wide(int64_t(bsx)) * db + Wide(int64_t(bex - bsx)) * Wide(int64_t(y - bsy));
   const Wide l = xa * db, r = xb * da;
   return l < r ? -1 : l > r ? 1 : 0;
 }
@@ -133,8 +134,10 @@ inline std::vector<RefTrapezoid> ReferenceScanLine(std::vector<RefFigure> figure
       for (size_t b = a + 1; b < slab.size(); ++b) {
         const E& u = slab[a];
         const E& v = slab[b];
-        const int below = RefCompareAt(u.s.x, u.s.y, u.e.x, u.e.y, v.s.x, v.s.y, v.e.x, v.e.y, lo.y);
-        const int above = RefCompareAt(u.s.x, u.s.y, u.e.x, u.e.y, v.s.x, v.s.y, v.e.x, v.e.y, hi.y);
+        const int below =
+            RefCompareAt(u.s.x, u.s.y, u.e.x, u.e.y, v.s.x, v.s.y, v.e.x, v.e.y, lo.y);
+        const int above =
+            RefCompareAt(u.s.x, u.s.y, u.e.x, u.e.y, v.s.x, v.s.y, v.e.x, v.e.y, hi.y);
         if (below * above >= 0) continue;
         const double y = RefCrossingHeight(u.s.x, u.s.y, u.e.x, u.e.y, v.s.x, v.s.y, v.e.x, v.e.y);
         if (y > lo.y && y < hi.y) cuts.push_back(y);

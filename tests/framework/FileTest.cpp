@@ -107,7 +107,7 @@ TEST_F(FileTest, ErrorOfBufferedBytesSurfacesAtClose) {
 TEST_F(FileTest, WritesWithoutOpenFailAndReopenStartsClean) {
   File file;
   file.Write("x", 1);
-  EXPECT_EQ(file.Error(), EBADF);
+  EXPECT_EQ(file.Error(), platform::kErrorBadFile);
   EXPECT_FALSE(file.Close());
   ASSERT_TRUE(file.Open(path_.string()));
   EXPECT_FALSE(file.Failed());

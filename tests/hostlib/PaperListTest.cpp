@@ -233,6 +233,15 @@ TEST_F(HostHomeTest, AWriteOfAListReadBeforeAnotherWriterChangedTheFileIsRefused
   EXPECT_TRUE(SameRecords(ReadList(), again));
 }
 
+TEST_F(HostHomeTest, AListThisProcessSeededAnewMayBeWritten) {
+  ASSERT_EQ(Count(), 10);
+  std::filesystem::remove(PaperFile());
+  VemuGetAppFullPath();  // seeds the defaults again: this process knows them
+  PaperSize one = Paper(650, "Mine", 1000, 1000);
+  EXPECT_NE(HT_WritePaperFile(HostPaperPath().c_str(), &one, 1), 0);
+  EXPECT_TRUE(SameRecords(ReadList(), {one}));
+}
+
 TEST_F(HostHomeTest, RefusedWritesLeaveTheListAlone) {
   std::vector<PaperSize> before = ReadList();  // the seed
   PaperSize one = Paper(700, "x", 1, 1);

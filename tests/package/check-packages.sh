@@ -20,7 +20,7 @@ echo "built $(basename "$deb") ($(stat -c %s "$deb") bytes), $(basename "$tgz") 
 
 # The package's run-time dependencies are those dpkg-shlibdeps found.
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libc6 libstdc++6 libgcc-s1 libuemf0 libncursesw6 librsvg2-2 libcairo2; do
+for library in libc6 libstdc++6 libgcc-s1 libuemf0 libncursesw6 librsvg2-2 libcairo2 libpoppler126; do
   [[ $depends == *"$library "* || $depends == *"$library," || $depends == *"$library" ]] ||
     fail "Depends lacks $library: $depends"
 done

@@ -259,6 +259,16 @@ TEST_F(PlotCommandTest, TheSamplePlanOnA3) {
     EXPECT_NEAR(a3.entities.lines[k].startY, a4.entities.lines[k].startY - 123.0, 1e-9) << k;
     EXPECT_NEAR(a3.entities.lines[k].endY, a4.entities.lines[k].endY - 123.0, 1e-9) << k;
   }
+  // A3 on its side is 2970 tenths of a millimetre tall, as A4 upright is:
+  // the page is wider, and the plan's points land where they did on A4.
+  RunResult landscape =
+      Plot({"sample.plot", "-o", "a3l.jww", "--paper", "a3", "--landscape", "--verbose"});
+  ASSERT_EQ(landscape.status, 0) << landscape.err;
+  EXPECT_THAT(landscape.err, HasSubstr("page 42000 x 29700 device units at 2540 dpi"));
+  const jww::JwwDocument a3l = Decode("a3l.jww");
+  ASSERT_EQ(a3l.entities.lines.size(), a4.entities.lines.size());
+  for (size_t k = 0; k < a4.entities.lines.size(); ++k)
+    EXPECT_EQ(a3l.entities.lines[k], a4.entities.lines[k]) << k;
 }
 
 TEST_F(PlotCommandTest, ScriptSettingsHoldForThatScriptOnly) {

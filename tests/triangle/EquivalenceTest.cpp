@@ -3,6 +3,7 @@
 // of the solids in the drawing.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -82,6 +83,28 @@ TEST(EquivalenceTest, DegenerateRandomRings) {
     }
     // Crossing rings too: the phases must agree on whatever they make of them.
     ExpectSameResult(r, "trial " + std::to_string(trial), false);
+  }
+}
+
+// Points repeated exactly, and points within the merge tolerance of others:
+// the fast form merges without its map only when no such neighbours exist.
+TEST(EquivalenceTest, RepeatedAndNearlyRepeatedPoints) {
+  families::Random random(9);
+  for (int trial = 0; trial < 500; ++trial) {
+    PolygonRings r;
+    const bool near = trial % 2 == 1;
+    const int n = 5 + static_cast<int>(random.Next() % 20);
+    for (int i = 0; i < n; ++i) {
+      const double a = 2 * families::kPi * i / n;
+      r.points.push_back(Vect2D(100 * std::cos(a), 100 * std::sin(a)));
+      if (random.Next() % 3 == 0) {
+        const double jitter = near ? (random.Next() % 3) * 4e-13 : 0.0;
+        r.points.push_back(Vect2D(r.points.back().x + jitter, r.points.back().y));
+      }
+    }
+    r.points.push_back(r.points.front());
+    r.ringSizes.push_back(static_cast<int32_t>(r.points.size()));
+    ExpectSameResult(r, "trial " + std::to_string(trial));
   }
 }
 

@@ -109,14 +109,16 @@ inline DevicePolygon Spiky(int n, uint64_t seed = 7) {
   return {ring};
 }
 
-// Random simple polygon: random angles (sorted) and random radii.
-inline DevicePolygon RandomSimple(int n, uint64_t seed = 11) {
+// Random simple polygon: random angles (sorted) and random radii. At a
+// radius of 1e6 units the rounding to integers makes neighbouring edges of
+// a million vertices cross; a larger radius keeps such a polygon simple.
+inline DevicePolygon RandomSimple(int n, uint64_t seed = 11, double radius = 1e6) {
   Random random(seed);
   std::vector<double> angles;
   for (int k = 0; k < n; ++k) angles.push_back(2 * kPi * (k + 0.05 + 0.9 * random.Unit()) / n);
   DeviceRing ring;
   for (double a : angles) {
-    const double r = 1e6 * (0.1 + 0.9 * random.Unit());
+    const double r = radius * (0.1 + 0.9 * random.Unit());
     ring.push_back({Round(r * std::cos(a)), Round(r * std::sin(a))});
   }
   return {ring};

@@ -169,13 +169,13 @@ bool BruteForce(const PolygonRings& r) {
 TEST(RingCrossingTest, AgreesWithEveryPairOnRandomRings) {
   families::Random random(17);
   int crossing = 0, clean = 0;
-  for (int trial = 0; trial < 20000; ++trial) {
+  for (int trial = 0; trial < 60000; ++trial) {
     PolygonRings r;
-    const int rings = 1 + static_cast<int>(random.Next() % 3);
+    const int rings = 1 + static_cast<int>(random.Next() % 4);
     const int grid = 3 + static_cast<int>(random.Next() % 12);
     const bool starShaped = random.Next() % 2 == 0;
     for (int k = 0; k < rings; ++k) {
-      const int n = 3 + static_cast<int>(random.Next() % 9);
+      const int n = 3 + static_cast<int>(random.Next() % 14);
       Ring ring;
       for (int i = 0; i < n; ++i) {
         ring.push_back(Vect2D(static_cast<double>(random.Next() % grid),

@@ -97,14 +97,16 @@ double EvenOddAreaBySlabs(const PolygonRings& rings) {
 }
 
 // Small rings on a coarse grid (collinear runs, cocircular sets, rings that
-// touch at vertices, holes), every one that does not cross.
+// touch at vertices, holes, and many that cross): the route refuses exactly
+// the rings that cross, and triangulates the others.
 TEST(RobustRouteTest, DegenerateRingsOnAGrid) {
   families::Random random(23);
-  int tried = 0;
-  for (int trial = 0; trial < 20000 && tried < 3000; ++trial) {
+  int clean = 0, crossing = 0;
+  for (int trial = 0; trial < 8000; ++trial) {
     PolygonRings r;
     const int rings = 1 + static_cast<int>(random.Next() % 3);
     const int grid = 3 + static_cast<int>(random.Next() % 6);
+    const bool starShaped = random.Next() % 4 != 0;
     for (int k = 0; k < rings; ++k) {
       const int n = 3 + static_cast<int>(random.Next() % 8);
       std::vector<Vect2D> ring;
@@ -112,18 +114,26 @@ TEST(RobustRouteTest, DegenerateRingsOnAGrid) {
         ring.push_back(Vect2D(static_cast<double>(random.Next() % grid),
                               static_cast<double>(random.Next() % grid)));
       }
-      const double m = (grid - 1) * 0.5 + 0.1;
-      std::sort(ring.begin(), ring.end(), [&](const Vect2D& p, const Vect2D& q) {
-        return std::atan2(p.y - m, p.x - m) < std::atan2(q.y - m, q.x - m);
-      });
+      if (starShaped) {
+        const double m = (grid - 1) * 0.5 + 0.1;
+        std::sort(ring.begin(), ring.end(), [&](const Vect2D& p, const Vect2D& q) {
+          return std::atan2(p.y - m, p.x - m) < std::atan2(q.y - m, q.x - m);
+        });
+      }
       r.points.insert(r.points.end(), ring.begin(), ring.end());
       r.points.push_back(ring.front());
       r.ringSizes.push_back(n + 1);
     }
-    if (RingsCross(r.points, r.ringSizes)) continue;
-    ++tried;
+    const bool cross = RingsCross(r.points, r.ringSizes);
     const testing::Outcome o = RunRobust(r);
-    ASSERT_TRUE(o.ok) << "trial " << trial << ": " << o.err;
+    ASSERT_EQ(o.ok, !cross) << "trial " << trial << ": " << o.err;
+    if (cross) {
+      ASSERT_TRUE(r.triangles.empty()) << "trial " << trial;
+      ASSERT_NE(o.err.find("the rings cross"), std::string::npos) << "trial " << trial;
+      ++crossing;
+      continue;
+    }
+    ++clean;
     double area = 0;
     for (const IndexTriple& t : r.triangles) {
       const Vect2D &a = r.points[t.a], &b = r.points[t.b], &c = r.points[t.c];
@@ -134,7 +144,8 @@ TEST(RobustRouteTest, DegenerateRingsOnAGrid) {
     ASSERT_NEAR(area, EvenOddAreaBySlabs(r), 1e-9) << "trial " << trial;
     ASSERT_EQ(check::CheckConstrainedDelaunay(r), "") << "trial " << trial;
   }
-  EXPECT_GE(tried, 1000);
+  EXPECT_GE(clean, 1000);
+  EXPECT_GE(crossing, 1000);
 }
 
 TEST(RobustRouteTest, CrossingRingsAreRefused) {

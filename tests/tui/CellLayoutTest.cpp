@@ -142,7 +142,20 @@ TEST(CellLayout, DisplayTextDropsMnemonicMarks) {
   EXPECT_EQ(mnemonic, 24);
   EXPECT_EQ(DisplayText("Fish && Chips", &mnemonic), "Fish & Chips");
   EXPECT_EQ(mnemonic, -1);
-  EXPECT_EQ(DisplayWidth("existing\xC2\xA3\xC2\xAC"), 10);
+  EXPECT_EQ(CharacterCount("existing\xC2\xA3\xC2\xAC"), 10);
+}
+
+TEST(CellLayout, WideCharactersTakeTwoColumns) {
+  EXPECT_EQ(CharacterCount("用紙A4"), 4);
+  EXPECT_EQ(Columns("用紙A4"), 6);
+  EXPECT_EQ(FitColumns("用紙A4", 3), "用");  // half a character does not show
+  EXPECT_EQ(FitColumns("用紙A4", 5), "用紙A");
+  EXPECT_EQ(Characters("用紙A4", 1, 2), "紙A");
+  // A field of 6 columns keeps one for the caret: the caret after 用紙A4
+  // shows 紙A4 (five columns) and the caret.
+  EXPECT_EQ(FirstShown("用紙A4", 4, 6), 1);
+  EXPECT_EQ(FirstShown("用紙A4", 1, 6), 0);
+  EXPECT_EQ(FirstShown("abcdefgh", 8, 6), 3);
 }
 
 TEST(EditKeys, TypingReplacesTheSelectionAndKeysMoveTheCaret) {

@@ -310,5 +310,41 @@ TEST_F(TarvoInTmux, TabSelectsTheWholeTextOfEditsAndEditableComboBoxes) {
   EXPECT_EQ(RunTarvo("papers list").find("Poster"), std::string::npos);
 }
 
+// Terminal columns up to the byte `end`: ASCII, box characters and the
+// kana and ideographs used here, which take two.
+size_t Columns(const std::string& line, size_t end) {
+  size_t columns = 0;
+  for (size_t k = 0; k < end && k < line.size(); ++k) {
+    const auto c = static_cast<unsigned char>(line[k]);
+    if ((c & 0xC0) == 0x80) continue;
+    const bool wide = c == 0xE3 || (c >= 0xE4 && c <= 0xE9);  // U+3000 to U+9FFF
+    columns += wide ? 2 : 1;
+  }
+  return columns;
+}
+
+TEST_F(TarvoInTmux, JapanesePaperNamesKeepTheColumnsOfTheDialog) {
+  // Twenty characters, forty columns: wider than the paper list's field.
+  ASSERT_NE(
+      RunTarvo("papers add 日本工業規格特大判用紙横長一号試作版用紙 800 600 0 0 0 0").find("added"),
+      std::string::npos);
+  Start("settings", 80, 24);
+  std::string screen = WaitFor("KOLT Tarvo Driver");
+  std::string line = LineWith(screen, "Paper size:");
+  const size_t button = Columns(line, line.find("Customized paper"));
+  // OK, Cancel, precision, then the paper list; the new paper comes last.
+  Keys("Tab Tab Tab F4");
+  WaitFor("B5 (JIS)");
+  Keys("End Enter");
+  screen = WaitFor("[日本工業規格");
+  line = LineWith(screen, "Paper size:");
+  EXPECT_EQ(Columns(line, line.find("Customized paper")), button) << screen;
+  // The name is cut at the field's end: nothing of it runs on past the box.
+  EXPECT_NE(line.find("v]  Customized paper"), std::string::npos) << screen;
+  EXPECT_NE(LineWith(screen, "Width:").find("800"), std::string::npos) << screen;
+  Keys("Escape");
+  EXPECT_EQ(ExitStatus(), "0\n");
+}
+
 }  // namespace
 }  // namespace tarvo::testing

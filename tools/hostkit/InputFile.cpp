@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <string>
 #include <system_error>
 
 namespace tarvo::hostkit {
@@ -52,6 +54,18 @@ std::string CreateFailureReason(const std::string& path) {
   if (!file) return std::strerror(errno != 0 ? errno : EIO);
   file.reset();
   if (!existed) std::filesystem::remove(path, failed);
+  // A drawing is written beside its target under another name first, so the
+  // folder must take a new file too.
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  const std::filesystem::path probe =
+      (folder.empty() ? std::filesystem::path(".") : folder) /
+      (".tarvo-probe-" + std::to_string(std::hash<std::string>{}(path)));
+  if (std::filesystem::exists(probe, failed)) return {};
+  errno = 0;
+  File created(std::fopen(probe.string().c_str(), "ab"));
+  if (!created) return std::strerror(errno != 0 ? errno : EIO);
+  created.reset();
+  std::filesystem::remove(probe, failed);
   return {};
 }
 

@@ -1,12 +1,16 @@
 #include "tools/pdf/PdfDocument.h"
 
-#include <mupdf/fitz.h>
-#include <mupdf/pdf.h>
+#include <ErrorCodes.h>
+#include <PDFDoc.h>
+#include <Page.h>
+#include <Stream.h>
 
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <new>
 
+#include "tools/pdf/LibraryMessages.h"
 #include "tools/pdf/PdfDevice.h"
 
 namespace tarvo::pdf {
@@ -22,119 +26,96 @@ bool HasPdfHeader(const std::vector<unsigned char>& bytes) {
   return false;
 }
 
-void KeepWarning(void* user, const char* message) {
-  auto* warnings = static_cast<std::vector<std::string>*>(user);
-  if (warnings->size() < 100) warnings->push_back(message != nullptr ? message : "");
+std::string OpenFailure(int code) {
+  switch (code) {
+    case errBadCatalog:
+      return "no readable page catalog";
+    case errDamaged:
+      return "damaged file";
+    case errFileIO:
+      return "read error";
+    default:
+      return "damaged file (error " + std::to_string(code) + ")";
+  }
 }
-
-// Errors are reported by what they stop; the library's own lines would only
-// repeat them.
-void DropError(void*, const char*) {}
 
 }  // namespace
 
 struct PdfDocument::Library {
-  fz_context* ctx = nullptr;
-  fz_stream* stream = nullptr;
-  pdf_document* doc = nullptr;
-  std::vector<std::string> warnings;
-
-  ~Library() {
-    if (ctx == nullptr) return;
-    pdf_drop_document(ctx, doc);
-    fz_drop_stream(ctx, stream);
-    fz_drop_context(ctx);
-  }
+  LibraryMessages messages;
+  std::unique_ptr<PDFDoc> doc;
 };
 
 PdfDocument::PdfDocument(std::string name, std::vector<unsigned char> bytes)
     : name_(std::move(name)), bytes_(std::move(bytes)), library_(new Library) {
   if (!HasPdfHeader(bytes_)) throw PdfError(name_ + ": not a PDF file (no %PDF- header)");
+  StartLibrary();
   Library& lib = *library_;
-  lib.ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
-  if (lib.ctx == nullptr) throw PdfError(name_ + ": out of memory");
-  fz_set_warning_callback(lib.ctx, KeepWarning, &lib.warnings);
-  fz_set_error_callback(lib.ctx, DropError, nullptr);
-  // Colours are converted by stated formulas, not colour management.
-  fz_disable_icc(lib.ctx);
-
-  fz_context* ctx = lib.ctx;
-  // Set inside the library's try block and read after it.
-  volatile int pages = -1;
-  volatile int encrypted = 0;
-  char message[256] = "";
-  fz_try(ctx) {
-    lib.stream = fz_open_memory(ctx, bytes_.data(), bytes_.size());
-    lib.doc = pdf_open_document_with_stream(ctx, lib.stream);
-    encrypted = pdf_needs_password(ctx, lib.doc);
-    if (!encrypted) pages = pdf_count_pages(ctx, lib.doc);
+  MessageScope scope(lib.messages);
+  int pages = 0;
+  try {
+    // The document owns the stream; the stream reads bytes_ in place.
+    auto* stream = new MemStream(reinterpret_cast<const char*>(bytes_.data()), 0,
+                                 static_cast<Goffset>(bytes_.size()), Object(objNull));
+    lib.doc = std::make_unique<PDFDoc>(stream);
+    if (!lib.doc->isOk()) {
+      if (lib.doc->getErrorCode() == errEncrypted)
+        throw PdfError(name_ + ": the PDF is encrypted and needs a password");
+      throw PdfError(name_ + ": cannot read the PDF: " + OpenFailure(lib.doc->getErrorCode()));
+    }
+    pages = lib.doc->getNumPages();
+  } catch (const std::bad_alloc&) {
+    throw PdfError(name_ + ": out of memory");
   }
-  fz_catch(ctx) { std::strncpy(message, fz_caught_message(ctx), sizeof message - 1); }
-  if (encrypted) throw PdfError(name_ + ": the PDF is encrypted and needs a password");
-  if (pages < 0)
-    throw PdfError(name_ + ": cannot read the PDF: " + (message[0] ? message : "damaged file"));
-  if (pages == 0) throw PdfError(name_ + ": the PDF has no pages");
+  if (pages <= 0) throw PdfError(name_ + ": the PDF has no pages");
   pageCount_ = pages;
 }
 
-PdfDocument::~PdfDocument() = default;
+PdfDocument::~PdfDocument() {
+  if (library_) {
+    MessageScope scope(library_->messages);
+    library_->doc.reset();
+  }
+}
 
 PageBox PdfDocument::Box(int index) {
-  fz_context* ctx = library_->ctx;
-  fz_rect box = fz_empty_rect;
-  bool failed = false;
-  char message[256] = "";
-  fz_page* page = nullptr;
-  fz_var(page);
-  fz_try(ctx) {
-    page = fz_load_page(ctx, &library_->doc->super, index);
-    box = fz_bound_page(ctx, page);
+  MessageScope scope(library_->messages);
+  Page* page = nullptr;
+  try {
+    page = library_->doc->getPage(index + 1);
+  } catch (const std::bad_alloc&) {
+    throw PdfError(name_ + ": page " + std::to_string(index + 1) + ": out of memory");
   }
-  fz_always(ctx) { fz_drop_page(ctx, page); }
-  fz_catch(ctx) {
-    failed = true;
-    std::strncpy(message, fz_caught_message(ctx), sizeof message - 1);
-  }
-  if (failed) throw PdfError(name_ + ": page " + std::to_string(index + 1) + ": " + message);
-  return {box.x1 - box.x0, box.y1 - box.y0};
+  if (page == nullptr || !page->isOk())
+    throw PdfError(name_ + ": page " + std::to_string(index + 1) + ": cannot read the page");
+  double width = page->getCropWidth(), height = page->getCropHeight();
+  if (page->getRotate() == 90 || page->getRotate() == 270) std::swap(width, height);
+  return {std::fabs(width), std::fabs(height)};
 }
 
 PageCounts PdfDocument::Run(int index, PagePlayer* player, int& contentErrors) {
-  fz_context* ctx = library_->ctx;
+  Box(index);  // the page readable, or the reason
+  Library& lib = *library_;
+  MessageScope scope(lib.messages);
   PageCounts counts;
-  fz_cookie cookie = {};
-  std::exception_ptr failure;
-  bool failed = false;
-  char message[256] = "";
-  fz_page* page = nullptr;
-  fz_device* dev = nullptr;
-  fz_var(page);
-  fz_var(dev);
-  fz_try(ctx) {
-    page = fz_load_page(ctx, &library_->doc->super, index);
-    fz_rect box = fz_bound_page(ctx, page);
-    dev = NewPlayerDevice(ctx, player, &counts, &cookie, &failure);
-    // Page points from the box's top left.
-    fz_run_page(ctx, page, dev, fz_translate(-box.x0, -box.y0), &cookie);
-    fz_close_device(ctx, dev);
+  PlayerDevice device(player, counts);
+  int errorsBefore = lib.messages.errors;
+  try {
+    // 72 per inch: page points; the crop box, not clipped to (nothing here
+    // draws outside a clip anyway).
+    lib.doc->displayPage(&device, index + 1, 72, 72, 0, false, false, false,
+                         &PlayerDevice::AbortCheck, &device);
+  } catch (const std::bad_alloc&) {
+    throw PdfError(name_ + ": page " + std::to_string(index + 1) + ": out of memory");
   }
-  fz_always(ctx) {
-    fz_drop_device(ctx, dev);
-    fz_drop_page(ctx, page);
-  }
-  fz_catch(ctx) {
-    failed = true;
-    std::strncpy(message, fz_caught_message(ctx), sizeof message - 1);
-  }
-  if (failure) std::rethrow_exception(failure);
-  if (failed) throw PdfError(name_ + ": page " + std::to_string(index + 1) + ": " + message);
-  contentErrors = cookie.errors;
+  if (device.Failure()) std::rethrow_exception(device.Failure());
+  contentErrors = lib.messages.errors - errorsBefore;
   return counts;
 }
 
 std::vector<std::string> PdfDocument::TakeWarnings() {
   std::vector<std::string> warnings;
-  warnings.swap(library_->warnings);
+  warnings.swap(library_->messages.lines);
   return warnings;
 }
 

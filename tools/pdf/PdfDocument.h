@@ -1,5 +1,5 @@
 #pragma once
-// A PDF document opened with the PDF library (MuPDF): its pages, their sizes
+// A PDF document opened with the PDF library (poppler): its pages, their sizes
 // and a run of a page's content into a PagePlayer. Every failure is a
 // PdfError whose message starts with the document's name.
 #include <memory>

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "tools/hostkit/TextWidth.h"
+
 namespace tarvo::tui {
 
 using platform::ControlKind;
@@ -43,8 +45,8 @@ namespace {
 
 // The height a control shows in the dialog: a combo box closed.
 int ShownHeight(const platform::ControlTemplate& control) {
-  const bool combo = control.kind == ControlKind::kDropDownList ||
-                     control.kind == ControlKind::kDropDownCombo;
+  const bool combo =
+      control.kind == ControlKind::kDropDownList || control.kind == ControlKind::kDropDownCombo;
   return combo ? std::min(control.height, kClosedComboHeight) : control.height;
 }
 
@@ -149,7 +151,7 @@ std::string DisplayText(const char* text, int* mnemonic) {
         ++p;
         continue;
       }
-      if (mnemonic != nullptr && *mnemonic < 0 && p[1] != '\0') *mnemonic = DisplayWidth(shown);
+      if (mnemonic != nullptr && *mnemonic < 0 && p[1] != '\0') *mnemonic = CharacterCount(shown);
       continue;
     }
     shown += *p;
@@ -157,11 +159,49 @@ std::string DisplayText(const char* text, int* mnemonic) {
   return shown;
 }
 
-int DisplayWidth(const std::string& text) {
-  int width = 0;
+int CharacterCount(const std::string& text) {
+  int count = 0;
   for (unsigned char c : text)
-    if ((c & 0xC0) != 0x80) ++width;
-  return width;
+    if ((c & 0xC0) != 0x80) ++count;
+  return count;
+}
+
+int Columns(const std::string& text) { return hostkit::TextColumns(text); }
+
+namespace {
+
+// Byte offset of the character at `index` (the end when there are fewer).
+size_t CharacterOffset(const std::string& text, int index) {
+  size_t offset = 0;
+  int seen = 0;
+  for (; offset < text.size(); ++offset) {
+    if ((static_cast<unsigned char>(text[offset]) & 0xC0) != 0x80) {
+      if (seen == index) return offset;
+      ++seen;
+    }
+  }
+  return text.size();
+}
+
+}  // namespace
+
+std::string Characters(const std::string& text, int first, int count) {
+  const size_t begin = CharacterOffset(text, std::max(0, first));
+  const std::string rest = text.substr(begin);
+  return rest.substr(0, CharacterOffset(rest, std::max(0, count)));
+}
+
+std::string FitColumns(const std::string& text, int columns) {
+  const int count = CharacterCount(text);
+  int fitting = 0;
+  while (fitting < count && Columns(Characters(text, 0, fitting + 1)) <= columns) ++fitting;
+  return Characters(text, 0, fitting);
+}
+
+int FirstShown(const std::string& text, int caret, int inner) {
+  int first = 0;
+  while (first < caret && Columns(Characters(text, first, caret - first)) > inner - 1) ++first;
+  return first;
 }
 
 }  // namespace tarvo::tui

@@ -43,7 +43,16 @@ class DialogCells {
 /// A control's text without its mnemonic marks ("&Width:" -> "Width:"), and
 /// the position of the mnemonic character (-1 if none).
 std::string DisplayText(const char* text, int* mnemonic = nullptr);
-/// Number of characters of UTF-8 text (what a terminal cell holds).
-int DisplayWidth(const std::string& text);
+/// Number of characters of UTF-8 text: the unit of carets and selections.
+int CharacterCount(const std::string& text);
+/// Terminal columns of UTF-8 text: wide (East Asian) characters take two.
+int Columns(const std::string& text);
+/// The longest start of the text that fits in `columns` columns.
+std::string FitColumns(const std::string& text, int columns);
+/// `count` characters of the text from character `first` on.
+std::string Characters(const std::string& text, int first, int count);
+/// The first character to show of a field `inner` columns wide, so that the
+/// characters before the caret (a character index) and the caret itself fit.
+int FirstShown(const std::string& text, int caret, int inner);
 
 }  // namespace tarvo::tui

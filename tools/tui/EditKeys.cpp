@@ -22,7 +22,7 @@ size_t ByteOffset(const std::string& text, int index) {
 }
 
 void Normalise(EditState& edit) {
-  int length = DisplayWidth(edit.text);
+  int length = CharacterCount(edit.text);
   edit.start = std::clamp(edit.start, 0, length);
   edit.end = std::clamp(edit.end, 0, length);
   if (edit.start > edit.end) std::swap(edit.start, edit.end);
@@ -40,12 +40,12 @@ void TypeText(EditState& edit, const std::string& typed) {
   Normalise(edit);
   Erase(edit, edit.start, edit.end);
   edit.text.insert(ByteOffset(edit.text, edit.start), typed);
-  edit.start = edit.end = edit.start + DisplayWidth(typed);
+  edit.start = edit.end = edit.start + CharacterCount(typed);
 }
 
 void ApplyEditKey(EditState& edit, EditKey key) {
   Normalise(edit);
-  const int length = DisplayWidth(edit.text);
+  const int length = CharacterCount(edit.text);
   const bool selection = edit.start != edit.end;
   switch (key) {
     case EditKey::kLeft:

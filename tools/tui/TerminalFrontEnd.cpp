@@ -56,43 +56,26 @@ std::string Footer(std::vector<Hint> hints, size_t optional, int columns) {
     for (const Hint& hint : hints) line += " " + (wide ? hint.wide : hint.narrow) + " ";
     return line;
   };
-  if (DisplayWidth(join(true)) <= columns) return join(true);
-  while (DisplayWidth(join(false)) > columns && optional > 0 && optional <= hints.size())
+  if (Columns(join(true)) <= columns) return join(true);
+  while (Columns(join(false)) > columns && optional > 0 && optional <= hints.size())
     hints.erase(hints.begin() + static_cast<std::ptrdiff_t>(--optional));
   return join(false);
 }
 
-// Byte length of the first `chars` characters of UTF-8 text.
-size_t PrefixBytes(const std::string& text, int chars) {
-  size_t offset = 0;
-  int seen = 0;
-  while (offset < text.size()) {
-    if ((static_cast<unsigned char>(text[offset]) & 0xC0) != 0x80) {
-      if (seen == chars) break;
-      ++seen;
-    }
-    ++offset;
-  }
-  return offset;
-}
-
-// Characters from `first` on, at most `chars` of them.
-std::string Slice(const std::string& text, int first, int chars) {
-  size_t begin = PrefixBytes(text, first);
-  std::string rest = text.substr(begin);
-  return rest.substr(0, PrefixBytes(rest, chars));
-}
-
-void Put(int row, int col, const std::string& text, int maxChars, attr_t attr, int mnemonic = -1) {
+// Text within `maxColumns` columns; `mnemonic` is the index of the character
+// to underline.
+void Put(int row, int col, const std::string& text, int maxColumns, attr_t attr,
+         int mnemonic = -1) {
   // Clipped at the screen's right edge: the terminal would wrap it.
-  maxChars = std::min(maxChars, COLS - col);
-  if (maxChars <= 0 || row < 0 || row >= LINES || col < 0) return;
-  std::string shown = Slice(text, 0, maxChars);
+  maxColumns = std::min(maxColumns, COLS - col);
+  if (maxColumns <= 0 || row < 0 || row >= LINES || col < 0) return;
+  std::string shown = FitColumns(text, maxColumns);
   attron(attr);
   mvaddstr(row, col, shown.c_str());
   attroff(attr);
-  if (mnemonic >= 0 && mnemonic < DisplayWidth(shown))
-    mvchgat(row, col + mnemonic, 1, attr | A_UNDERLINE, 0, nullptr);
+  if (mnemonic >= 0 && mnemonic < CharacterCount(shown))
+    mvchgat(row, col + Columns(Characters(shown, 0, mnemonic)),
+            Columns(Characters(shown, mnemonic, 1)), attr | A_UNDERLINE, 0, nullptr);
 }
 
 void Fill(int row, int col, int width, attr_t attr) {
@@ -175,9 +158,12 @@ std::string EnterTarget(const DialogSurface& dialog) {
 void DrawField(int row, int col, int inner, const std::string& value, int first, int start, int end,
                attr_t field, attr_t selection) {
   Fill(row, col, inner, field);
-  Put(row, col, Slice(value, first, inner), inner, field);
-  const int from = std::max(start, first), to = std::min(end, first + inner);
-  if (from < to) Put(row, col + from - first, Slice(value, from, to - from), to - from, selection);
+  Put(row, col, Characters(value, first, CharacterCount(value)), inner, field);
+  const int from = std::max(start, first);
+  if (from >= end) return;
+  const int offset = Columns(Characters(value, first, from - first));
+  if (offset < inner)
+    Put(row, col + offset, Characters(value, from, end - from), inner - offset, selection);
 }
 
 void DrawDialog(const DialogSurface& dialog, bool active, int wholeTextSelected) {
@@ -189,7 +175,7 @@ void DrawDialog(const DialogSurface& dialog, bool active, int wholeTextSelected)
     Fill(at.row + r, at.col - 1, client.width + 2, A_NORMAL);
   Frame(at.row - 1, at.col - 1, client.height + 2, client.width + 2, active ? A_BOLD : A_DIM);
   std::string caption = " " + std::string(source.caption) + " ";
-  Put(at.row - 1, at.col + std::max(0, (client.width - DisplayWidth(caption)) / 2), caption,
+  Put(at.row - 1, at.col + std::max(0, (client.width - Columns(caption)) / 2), caption,
       client.width, active ? A_BOLD : A_DIM);
 
   const int count = static_cast<int>(source.controls.size());
@@ -245,10 +231,10 @@ void DrawDialog(const DialogSurface& dialog, bool active, int wholeTextSelected)
           int first = 0, start = 0, end = 0;
           if (control.kind == ControlKind::kEdit) {
             dialog.EditSelection(i, start, end);
-            if (end >= inner) first = end - inner + 1;
+            first = FirstShown(value, end, inner);
           } else if (control.kind == ControlKind::kDropDownCombo) {
-            first = std::max(0, DisplayWidth(value) - inner + 1);
-            if (i == wholeTextSelected) start = 0, end = DisplayWidth(value);
+            first = FirstShown(value, CharacterCount(value), inner);
+            if (i == wholeTextSelected) start = 0, end = CharacterCount(value);
           }
           if (i != focus) start = end = 0;  // a selection shows only with the focus
           Put(row, col, "[", 1, base);
@@ -270,10 +256,10 @@ void DrawDialog(const DialogSurface& dialog, bool active, int wholeTextSelected)
           attr_t attr = base | focused |
                         (control.kind == ControlKind::kDefaultPushButton ? A_BOLD : A_NORMAL);
           std::string label = "[ " + text + " ]";
-          if (DisplayWidth(label) > cells.width) label = "[" + text + "]";
+          if (Columns(label) > cells.width) label = "[" + text + "]";
           int shift = 1;
-          if (DisplayWidth(label) > cells.width) label = text, shift = 0;
-          int left = std::max(0, (cells.width - DisplayWidth(label)) / 2);
+          if (Columns(label) > cells.width) label = text, shift = 0;
+          int left = std::max(0, (cells.width - Columns(label)) / 2);
           Put(row, col + left, label, client.width - cells.col - left, attr,
               mnemonic >= 0 ? mnemonic + shift + (label[1] == ' ' ? 1 : 0) : -1);
           break;
@@ -294,14 +280,17 @@ bool CaretPosition(const DialogSurface& dialog, int& row, int& col) {
   const CellRect& cells = layout.control(static_cast<size_t>(focus));
   Origin at = DialogOrigin(layout);
   int inner = std::max(1, cells.width - 2 - (control.kind == ControlKind::kEdit ? 0 : 1));
-  int caret = DisplayWidth(dialog.ControlText(focus));
+  const std::string text = dialog.ControlText(focus);
+  int caret = CharacterCount(text);
   if (control.kind == ControlKind::kEdit) {
     int start = 0, end = 0;
     dialog.EditSelection(focus, start, end);
     caret = end;
   }
+  const int first = FirstShown(text, caret, inner);
   row = at.row + cells.row;
-  col = at.col + cells.col + 1 + std::min(caret, inner - 1);
+  col =
+      at.col + cells.col + 1 + std::min(Columns(Characters(text, first, caret - first)), inner - 1);
   return true;
 }
 
@@ -502,7 +491,7 @@ void TerminalFrontEnd::HandleKey(DialogSurface& dialog, int key) {
     if (kind == ControlKind::kDropDownCombo) {
       // The caret stays at the end of the text; a selected text goes whole.
       std::string text = dialog.ControlText(focus);
-      const int length = DisplayWidth(text);
+      const int length = CharacterCount(text);
       EditState edit{text, comboSelected ? 0 : length, length};
       if (key == KEY_BACKSPACE || key == 127 || key == 8 || key == KEY_DC) {
         if (key == KEY_DC && !comboSelected) return;  // nothing after the caret
@@ -615,7 +604,7 @@ bool TerminalFrontEnd::RunOverlay(const std::string& title, const std::string& t
   std::string line, word;
   auto flushWord = [&] {
     if (word.empty()) return;
-    if (!line.empty() && DisplayWidth(line) + 1 + DisplayWidth(word) > width - 4) {
+    if (!line.empty() && Columns(line) + 1 + Columns(word) > width - 4) {
       lines.push_back(line);
       line.clear();
     }
@@ -634,7 +623,7 @@ bool TerminalFrontEnd::RunOverlay(const std::string& title, const std::string& t
   if (!line.empty() || lines.empty()) lines.push_back(line);
 
   EditState edit;
-  if (field != nullptr) edit = {*field, DisplayWidth(*field), DisplayWidth(*field)};
+  if (field != nullptr) edit = {*field, CharacterCount(*field), CharacterCount(*field)};
   const int height = static_cast<int>(lines.size()) + (field != nullptr ? 5 : 4);
   const int top = std::max(0, (LINES - height) / 2), left = std::max(0, (COLS - width) / 2);
   for (;;) {
@@ -642,23 +631,26 @@ bool TerminalFrontEnd::RunOverlay(const std::string& title, const std::string& t
     for (int r = 0; r < height; ++r) Fill(top + r, left, width, A_NORMAL);
     Frame(top, left, height, width, A_BOLD);
     std::string caption = " " + title + " ";
-    Put(top, left + std::max(1, (width - DisplayWidth(caption)) / 2), caption, width - 2, A_BOLD);
+    Put(top, left + std::max(1, (width - Columns(caption)) / 2), caption, width - 2, A_BOLD);
     for (size_t i = 0; i < lines.size(); ++i)
       Put(top + 1 + static_cast<int>(i), left + 2, lines[i], width - 4, A_NORMAL);
     int fieldRow = top + 1 + static_cast<int>(lines.size());
     if (field != nullptr) {
       int inner = width - 6;
-      int first = std::max(0, edit.end - inner + 1);
+      int first = FirstShown(edit.text, edit.end, inner);
       Put(fieldRow, left + 2, "[", 1, A_NORMAL);
       Fill(fieldRow, left + 3, inner, A_REVERSE);
-      Put(fieldRow, left + 3, Slice(edit.text, first, inner), inner, A_REVERSE);
+      Put(fieldRow, left + 3, Characters(edit.text, first, CharacterCount(edit.text)), inner,
+          A_REVERSE);
       Put(fieldRow, left + 3 + inner, "]", 1, A_NORMAL);
     }
     const std::string ok = field != nullptr ? "[ OK ]  [ Cancel ]" : "[ OK ]";
-    Put(top + height - 2, left + (width - DisplayWidth(ok)) / 2, ok, width - 2, A_BOLD);
+    Put(top + height - 2, left + (width - Columns(ok)) / 2, ok, width - 2, A_BOLD);
     if (field != nullptr) {
       curs_set(1);
-      move(fieldRow, left + 3 + std::min(edit.end, width - 7));
+      const int first = FirstShown(edit.text, edit.end, width - 6);
+      move(fieldRow,
+           left + 3 + std::min(Columns(Characters(edit.text, first, edit.end - first)), width - 7));
     } else {
       curs_set(0);
     }

@@ -14,9 +14,17 @@
 
 namespace tarvo::triangle::cdt {
 
+/// Thrown when the recovery meets two segments that cross or overlap, or a
+/// vertex inside a segment: the same cases as RingsCross, found on the way.
+struct SegmentsMeet {
+  Vect2D segment[2];
+  // The other segment; or a vertex inside the first (both ends equal).
+  Vect2D other[2];
+};
+
 /// Triangles inside the even-odd region of the segments, counter-clockwise,
-/// as indices into points. The segments must not cross (RingsCross);
-/// internal failures leave by ExceptInter.
+/// as indices into points. Segments that meet other than at a shared end
+/// leave by SegmentsMeet; internal failures by ExceptInter.
 std::vector<std::array<int32_t, 3>> TriangulateSegments(const std::vector<Vect2D>& points,
                                                         const std::vector<IndexedEdge>& segments);
 

@@ -100,6 +100,11 @@ int32_t Mesh::Locate(const Vect2D& p, int32_t t) const {
 }
 
 void Mesh::InsertAll(const std::vector<int32_t>& vertices) {
+  // Each vertex adds two triangles.
+  const size_t triangles = 2 * vertices.size() + 2;
+  v_.reserve(3 * triangles);
+  nb_.reserve(3 * triangles);
+  fixed_.reserve(3 * triangles);
   int32_t start = 0;
   std::vector<int32_t> stack;
   for (int32_t p : vertices) {

@@ -1,11 +1,12 @@
 // Even-odd inside: a flood fill from the box, flipping parity across every
 // constraint; the triangles of odd parity are the region.
 #include <algorithm>
+#include <utility>
 
 #include "triangle/Except.h"
 #include "triangle/ExactPredicates.h"
 #include "triangle/cdt/Cdt.h"
-#include "triangle/cdt/HilbertOrder.h"
+#include "triangle/cdt/InsertionOrder.h"
 #include "triangle/cdt/Mesh.h"
 
 namespace tarvo::triangle::cdt {
@@ -51,9 +52,17 @@ std::vector<std::array<int32_t, 3>> TriangulateSegments(const std::vector<Vect2D
       }
     }
   }
-  if (chosen.size() < 3) return {};
+  if (chosen.size() < 3) {
+    // Two vertices: every loop runs there and back over the one edge.
+    if (!segments.empty()) {
+      const Vect2D& a = points[segments[0].from];
+      const Vect2D& b = points[segments[0].to];
+      throw SegmentsMeet{{a, b}, {b, a}};
+    }
+    return {};
+  }
   Mesh mesh(points);
-  mesh.InsertAll(HilbertOrder(points, chosen));
+  mesh.InsertAll(InsertionOrder(points, chosen));
   mesh.RecoverAll(segments);
   return mesh.Interior();
 }

@@ -11,6 +11,7 @@
 
 #include "triangle/RingCrossing.h"
 #include "triangle/Vect2D.h"
+#include "triangle/cdt/EdgeTable.h"
 
 namespace tarvo::triangle::cdt {
 
@@ -24,7 +25,7 @@ class Mesh {
 
   // Delaunay triangulation of the given vertices inside the box.
   void InsertAll(const std::vector<int32_t>& vertices);
-  // Makes every segment a chain of edges of the mesh, marked fixed.
+  // Makes every segment an edge of the mesh, marked fixed.
   void RecoverAll(const std::vector<IndexedEdge>& segments);
   // Triangles with an odd number of constraints between them and the box.
   std::vector<std::array<int32_t, 3>> Interior() const;
@@ -51,6 +52,7 @@ class Mesh {
   // Flips edge k of t; t and its neighbour take the new diagonal.
   void Flip(int32_t t, int k);
 
+  // Makes a-b an edge, fixed.
   void Recover(int32_t a, int32_t b);
   // Marks the edge a-b fixed on both sides when it is an edge; true then.
   bool FixIfEdge(int32_t a, int32_t b);
@@ -65,6 +67,12 @@ class Mesh {
   std::vector<uint8_t> fixed_;
   std::vector<int32_t> vertexTriangle_;
   int32_t box_ = 0;  // first box corner
+  // Cavity membership: triangles whose mark equals the stamp.
+  std::vector<uint32_t> mark_;
+  uint32_t stamp_ = 0;
+  EdgeTable edges_;
+  // The recovery's scratch: crossed triangles and the chains on either side.
+  std::vector<int32_t> crossed_, left_, right_;
 };
 
 }  // namespace tarvo::triangle::cdt

@@ -8,17 +8,10 @@
 
 #include "triangle/Except.h"
 #include "triangle/ExactPredicates.h"
+#include "triangle/cdt/Cdt.h"
 #include "triangle/cdt/Mesh.h"
 
 namespace tarvo::triangle::cdt {
-
-namespace {
-
-[[noreturn]] void CrossingConstraints() {
-  TARVO_THROW_INTER("Constraints cross each other");
-}
-
-}  // namespace
 
 void Mesh::RecoverAll(const std::vector<IndexedEdge>& segments) {
   for (const IndexedEdge& s : segments) {
@@ -36,6 +29,8 @@ bool Mesh::FixIfEdge(int32_t a, int32_t b) {
     while (V(t, k) != a) ++k;
     if (V(t, Next(k)) == b) {
       const int32_t u = Nb(t, k);
+      // Given before: two rings share this edge (or one runs back over it).
+      if (fixed_[3 * t + k]) throw SegmentsMeet{{P(a), P(b)}, {P(b), P(a)}};
       fixed_[3 * t + k] = 1;
       if (u >= 0) fixed_[3 * u + TwinSlot(u, a, b)] = 1;
       return true;
@@ -46,200 +41,171 @@ bool Mesh::FixIfEdge(int32_t a, int32_t b) {
 }
 
 void Mesh::Recover(int32_t a, int32_t b) {
-  std::vector<int32_t> crossed, left, right;
-  while (a != b) {
-    if (FixIfEdge(a, b)) return;
-    const Vect2D& pa = P(a);
-    const Vect2D& pb = P(b);
-    // The triangle at a whose opposite edge the segment leaves through, or
-    // a neighbour of a lying on the segment.
-    int32_t t = vertexTriangle_[a];
-    const int32_t t0 = t;
-    int32_t onSegment = -1;
-    int32_t start = -1;
-    do {
-      int k = 0;
-      while (V(t, k) != a) ++k;
-      const int32_t r = V(t, Next(k)), l = V(t, Prev(k));
-      const int orR = exact::Orient(pa, pb, P(r));
-      const int orL = exact::Orient(pa, pb, P(l));
-      // A neighbour on the line, on b's side of a: the segment passes it.
-      if (orR == 0 && r < box_) {
-        const Vect2D d = P(r) - pa, e = pb - pa;
-        if (d.x * e.x + d.y * e.y > 0) {
-          onSegment = r;
-          break;
-        }
-      }
-      if (orR < 0 && orL > 0) {
-        start = t;
-        break;
-      }
-      t = Nb(t, Prev(k));
-    } while (t != t0 && t >= 0);
-    if (onSegment >= 0) {
-      // a-onSegment is an edge: fix it and go on from there.
-      FixIfEdge(a, onSegment);
-      a = onSegment;
-      continue;
-    }
-    if (start < 0) TARVO_THROW_INTER("Constraint leaves no triangle at its start");
-
-    crossed.clear();
-    left.clear();
-    right.clear();
+  if (FixIfEdge(a, b)) return;
+  const Vect2D& pa = P(a);
+  const Vect2D& pb = P(b);
+  // The triangle at a whose opposite edge the segment leaves through. Every
+  // vertex ends some segment, so one lying on this segment (a neighbour of
+  // a on the line towards b, or one met further on) is a T-junction.
+  int32_t t = vertexTriangle_[a];
+  const int32_t t0 = t;
+  int32_t start = -1;
+  do {
     int k = 0;
-    while (V(start, k) != a) ++k;
-    int32_t r = V(start, Next(k)), l = V(start, Prev(k));
-    right.push_back(r);
-    left.push_back(l);
-    crossed.push_back(start);
-    int32_t cur = start;
-    int32_t stop = -1;  // vertex where this stretch of the segment ends
-    const int64_t limit = static_cast<int64_t>(TriangleCount()) + 4;
-    for (int64_t steps = 0;; ++steps) {
-      if (steps > limit) TARVO_THROW_INTER("Constraint walk does not end");
-      // Leave cur through its edge r->l (r on the right of a->b, l on the
-      // left; cur lies on a's side of it).
-      int e = 0;
-      while (e < 3 && !(V(cur, e) == r && V(cur, Next(e)) == l)) ++e;
-      if (e == 3) TARVO_THROW_INTER("Constraint walk lost its edge");
-      if (fixed_[3 * cur + e]) CrossingConstraints();
-      const int32_t u = Nb(cur, e);
-      if (u < 0) TARVO_THROW_INTER("Constraint walk left the box");
-      const int32_t w = V(u, Prev(TwinSlot(u, r, l)));
-      crossed.push_back(u);
-      cur = u;
-      if (w == b) {
-        stop = b;
-        break;
-      }
-      const int o = exact::Orient(pa, pb, P(w));
-      if (o == 0) {
-        // A vertex inside the segment: the segment goes on from it.
-        stop = w;
-        break;
-      }
-      if (o > 0) {
-        left.push_back(w);
-        l = w;
-      } else {
-        right.push_back(w);
-        r = w;
-      }
+    while (V(t, k) != a) ++k;
+    const int32_t r = V(t, Next(k)), l = V(t, Prev(k));
+    const int orR = exact::Orient(pa, pb, P(r));
+    if (orR == 0 && r < box_) {
+      const Vect2D d = P(r) - pa, e = pb - pa;
+      if (d.x * e.x + d.y * e.y > 0) throw SegmentsMeet{{pa, pb}, {P(r), P(r)}};
     }
-    RetriangulateAlong(a, stop, crossed, left, right);
-    a = stop;
+    if (orR < 0 && exact::Orient(pa, pb, P(l)) > 0) {
+      start = t;
+      break;
+    }
+    t = Nb(t, Prev(k));
+  } while (t != t0 && t >= 0);
+  if (start < 0) TARVO_THROW_INTER("Constraint leaves no triangle at its start");
+
+  crossed_.clear();
+  left_.clear();
+  right_.clear();
+  int k = 0;
+  while (V(start, k) != a) ++k;
+  int32_t r = V(start, Next(k)), l = V(start, Prev(k));
+  right_.push_back(r);
+  left_.push_back(l);
+  crossed_.push_back(start);
+  int32_t cur = start;
+  const int64_t limit = static_cast<int64_t>(TriangleCount()) + 4;
+  for (int64_t steps = 0;; ++steps) {
+    if (steps > limit) TARVO_THROW_INTER("Constraint walk does not end");
+    // Leave cur through its edge r->l (r on the right of a->b, l on the
+    // left; cur lies on a's side of it).
+    int e = 0;
+    while (e < 3 && !(V(cur, e) == r && V(cur, Next(e)) == l)) ++e;
+    if (e == 3) TARVO_THROW_INTER("Constraint walk lost its edge");
+    if (fixed_[3 * cur + e]) throw SegmentsMeet{{pa, pb}, {P(r), P(l)}};
+    const int32_t u = Nb(cur, e);
+    if (u < 0) TARVO_THROW_INTER("Constraint walk left the box");
+    const int32_t w = V(u, Prev(TwinSlot(u, r, l)));
+    crossed_.push_back(u);
+    cur = u;
+    if (w == b) break;
+    const int o = exact::Orient(pa, pb, P(w));
+    if (o == 0) throw SegmentsMeet{{pa, pb}, {P(w), P(w)}};
+    if (o > 0) {
+      left_.push_back(w);
+      l = w;
+    } else {
+      right_.push_back(w);
+      r = w;
+    }
   }
+  RetriangulateAlong(a, b, crossed_, left_, right_);
 }
 
 void Mesh::RetriangulateAlong(int32_t a, int32_t b, const std::vector<int32_t>& crossed,
                               const std::vector<int32_t>& left,
                               const std::vector<int32_t>& right) {
-  // The cavity's rim: directed edges of the crossed triangles whose twin is
-  // outside the cavity, with what lies across them.
-  struct Rim {
-    int32_t from, to;
-    int32_t across;
-    uint8_t fixed;
-  };
-  std::vector<Rim> rim;
-  rim.reserve(crossed.size() + 2);
-  auto inCavity = [&](int32_t t) {
-    return std::find(crossed.begin(), crossed.end(), t) != crossed.end();
-  };
-  const bool small = crossed.size() <= 32;
-  std::vector<int32_t> sorted;
-  if (!small) {
-    sorted = crossed;
-    std::sort(sorted.begin(), sorted.end());
+  if (++stamp_ == 0) {
+    std::fill(mark_.begin(), mark_.end(), 0);
+    stamp_ = 1;
   }
-  auto crossedHas = [&](int32_t t) {
-    return small ? inCavity(t) : std::binary_search(sorted.begin(), sorted.end(), t);
-  };
+  if (mark_.size() < static_cast<size_t>(TriangleCount())) mark_.resize(TriangleCount(), 0);
+  for (int32_t t : crossed) mark_[t] = stamp_;
+
+  // The rim: directed edges of the crossed triangles whose twin lies outside.
+  EdgeTable& table = edges_;
+  table.Reset(2 * crossed.size() + 4);
   for (int32_t t : crossed) {
     for (int k = 0; k < 3; ++k) {
       const int32_t u = Nb(t, k);
-      if (u >= 0 && crossedHas(u)) continue;
-      rim.push_back(Rim{V(t, k), V(t, Next(k)), u, fixed_[3 * t + k]});
+      if (u >= 0 && mark_[u] == stamp_) continue;
+      table.Put(EdgeTable::Key(V(t, k), V(t, Next(k))), u, fixed_[3 * t + k], EdgeTable::kRim);
     }
   }
 
-  // New triangles: each side's pseudo-polygon, base edge first.
-  std::vector<std::array<int32_t, 3>> made;
-  made.reserve(crossed.size());
+  // Each side is a pseudo-polygon whose sequence runs from one end of the
+  // segment over the side's chain to the other (left: a, L..., b; right: b,
+  // R... reversed, a). A chain may visit a vertex twice, around an inner
+  // edge of the cavity that juts into the side; that edge comes back as two
+  // neighbouring entries of the sequence, once in each direction.
+  std::vector<int32_t> seq[2];
+  seq[0].reserve(left.size() + 2);
+  seq[0].push_back(a);
+  seq[0].insert(seq[0].end(), left.begin(), left.end());
+  seq[0].push_back(b);
+  seq[1].reserve(right.size() + 2);
+  seq[1].push_back(b);
+  seq[1].insert(seq[1].end(), right.rbegin(), right.rend());
+  seq[1].push_back(a);
+
+  // Fill each side from its base edge down, by the chain vertex whose
+  // circle with the base holds no other; each job's base edge is linked to
+  // the triangle above it (or, at the top, to the other side).
   struct Job {
-    int32_t p, q;
-    size_t lo, hi;  // chain[lo, hi)
+    size_t lo, hi;  // sequence entries lo .. hi; the base joins them
+    int32_t parent;
+    int slot;
   };
   std::vector<Job> jobs;
-  std::vector<int32_t> chain;
-  auto fill = [&](int32_t p, int32_t q) {
-    jobs.push_back(Job{p, q, 0, chain.size()});
+  size_t used = 0;
+  int32_t top[2] = {-1, -1};
+  for (int side = 0; side < 2; ++side) {
+    const std::vector<int32_t>& q = seq[side];
+    jobs.push_back(Job{0, q.size() - 1, -1, 0});
     while (!jobs.empty()) {
       const Job j = jobs.back();
       jobs.pop_back();
-      if (j.lo >= j.hi) continue;
-      size_t c = j.lo;
-      for (size_t i = j.lo + 1; i < j.hi; ++i) {
-        if (exact::InCircle(P(j.p), P(j.q), P(chain[c]), P(chain[i])) > 0) c = i;
+      const int32_t p0 = q[j.lo], p1 = q[j.hi];
+      if (j.hi == j.lo + 1) {
+        if (j.parent < 0) TARVO_THROW_INTER("Cavity side without a vertex");
+        // The edge runs p1 -> p0 in the parent. A rim edge gets back what
+        // lay across it; an inner edge meets its twin from the other visit.
+        EdgeTable::Entry* e = table.Find(EdgeTable::Key(p1, p0));
+        if (e != nullptr && e->kind == EdgeTable::kRim) {
+          nb_[3 * j.parent + j.slot] = e->a;
+          fixed_[3 * j.parent + j.slot] = static_cast<uint8_t>(e->b);
+          if (e->a >= 0) nb_[3 * e->a + TwinSlot(e->a, p1, p0)] = j.parent;
+          continue;
+        }
+        EdgeTable::Entry* twin = table.Find(EdgeTable::Key(p0, p1));
+        if (twin != nullptr && twin->kind == EdgeTable::kPending) {
+          nb_[3 * j.parent + j.slot] = twin->a;
+          nb_[3 * twin->a + twin->b] = j.parent;
+          twin->kind = EdgeTable::kRim;  // used up; never matched again
+          twin->a = -2;
+          continue;
+        }
+        table.Put(EdgeTable::Key(p1, p0), j.parent, j.slot, EdgeTable::kPending);
+        continue;
       }
-      made.push_back({j.p, j.q, chain[c]});
-      jobs.push_back(Job{j.p, chain[c], j.lo, c});
-      jobs.push_back(Job{chain[c], j.q, c + 1, j.hi});
-    }
-  };
-  // Left of a->b: base a-b, the chain from a's side to b's.
-  chain.assign(left.begin(), left.end());
-  fill(a, b);
-  // Right: base b-a, the chain from b's side to a's.
-  chain.assign(right.rbegin(), right.rend());
-  fill(b, a);
-  if (made.size() != crossed.size()) TARVO_THROW_INTER("Cavity refill lost triangles");
-
-  // Into the freed slots; then link every edge with its twin, new or rim.
-  struct Half {
-    int32_t lo, hi;  // the edge's ends, smaller first
-    int32_t t;
-    int k;
-  };
-  std::vector<Half> halves;
-  halves.reserve(3 * made.size());
-  for (size_t i = 0; i < made.size(); ++i) {
-    const int32_t t = crossed[i];
-    Set(t, made[i][0], made[i][1], made[i][2]);
-    for (int k = 0; k < 3; ++k) {
-      nb_[3 * t + k] = -1;
-      fixed_[3 * t + k] = 0;
-      const int32_t x = V(t, k), y = V(t, Next(k));
-      halves.push_back(Half{std::min(x, y), std::max(x, y), t, k});
+      size_t c = j.lo + 1;
+      for (size_t i = c + 1; i < j.hi; ++i) {
+        if (exact::InCircle(P(p0), P(p1), P(q[c]), P(q[i])) > 0) c = i;
+      }
+      if (used == crossed.size()) TARVO_THROW_INTER("Cavity refill needs more triangles");
+      const int32_t t = crossed[used++];
+      Set(t, p0, p1, q[c]);
+      fixed_[3 * t] = fixed_[3 * t + 1] = fixed_[3 * t + 2] = 0;
+      if (j.parent >= 0) {
+        nb_[3 * t] = j.parent;
+        nb_[3 * j.parent + j.slot] = t;
+      } else {
+        top[side] = t;
+      }
+      jobs.push_back(Job{c, j.hi, t, 1});  // edge p1 -> c is slot 1
+      jobs.push_back(Job{j.lo, c, t, 2});  // edge c -> p0 is slot 2
     }
   }
-  auto key = [](const Half& h) { return std::make_pair(h.lo, h.hi); };
-  std::sort(halves.begin(), halves.end(),
-            [&](const Half& x, const Half& y) { return key(x) < key(y); });
-  for (size_t i = 0; i + 1 < halves.size(); ++i) {
-    if (key(halves[i]) == key(halves[i + 1])) {
-      const Half& h = halves[i];
-      const Half& g = halves[i + 1];
-      nb_[3 * h.t + h.k] = g.t;
-      nb_[3 * g.t + g.k] = h.t;
-      const bool constraint = (h.lo == std::min(a, b) && h.hi == std::max(a, b));
-      fixed_[3 * h.t + h.k] = fixed_[3 * g.t + g.k] = constraint ? 1 : 0;
-      ++i;
-    }
+  if (used != crossed.size() || top[0] < 0 || top[1] < 0) {
+    TARVO_THROW_INTER("Cavity refill lost triangles");
   }
-  for (const Rim& r : rim) {
-    const Half probe{std::min(r.from, r.to), std::max(r.from, r.to), -1, 0};
-    const auto it = std::lower_bound(halves.begin(), halves.end(), probe,
-                                     [&](const Half& x, const Half& y) { return key(x) < key(y); });
-    if (it == halves.end() || key(*it) != key(probe)) {
-      TARVO_THROW_INTER("Cavity refill lost a rim edge");
-    }
-    nb_[3 * it->t + it->k] = r.across;
-    fixed_[3 * it->t + it->k] = r.fixed;
-    if (r.across >= 0) nb_[3 * r.across + TwinSlot(r.across, r.from, r.to)] = it->t;
-  }
+  // The segment itself, between the two tops.
+  nb_[3 * top[0]] = top[1];
+  nb_[3 * top[1]] = top[0];
+  fixed_[3 * top[0]] = fixed_[3 * top[1]] = 1;
 }
 
 }  // namespace tarvo::triangle::cdt

@@ -1,4 +1,6 @@
 // Reading the rings and running the phases.
+#include <algorithm>
+#include <cmath>
 #include <ctime>
 #include <map>
 #include <memory>
@@ -22,9 +24,69 @@ double SecondsSince(long startMs) { return static_cast<double>(ClockMs() - start
 
 }  // namespace
 
+namespace {
+
+// The merge without the map. When no two different points come within the
+// tolerance of each other on the axis that PointLess decides them by, it
+// orders the points exactly lexicographically, so the map would merge
+// exactly the equal points: a sort finds them. keyOf[i] is then the first
+// point equal to point i; false (keyOf unusable) otherwise.
+bool ExactKeys(const std::vector<Vect2D>& points, std::vector<int32_t>& keyOf) {
+  struct Entry {
+    double x, y;
+    int32_t index;
+  };
+  std::vector<Entry> sorted(points.size());
+  for (size_t i = 0; i < points.size(); ++i) {
+    if (!std::isfinite(points[i].x) || !std::isfinite(points[i].y)) return false;
+    sorted[i] = Entry{points[i].x, points[i].y, static_cast<int32_t>(i)};
+  }
+  std::sort(sorted.begin(), sorted.end(), [](const Entry& a, const Entry& b) {
+    if (a.x != b.x) return a.x < b.x;
+    if (a.y != b.y) return a.y < b.y;
+    return a.index < b.index;
+  });
+  // Apart as PointLess sees it: beyond the tolerance, and the sum it forms
+  // still below the larger value.
+  const auto apart = [](double lo, double hi) {
+    return std::fabs(hi - lo) > kPointTolerance && lo + kPointTolerance < hi;
+  };
+  keyOf.assign(points.size(), -1);
+  for (size_t k = 0; k < sorted.size(); ++k) {
+    const Entry& e = sorted[k];
+    if (k > 0) {
+      const Entry& p = sorted[k - 1];
+      if (p.x != e.x) {
+        if (!apart(p.x, e.x)) return false;
+      } else if (p.y != e.y) {
+        if (!apart(p.y, e.y)) return false;
+      } else {
+        keyOf[e.index] = keyOf[p.index];
+        continue;
+      }
+    }
+    keyOf[e.index] = e.index;
+  }
+  return true;
+}
+
+}  // namespace
+
 void HGrid::ReadRings(const std::vector<Vect2D>& points, const std::vector<int32_t>& ringSizes) {
   std::map<Vect2D, NodeHandle, ByPointLess> byPosition;
+  std::vector<int32_t> keyOf;
+  std::vector<NodeHandle> nodeOfKey;
+  const bool exactKeys = strategy_ == Strategy::kFast && ExactKeys(points, keyOf);
+  if (exactKeys) nodeOfKey.assign(points.size(), kNullHandle);
   auto nodeFor = [&](size_t i) {
+    if (exactKeys) {
+      NodeHandle& node = nodeOfKey[static_cast<size_t>(keyOf[i])];
+      if (node == kNullHandle) {
+        node = static_cast<NodeHandle>(nodes.size());
+        nodes.push_back(HGrdPnt{points[i], static_cast<int32_t>(i)});
+      }
+      return node;
+    }
     const auto [it, added] = byPosition.emplace(points[i], static_cast<NodeHandle>(nodes.size()));
     if (added) nodes.push_back(HGrdPnt{points[i], static_cast<int32_t>(i)});
     return it->second;

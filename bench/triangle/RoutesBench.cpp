@@ -1,0 +1,204 @@
+// The triangulation routes on every polygon family at 100,000 and 1,000,000
+// vertices (the specified route also at 10,000, the largest polygon it is
+// chosen for), the crossing test's share of the time, and, when CGAL was
+// found at configure time, its constrained Delaunay triangulation of the same
+// rings in input order and in spatially sorted order as the anchor. The
+// closing table gives ours / the better CGAL order and the growth from 1e5
+// to 1e6.
+//   bench_triangle_routes [--quick] [benchmark options]
+// --quick leaves out the 1,000,000-vertex polygons.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "bench/triangle/CgalAnchor.h"
+#include "tests/triangle/PolygonFamilies.h"
+#include "triangle/RingCrossing.h"
+#include "triangle/Triangulate.h"
+
+namespace tarvo::triangle {
+namespace {
+
+// The progress lines go to /dev/null while a benchmark runs.
+class QuietStdout {
+ public:
+  QuietStdout() {
+    std::fflush(stdout);
+    saved_ = dup(1);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    close(null);
+  }
+  ~QuietStdout() {
+    std::fflush(stdout);
+    dup2(saved_, 1);
+    close(saved_);
+  }
+
+ private:
+  int saved_;
+};
+
+// The random family at a radius that keeps a million vertices simple.
+families::DevicePolygon Make(const families::Family& family, int n) {
+  if (std::string(family.name) == "random" && n > 100000) {
+    return families::RandomSimple(n, 11, 1e8);
+  }
+  return family.make(n);
+}
+
+size_t ExpectedTriangles(const families::DevicePolygon& polygon) {
+  size_t vertices = 0;
+  for (const auto& ring : polygon) vertices += ring.size();
+  return vertices - 2 + 2 * (polygon.size() - 1);
+}
+
+enum class Kind { kChosen, kSpecified, kCrossing, kCgalInput, kCgalSorted };
+
+void BM_Route(benchmark::State& state, const families::Family* family, Kind kind) {
+  const families::DevicePolygon polygon = Make(*family, static_cast<int>(state.range(0)));
+  const PolygonRings input = families::ToRings(polygon);
+  const size_t expected = ExpectedTriangles(polygon);
+  std::string problem;
+  {
+    const QuietStdout quiet;
+    for (auto _ : state) {
+      size_t made = expected;
+      bool ok = true;
+      switch (kind) {
+        case Kind::kChosen:
+        case Kind::kSpecified: {
+          state.PauseTiming();
+          PolygonRings rings = input;
+          state.ResumeTiming();
+          ok = kind == Kind::kChosen ? rings.Triangulate() : Triangulate(rings, Strategy::kFast);
+          made = rings.triangles.size();
+          break;
+        }
+        case Kind::kCrossing:
+          ok = !RingsCross(input.points, input.ringSizes);
+          break;
+        case Kind::kCgalInput:
+        case Kind::kCgalSorted:
+          made = bench::CgalTriangulate(input, kind == Kind::kCgalSorted);
+          break;
+      }
+      if (!ok) problem = "failed";
+      if (ok && made != expected) problem = "count " + std::to_string(made);
+    }
+  }
+  state.SetLabel(problem);
+}
+
+struct Timing {
+  double ms = -1;
+  std::string label;
+};
+std::map<std::string, Timing> timings;
+
+class KeepingReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      timings[run.benchmark_name()] = {run.GetAdjustedRealTime(), run.report_label};
+    }
+  }
+};
+
+Timing Get(const char* kind, const char* family, int n) {
+  const auto it = timings.find(std::string(kind) + "/" + family + "/" + std::to_string(n) +
+                               "/iterations:" + std::to_string(n > 100000 ? 1 : 3));
+  return it == timings.end() ? Timing{} : it->second;
+}
+
+void PrintTable(bool quick) {
+  const bool cgal = bench::HaveCgal();
+  std::printf("\n%-10s %8s %10s %8s %10s %10s %7s %8s %9s\n", "family", "n", "ours ms", "cross%",
+              "cgal in", "cgal sort", "ratio", "growth", "spec 1e4");
+  for (const families::Family& f : families::AllFamilies()) {
+    for (int n : {100000, 1000000}) {
+      if (quick && n > 100000) continue;
+      const Timing ours = Get("chosen", f.name, n);
+      const Timing cross = Get("crossing", f.name, n);
+      const Timing in = Get("cgal-input", f.name, n);
+      const Timing sorted = Get("cgal-sorted", f.name, n);
+      const double best = std::min(in.ms, sorted.ms);
+      const Timing small = Get("chosen", f.name, 100000);
+      char ratio[32] = "-", growth[32] = "-", spec[32] = "-";
+      if (cgal && best > 0) std::snprintf(ratio, sizeof ratio, "%.2f", ours.ms / best);
+      if (n > 100000 && small.ms > 0) std::snprintf(growth, sizeof growth, "%.1fx", ours.ms / small.ms);
+      if (n == 100000) {
+        const Timing s = Get("specified", f.name, 10000);
+        const Timing c = Get("chosen", f.name, 10000);
+        if (s.ms > 0) std::snprintf(spec, sizeof spec, "%.2f/%.2f", s.ms, c.ms);
+      }
+      std::printf("%-10s %8d %9.1f%s %7.1f%% %10.1f %10.1f %7s %8s %9s\n", f.name, n, ours.ms,
+                  ours.label.empty() ? " " : "*", 100.0 * cross.ms / ours.ms, in.ms, sorted.ms,
+                  ratio, growth, spec);
+    }
+  }
+  std::printf(
+      "ours: PolygonRings::Triangulate (reading, crossing test, route); cross%%: the crossing\n"
+      "test alone as a share of it; ratio: ours / the better CGAL order%s; growth: 1e6 / 1e5;\n"
+      "spec 1e4: the specified route / the chosen one at 10,000 vertices (ms); * failed or\n"
+      "an unexpected triangle count\n",
+      cgal ? "" : " (CGAL not found)");
+}
+
+}  // namespace
+}  // namespace tarvo::triangle
+
+int main(int argc, char** argv) {
+  using namespace tarvo::triangle;
+  bool quick = false;
+  std::vector<char*> args;
+  for (int i = 0; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--quick") == 0) {
+      quick = true;
+    } else {
+      args.push_back(argv[i]);
+    }
+  }
+  struct Named {
+    const char* name;
+    Kind kind;
+  };
+  std::vector<Named> kinds = {{"chosen", Kind::kChosen}, {"crossing", Kind::kCrossing}};
+  if (tarvo::bench::HaveCgal()) {
+    kinds.push_back({"cgal-input", Kind::kCgalInput});
+    kinds.push_back({"cgal-sorted", Kind::kCgalSorted});
+  }
+  for (const families::Family& f : families::AllFamilies()) {
+    for (const Named& k : kinds) {
+      for (int n : {100000, 1000000}) {
+        if (quick && n > 100000) continue;
+        benchmark::RegisterBenchmark((std::string(k.name) + "/" + f.name).c_str(), BM_Route, &f,
+                                     k.kind)
+            ->Arg(n)
+            ->Iterations(n > 100000 ? 1 : 3)
+            ->Unit(benchmark::kMillisecond);
+      }
+    }
+    for (const Named& k : {Named{"specified", Kind::kSpecified}, Named{"chosen", Kind::kChosen}}) {
+      benchmark::RegisterBenchmark((std::string(k.name) + "/" + f.name).c_str(), BM_Route, &f,
+                                   k.kind)
+          ->Arg(10000)
+          ->Iterations(3)
+          ->Unit(benchmark::kMillisecond);
+    }
+  }
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+  KeepingReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  PrintTable(quick);
+  benchmark::Shutdown();
+  return 0;
+}

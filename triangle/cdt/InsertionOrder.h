@@ -1,0 +1,19 @@
+// Insertion order: a biased randomized insertion order (rounds of doubling
+// size, drawn at random with a fixed seed) with each round sorted along a
+// Hilbert curve. The randomness keeps the expected number of flips linear
+// whatever the layout (two long rows of points cost quadratic flips in any
+// purely spatial order); the curve keeps each point location short.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "triangle/Vect2D.h"
+
+namespace tarvo::triangle::cdt {
+
+/// The chosen points in insertion order; the same input gives the same order.
+std::vector<int32_t> InsertionOrder(const std::vector<Vect2D>& points,
+                                    const std::vector<int32_t>& chosen);
+
+}  // namespace tarvo::triangle::cdt
