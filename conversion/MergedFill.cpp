@@ -37,6 +37,7 @@ class MergedPairing final : public SweepListener {
     // From left to right, so that each stretch starts from settled windings;
     // closing a trapezoid unsettles its other edge, hence the rounds.
     while (!pending_.empty()) {
+      if (RepairFew(y)) continue;
       order_.clear();
       for (int32_t id : pending_) {
         if (sweep_.Active(id) && dirty_[id]) order_.push_back({sweep_.Rank(id), id});
@@ -66,6 +67,21 @@ class MergedPairing final : public SweepListener {
     leftPartner_[right] = left;
     openedAt_[left] = y;
   }
+  // The usual round touches one edge, or two neighbours: their order is
+  // known without ranks. False when it is not such a round.
+  bool RepairFew(double y) {
+    if (pending_.size() > 2) return false;
+    int32_t first = pending_.front(), second = pending_.size() == 2 ? pending_[1] : -1;
+    const bool both = second >= 0 && sweep_.Active(first) && sweep_.Active(second);
+    if (both && sweep_.Next(second) == first) std::swap(first, second);
+    if (both && sweep_.Next(first) != second) return false;
+    pending_.clear();
+    for (const int32_t id : {first, second}) {
+      if (id >= 0 && sweep_.Active(id) && dirty_[id]) Repair(id, y);
+    }
+    return true;
+  }
+
   void Mark(int32_t id) {
     if (dirty_[id]) return;
     dirty_[id] = 1;
@@ -159,11 +175,30 @@ class MergedPairing final : public SweepListener {
 
 }  // namespace
 
+void MergedTrapezoids(Sweep& sweep, bool nonzero, const TrapezoidSink& sink) {
+  MergedPairing pairing(sweep, nonzero, sink);
+  sweep.Run(pairing);
+}
+
 void MergedTrapezoids(const std::vector<Segment>& segments, bool nonzero,
                       const TrapezoidSink& sink) {
   Sweep sweep(segments);
-  MergedPairing pairing(sweep, nonzero, sink);
-  sweep.Run(pairing);
+  MergedTrapezoids(sweep, nonzero, sink);
+}
+
+Form FillTrapezoids(const std::vector<Segment>& segments, bool nonzero, uint64_t budget,
+                    const TrapezoidSink& sink) {
+  Sweep sweep(segments);
+  if (sweep.SlabCountBound() <= budget) {
+    std::vector<Trapezoid> slabs;
+    if (SlabTrapezoids(sweep, nonzero, budget, slabs)) {
+      for (const Trapezoid& t : slabs) sink(t);
+      return Form::kSlabs;
+    }
+    sweep.Reset();
+  }
+  MergedTrapezoids(sweep, nonzero, sink);
+  return Form::kMerged;
 }
 
 }  // namespace tarvo::conversion::scanline

@@ -101,16 +101,9 @@ void ScanLineFill(const PlotDriver& driver, PlotJob& job, const std::vector<Figu
   // crossings make it grow with the square of the edges) the merged form,
   // which covers the same region in a few trapezoids per edge and crossing.
   TrapezoidWriter writer(driver, job, swapped);
-  const uint64_t budget = scanline::SlabBudget(segments.size());
-  std::vector<scanline::Trapezoid> slabs;
-  if (scanline::SlabCountBound(segments) <= budget &&
-      scanline::SlabTrapezoids(segments, nonzeroWinding, budget, slabs)) {
-    for (const scanline::Trapezoid& t : slabs) writer.Emit(t.lLo, t.lHi, t.rHi, t.rLo);
-    return;
-  }
-  scanline::MergedTrapezoids(segments, nonzeroWinding, [&writer](const scanline::Trapezoid& t) {
-    writer.Emit(t.lLo, t.lHi, t.rHi, t.rLo);
-  });
+  scanline::FillTrapezoids(
+      segments, nonzeroWinding, scanline::SlabBudget(segments.size()),
+      [&writer](const scanline::Trapezoid& t) { writer.Emit(t.lLo, t.lHi, t.rHi, t.rLo); });
 }
 
 }  // namespace tarvo::conversion

@@ -57,4 +57,11 @@ void MergedTrapezoids(const std::vector<Segment>& segments, bool nonzero,
 /// The trapezoid budget of the slab form for a fill of `edges` edges.
 inline uint64_t SlabBudget(size_t edges) { return 2 * static_cast<uint64_t>(edges) + 64; }
 
+enum class Form { kSlabs, kMerged };
+
+/// The slab form while its count bound (before and with crossings) stays
+/// within `budget`, else the merged form; says which one it handed to `sink`.
+Form FillTrapezoids(const std::vector<Segment>& segments, bool nonzero, uint64_t budget,
+                    const TrapezoidSink& sink);
+
 }  // namespace tarvo::conversion::scanline

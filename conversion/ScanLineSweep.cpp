@@ -16,6 +16,16 @@ Wide ScaledXAt(const SweepEdge& g, int64_t y) {
   return Wide(g.x0) * (g.y1 - g.y0) + Wide(g.x1 - g.x0) * (y - g.y0);
 }
 
+// x of the edge's line at the integer height y within a few units in the
+// last place of coordinates below 2^33: beyond kDecisiveGap apart, two such
+// positions are ordered as the exact ones are.
+double RoundedXAt(const SweepEdge& g, int64_t y) {
+  return static_cast<double>(g.x0) + static_cast<double>(g.x1 - g.x0) *
+                                         static_cast<double>(y - g.y0) /
+                                         static_cast<double>(g.y1 - g.y0);
+}
+constexpr double kDecisiveGap = 1.0 / 1024;
+
 bool LaterCrossing(double ya, int32_t aa, int32_t ab, double yb, int32_t ba, int32_t bb) {
   if (ya != yb) return ya > yb;
   return aa != ba ? aa > ba : ab > bb;
@@ -41,6 +51,33 @@ Sweep::Sweep(const std::vector<Segment>& segments) {
   std::sort(levels_.begin(), levels_.end());
   levels_.erase(std::unique(levels_.begin(), levels_.end()), levels_.end());
   nodeOf_.assign(edges_.size(), -1);
+  // Edges by the level where they enter and where they leave.
+  const size_t levelCount = levels_.size();
+  enterStart_.assign(levelCount + 1, 0);
+  leaveStart_.assign(levelCount + 1, 0);
+  std::vector<int32_t> enterLevel(edges_.size()), leaveLevel(edges_.size());
+  auto levelOf = [&](int64_t y) {
+    return static_cast<int32_t>(std::lower_bound(levels_.begin(), levels_.end(), y) -
+                                levels_.begin());
+  };
+  for (size_t i = 0; i < edges_.size(); ++i) {
+    enterLevel[i] = levelOf(edges_[i].y0);
+    leaveLevel[i] = levelOf(edges_[i].y1);
+    ++enterStart_[enterLevel[i] + 1];
+    ++leaveStart_[leaveLevel[i] + 1];
+  }
+  for (size_t l = 0; l < levelCount; ++l) {
+    enterStart_[l + 1] += enterStart_[l];
+    leaveStart_[l + 1] += leaveStart_[l];
+  }
+  entering_.resize(edges_.size());
+  leaving_.resize(edges_.size());
+  std::vector<int32_t> e(enterStart_.begin(), enterStart_.end() - 1);
+  std::vector<int32_t> x(leaveStart_.begin(), leaveStart_.end() - 1);
+  for (size_t i = 0; i < edges_.size(); ++i) {
+    entering_[e[enterLevel[i]]++] = static_cast<int32_t>(i);
+    leaving_[x[leaveLevel[i]]++] = static_cast<int32_t>(i);
+  }
 }
 
 int32_t Sweep::Next(int32_t id) const {
@@ -114,6 +151,10 @@ int32_t Sweep::Insert(int32_t id, int64_t y) {
   const SweepEdge& e = edges_[id];
   auto before = [&](int32_t other) {
     const SweepEdge& a = edges_[other];
+    // Far apart at height y: the rounded positions decide.
+    const double gap = static_cast<double>(e.x0) - RoundedXAt(a, y);
+    if (gap > kDecisiveGap) return false;
+    if (gap < -kDecisiveGap) return true;
     const Wide here = Wide(e.x0) * (a.y1 - a.y0), there = ScaledXAt(a, y);
     if (here != there) return here < there;
     const Wide mine = Wide(e.x1 - e.x0) * (a.y1 - a.y0);
@@ -202,8 +243,10 @@ void Sweep::Schedule(int32_t a, int32_t b) {
   const SweepEdge& p = edges_[a];
   const SweepEdge& q = edges_[b];
   const int64_t top = std::min(p.y1, q.y1);
+  const double gap = RoundedXAt(p, top) - RoundedXAt(q, top);
+  if (gap < -kDecisiveGap) return;
   const Wide dp = p.y1 - p.y0, dq = q.y1 - q.y0;
-  if (ScaledXAt(p, top) * dq <= ScaledXAt(q, top) * dp) return;
+  if (gap <= kDecisiveGap && ScaledXAt(p, top) * dq <= ScaledXAt(q, top) * dp) return;
   const Wide dxp = p.x1 - p.x0, dxq = q.x1 - q.x0;
   const Wide ap = Wide(p.x0) * dp - dxp * p.y0, aq = Wide(q.x0) * dq - dxq * q.y0;
   Wide num = aq * dp - ap * dq, den = dxp * dq - dxq * dp;
@@ -244,36 +287,31 @@ void Sweep::CrossUpTo(double y) {
   }
 }
 
+uint64_t Sweep::SlabCountBound() const {
+  uint64_t bound = 0;
+  int64_t crossing = 0;
+  for (size_t l = 0; l + 1 < levels_.size(); ++l) {
+    crossing += (enterStart_[l + 1] - enterStart_[l]) - (leaveStart_[l + 1] - leaveStart_[l]);
+    bound += static_cast<uint64_t>(crossing / 2);
+  }
+  return bound;
+}
+
+void Sweep::Reset() {
+  nodeOf_.assign(edges_.size(), -1);
+  nodes_.clear();
+  freeNodes_.clear();
+  crossings_.clear();
+  touched_.clear();
+  root_ = head_ = -1;
+  activeCount_ = 0;
+  random_ = 0x9E3779B9u;
+  current_ = 0;
+}
+
 bool Sweep::Run(SweepListener& listener) {
   if (edges_.empty() || levels_.size() < 2) return true;
-  // Edges by the level where they enter and where they leave.
   const size_t levelCount = levels_.size();
-  std::vector<int32_t> enterStart(levelCount + 1, 0), leaveStart(levelCount + 1, 0);
-  std::vector<int32_t> enterLevel(edges_.size()), leaveLevel(edges_.size());
-  auto levelOf = [&](int64_t y) {
-    return static_cast<int32_t>(std::lower_bound(levels_.begin(), levels_.end(), y) -
-                                levels_.begin());
-  };
-  for (size_t i = 0; i < edges_.size(); ++i) {
-    enterLevel[i] = levelOf(edges_[i].y0);
-    leaveLevel[i] = levelOf(edges_[i].y1);
-    ++enterStart[enterLevel[i] + 1];
-    ++leaveStart[leaveLevel[i] + 1];
-  }
-  for (size_t l = 0; l < levelCount; ++l) {
-    enterStart[l + 1] += enterStart[l];
-    leaveStart[l + 1] += leaveStart[l];
-  }
-  std::vector<int32_t> entering(edges_.size()), leaving(edges_.size());
-  {
-    std::vector<int32_t> e(enterStart.begin(), enterStart.end() - 1);
-    std::vector<int32_t> x(leaveStart.begin(), leaveStart.end() - 1);
-    for (size_t i = 0; i < edges_.size(); ++i) {
-      entering[e[enterLevel[i]]++] = static_cast<int32_t>(i);
-      leaving[x[leaveLevel[i]]++] = static_cast<int32_t>(i);
-    }
-  }
-
   double previous = static_cast<double>(levels_.front());
   size_t level = 0;
   while (level < levelCount) {
@@ -284,8 +322,8 @@ bool Sweep::Run(SweepListener& listener) {
     current_ = y;
     CrossUpTo(y);
     if (atLevel) {
-      for (int32_t k = leaveStart[level]; k < leaveStart[level + 1]; ++k) {
-        const int32_t id = leaving[k];
+      for (int32_t k = leaveStart_[level]; k < leaveStart_[level + 1]; ++k) {
+        const int32_t id = leaving_[k];
         listener.Leaving(id, y);
         const int32_t before = Prev(id), after = Next(id);
         if (after >= 0) touched_.push_back(after);
@@ -293,8 +331,8 @@ bool Sweep::Run(SweepListener& listener) {
         if (before >= 0 && after >= 0) Schedule(before, after);
       }
       CrossUpTo(y);
-      for (int32_t k = enterStart[level]; k < enterStart[level + 1]; ++k) {
-        const int32_t id = entering[k];
+      for (int32_t k = enterStart_[level]; k < enterStart_[level + 1]; ++k) {
+        const int32_t id = entering_[k];
         Insert(id, levels_[level]);
         touched_.push_back(id);
         const int32_t before = Prev(id), after = Next(id);

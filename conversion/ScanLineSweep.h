@@ -46,9 +46,14 @@ class Sweep {
   /// Distinct vertex heights, ascending (figures' horizontal edges included).
   const std::vector<int64_t>& levels() const { return levels_; }
 
+  /// Half the edges crossing each slab between consecutive levels, summed:
+  /// the slab form's trapezoid count before crossings cut slabs.
+  uint64_t SlabCountBound() const;
+
   /// Runs the sweep from the lowest level to the highest; false when the
-  /// listener ended it.
+  /// listener ended it. Reset makes it ready to run again.
   bool Run(SweepListener& listener);
+  void Reset();
 
   // The active order, valid during the listener's calls: -1 ends it.
   int32_t First() const { return head_ < 0 ? -1 : nodes_[head_].edge; }
@@ -82,6 +87,8 @@ class Sweep {
 
   std::vector<SweepEdge> edges_;
   std::vector<int64_t> levels_;
+  std::vector<int32_t> enterStart_, leaveStart_;  // per level, into entering_ and leaving_
+  std::vector<int32_t> entering_, leaving_;
   std::vector<int32_t> nodeOf_;
   std::vector<Node> nodes_;
   std::vector<int32_t> freeNodes_;
@@ -92,5 +99,9 @@ class Sweep {
   uint32_t random_ = 0x9E3779B9u;
   double current_ = 0;
 };
+
+/// The two forms on a sweep that has not run (or was reset).
+bool SlabTrapezoids(Sweep& sweep, bool nonzero, uint64_t budget, std::vector<Trapezoid>& out);
+void MergedTrapezoids(Sweep& sweep, bool nonzero, const TrapezoidSink& sink);
 
 }  // namespace tarvo::conversion::scanline

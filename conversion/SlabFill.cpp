@@ -103,38 +103,18 @@ class SlabPairing final : public SweepListener {
 }  // namespace
 
 uint64_t SlabCountBound(const std::vector<Segment>& segments) {
-  std::vector<double> levels;
-  levels.reserve(2 * segments.size());
-  for (const Segment& g : segments) {
-    levels.push_back(g.s.y);
-    levels.push_back(g.e.y);
-  }
-  std::sort(levels.begin(), levels.end());
-  levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
-  // Edges crossing each slab, from where each one enters and leaves.
-  std::vector<int64_t> change(levels.size() + 1, 0);
-  auto levelOf = [&](double y) {
-    return std::lower_bound(levels.begin(), levels.end(), y) - levels.begin();
-  };
-  for (const Segment& g : segments) {
-    if (g.s.y == g.e.y) continue;
-    ++change[levelOf(std::min(g.s.y, g.e.y))];
-    --change[levelOf(std::max(g.s.y, g.e.y))];
-  }
-  uint64_t bound = 0;
-  int64_t crossing = 0;
-  for (size_t l = 0; l + 1 < levels.size(); ++l) {
-    crossing += change[l];
-    bound += static_cast<uint64_t>(crossing / 2);
-  }
-  return bound;
+  return Sweep(segments).SlabCountBound();
+}
+
+bool SlabTrapezoids(Sweep& sweep, bool nonzero, uint64_t budget, std::vector<Trapezoid>& out) {
+  SlabPairing pairing(sweep, nonzero, budget, out);
+  return sweep.Run(pairing);
 }
 
 bool SlabTrapezoids(const std::vector<Segment>& segments, bool nonzero, uint64_t budget,
                     std::vector<Trapezoid>& out) {
   Sweep sweep(segments);
-  SlabPairing pairing(sweep, nonzero, budget, out);
-  return sweep.Run(pairing);
+  return SlabTrapezoids(sweep, nonzero, budget, out);
 }
 
 }  // namespace tarvo::conversion::scanline

@@ -61,6 +61,9 @@ seeds_for() {
   esac
 }
 
+# Allocations that system libraries keep for themselves are no finding.
+export LSAN_OPTIONS="suppressions=$PWD/cmake/lsan.supp:print_suppressions=0"
+
 run() {
   local target=$1
   mkdir -p "$build/corpus/$target" "$build/artifacts/$target" "$build/logs"

@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "jww/Reader.h"
+#include "tests/pdf/MakePdf.h"
 
 namespace tarvo::pdf::test {
 namespace {
@@ -123,6 +124,25 @@ TEST_F(Program, BadDocumentsAndPageListsLeaveNoDrawing) {
     EXPECT_EQ(run.out, "") << c.args;
     EXPECT_TRUE(Drawings().empty()) << c.args;
   }
+}
+
+// A page of tiny squares, a million of them with TARVO_LONG_TESTS=1 (a
+// hundred thousand by default), becomes a drawing of as many solids.
+TEST_F(Program, APageOfTinyPathsBecomesACompleteDrawing) {
+  const char* value = std::getenv("TARVO_LONG_TESTS");
+  int side = value != nullptr && std::string(value) == "1" ? 1000 : 316;
+  std::string content;
+  for (int row = 0; row < side; ++row)
+    for (int column = 0; column < side; ++column)
+      content += std::to_string(column * 0.5) + " " + std::to_string(row * 0.5) + " 0.2 0.2 re f\n";
+  std::ofstream(dir_ / "tiny.pdf", std::ios::binary) << MakePdf({{content, "0 0 500 500"}});
+  ProgramRun run = Tarvo("tiny.pdf");
+  ASSERT_EQ(run.status, 0) << run.err;
+  jww::JwwReadResult read;
+  std::string error;
+  ASSERT_TRUE(jww::ReadJwwFile((dir_ / "tiny.jww").string(), read, error)) << error;
+  EXPECT_EQ(read.document.entities.solids.size(), static_cast<size_t>(side) * side);
+  EXPECT_EQ(read.document.entities.drawOrder.size(), static_cast<size_t>(side) * side);
 }
 
 }  // namespace

@@ -21,14 +21,32 @@ uint8_t Channel(double value) {
   return static_cast<uint8_t>(std::lround(value * 255));
 }
 
-// A component as the document gave it: the library keeps 16 fraction bits,
-// truncated. The greatest value that truncates to x is taken, so that a
-// component written on a half step (0.1 is 25.5 of 255) rounds up as it
-// reads; the error stays below 0.004 of a step.
-double Component(GfxColorComp x) {
-  if (x <= 0) return 0;
-  if (x >= gfxColorComp1 - 1) return 1;
-  return (x + 1.0) / gfxColorComp1;
+// The library keeps a colour component in 16 fraction bits, truncated: the
+// document's value lies in [x, x + 1) / 65536. Both ends are converted and
+// each channel takes the greater result, so that a value on a half step
+// (0.1 is 25.5 of 255) rounds up, as the written value does, whichever way
+// the formula runs.
+double Low(GfxColorComp x) { return x <= 0 ? 0 : x >= gfxColorComp1 ? 1 : colToDbl(x); }
+double High(GfxColorComp x) {
+  return x <= 0 ? 0 : x >= gfxColorComp1 - 1 ? 1 : (x + 1.0) / gfxColorComp1;
+}
+
+uint32_t Rgb(const double low[3], const double high[3]) {
+  uint8_t channel[3];
+  for (int i = 0; i < 3; ++i) channel[i] = std::max(Channel(low[i]), Channel(high[i]));
+  return hostkit::Rgb(channel[0], channel[1], channel[2]);
+}
+
+// Gray, RGB and CMYK from their components.
+void DeviceRgb(GfxColorSpaceMode mode, const double v[4], double rgb[3]) {
+  if (mode == csDeviceGray || mode == csCalGray) {
+    rgb[0] = rgb[1] = rgb[2] = v[0];
+  } else if (mode == csDeviceRGB || mode == csCalRGB) {
+    rgb[0] = v[0], rgb[1] = v[1], rgb[2] = v[2];
+  } else {
+    double k = 1 - v[3];
+    rgb[0] = (1 - v[0]) * k, rgb[1] = (1 - v[1]) * k, rgb[2] = (1 - v[2]) * k;
+  }
 }
 
 // Gray and RGB as they are; CMYK by r = (1 - c)(1 - k) and likewise (an
@@ -74,22 +92,20 @@ uint32_t Colour(GfxColorSpace* cs, const GfxColor* color, int depth = 0) {
       return Colour(alt, &altColor, depth + 1);
     }
   }
-  double v[4] = {0, 0, 0, 0};
-  for (int i = 0; i < 4 && i < n; ++i) v[i] = Component(color->c[i]);
-  double r = 0, g = 0, b = 0;
-  if (mode == csDeviceGray || mode == csCalGray) {
-    r = g = b = v[0];
-  } else if (mode == csDeviceRGB || mode == csCalRGB) {
-    r = v[0], g = v[1], b = v[2];
-  } else if (mode == csDeviceCMYK) {
-    double k = 1 - v[3];
-    r = (1 - v[0]) * k, g = (1 - v[1]) * k, b = (1 - v[2]) * k;
+  double low[3], high[3];
+  if (mode == csDeviceGray || mode == csCalGray || mode == csDeviceRGB || mode == csCalRGB ||
+      mode == csDeviceCMYK) {
+    double vLow[4] = {0, 0, 0, 0}, vHigh[4] = {0, 0, 0, 0};
+    for (int i = 0; i < 4 && i < n; ++i) vLow[i] = Low(color->c[i]), vHigh[i] = High(color->c[i]);
+    DeviceRgb(mode, vLow, low);
+    DeviceRgb(mode, vHigh, high);
   } else {
     GfxRGB rgb;
     cs->getRGB(color, &rgb);
-    r = Component(rgb.r), g = Component(rgb.g), b = Component(rgb.b);
+    low[0] = Low(rgb.r), low[1] = Low(rgb.g), low[2] = Low(rgb.b);
+    high[0] = High(rgb.r), high[1] = High(rgb.g), high[2] = High(rgb.b);
   }
-  return hostkit::Rgb(Channel(r), Channel(g), Channel(b));
+  return Rgb(low, high);
 }
 
 Point2 Map(const GfxState* state, double x, double y) {
