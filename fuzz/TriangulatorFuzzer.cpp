@@ -4,7 +4,8 @@
 // back has valid indices and is not clockwise, and a refusal hands back none.
 // On rings that are simple and do not touch each other (small integer
 // coordinates, checked exactly) it must succeed, and the triangles must
-// cover exactly the even-odd region (the triangulation tests' checker).
+// cover exactly the even-odd region (the triangulation tests' checker). The
+// constrained Delaunay route is also run alone and checked likewise.
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,7 +21,10 @@
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/SimpleRings.h"
 #include "triangle/MeshCheck.h"
+#include "triangle/ExactPredicates.h"
 #include "triangle/PolygonRings.h"
+#include "triangle/RingCrossing.h"
+#include "triangle/Triangulate.h"
 
 namespace {
 
@@ -133,6 +137,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Built built = Build(in);
   triangle::PolygonRings& rings = built.rings;
   const bool wellFormed = built.exact && built.allClosed && fuzz::SimpleAndSeparate(rings);
+
+  // The constrained Delaunay route alone, on the same rings: it refuses
+  // exactly the rings that cross (on exact, closed input, where its merging
+  // and the crossing test see the same rings), and what it hands back is
+  // strictly counter-clockwise in exact arithmetic and constrained Delaunay.
+  {
+    triangle::PolygonRings robust = rings;
+    const bool robustOk = triangle::TriangulateRobust(robust);
+    if (built.exact && built.allClosed) {
+      TARVO_FUZZ_CHECK_MSG(robustOk == !triangle::RingsCross(rings.points, rings.ringSizes),
+                           "robust route and crossing test disagree");
+    }
+    if (!robustOk) TARVO_FUZZ_CHECK(robust.triangles.empty());
+    for (const triangle::IndexTriple& t : robust.triangles) {
+      for (int32_t index : {t.a, t.b, t.c}) {
+        TARVO_FUZZ_CHECK(index >= 0 && static_cast<size_t>(index) < robust.points.size());
+      }
+      TARVO_FUZZ_CHECK(triangle::exact::Orient(robust.points[t.a], robust.points[t.b],
+                                               robust.points[t.c]) > 0);
+    }
+    if (robustOk && wellFormed) {
+      const std::string problem = triangle::check::CheckTriangulation(robust);
+      TARVO_FUZZ_CHECK_MSG(problem.empty(), "robust route: " + problem);
+      const std::string delaunay = triangle::check::CheckConstrainedDelaunay(robust);
+      TARVO_FUZZ_CHECK_MSG(delaunay.empty(), "robust route: " + delaunay);
+    }
+  }
 
   const bool ok = rings.Triangulate();
   if (!ok) {

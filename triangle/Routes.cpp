@@ -32,12 +32,13 @@ int64_t WorkBudget(size_t nodes) {
 
 long ClockMs() { return static_cast<long>(std::clock() * 1000.0 / CLOCKS_PER_SEC); }
 
-// The grid's boundary, read once; refuses crossing rings with a reason.
+// The boundary as ReadRings made it: node positions and segments.
 struct Outline {
   std::vector<Vect2D> positions;
   std::vector<IndexedEdge> segments;
 };
 
+// Reads the rings; with checkCrossing, refuses crossing ones with a reason.
 bool ReadAndCheck(PolygonRings& rings, HGrid& grid, Outline& outline, bool checkCrossing) {
   std::printf("Triangulation started\n");
   grid.ReadRings(rings.points, rings.ringSizes);
@@ -65,19 +66,7 @@ bool RunRobust(PolygonRings& rings, const HGrid& grid, const Outline& outline) {
     triangles = cdt::TriangulateSegments(outline.positions, outline.segments);
   } catch (const cdt::SegmentsMeet& meet) {
     std::fflush(stdout);
-    const Vect2D* e = meet.segment;
-    const Vect2D* o = meet.other;
-    if (o[0] == o[1]) {
-      std::fprintf(stderr,
-                   "triangulation refused: the rings cross, edge (%.17g, %.17g)-(%.17g, %.17g) "
-                   "passes through vertex (%.17g, %.17g)\n",
-                   e[0].x, e[0].y, e[1].x, e[1].y, o[0].x, o[0].y);
-    } else {
-      std::fprintf(stderr,
-                   "triangulation refused: the rings cross, edge (%.17g, %.17g)-(%.17g, %.17g) "
-                   "meets edge (%.17g, %.17g)-(%.17g, %.17g)\n",
-                   e[0].x, e[0].y, e[1].x, e[1].y, o[0].x, o[0].y, o[1].x, o[1].y);
-    }
+    ReportMeeting(stderr, meet.segment, meet.other);
     return false;
   } catch (Except* e) {
     const std::unique_ptr<Except> owned(e);

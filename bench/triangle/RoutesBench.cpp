@@ -61,7 +61,37 @@ size_t ExpectedTriangles(const families::DevicePolygon& polygon) {
 
 enum class Kind { kChosen, kSpecified, kCrossing, kCgalInput, kCgalSorted };
 
+struct Timing {
+  double ms = -1;
+  std::string label;
+};
+std::map<std::string, Timing> timings;
+
+std::string Name(const char* kind, const char* family, int n) {
+  return std::string(kind) + "/" + family + "/" + std::to_string(n) +
+         "/iterations:" + std::to_string(n > 100000 ? 1 : 3);
+}
+
+const char* KindName(Kind kind) {
+  switch (kind) {
+    case Kind::kChosen: return "chosen";
+    case Kind::kSpecified: return "specified";
+    case Kind::kCrossing: return "crossing";
+    case Kind::kCgalInput: return "cgal-input";
+    default: return "cgal-sorted";
+  }
+}
+
 void BM_Route(benchmark::State& state, const families::Family* family, Kind kind) {
+  // CGAL in input order is quadratic on some families (collinear runs, the
+  // spiral): beyond two seconds at 1e5 its 1e6 run would take an hour.
+  if (state.range(0) > 100000 && (kind == Kind::kCgalInput || kind == Kind::kCgalSorted)) {
+    const auto it = timings.find(Name(KindName(kind), family->name, 100000));
+    if (it != timings.end() && it->second.ms > 2000) {
+      state.SkipWithError("skipped: over 2 s at 1e5");
+      return;
+    }
+  }
   const families::DevicePolygon polygon = Make(*family, static_cast<int>(state.range(0)));
   const PolygonRings input = families::ToRings(polygon);
   const size_t expected = ExpectedTriangles(polygon);
@@ -96,25 +126,19 @@ void BM_Route(benchmark::State& state, const families::Family* family, Kind kind
   state.SetLabel(problem);
 }
 
-struct Timing {
-  double ms = -1;
-  std::string label;
-};
-std::map<std::string, Timing> timings;
-
 class KeepingReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
+      if (run.error_occurred) continue;
       timings[run.benchmark_name()] = {run.GetAdjustedRealTime(), run.report_label};
     }
   }
 };
 
 Timing Get(const char* kind, const char* family, int n) {
-  const auto it = timings.find(std::string(kind) + "/" + family + "/" + std::to_string(n) +
-                               "/iterations:" + std::to_string(n > 100000 ? 1 : 3));
+  const auto it = timings.find(Name(kind, family, n));
   return it == timings.end() ? Timing{} : it->second;
 }
 
@@ -129,7 +153,8 @@ void PrintTable(bool quick) {
       const Timing cross = Get("crossing", f.name, n);
       const Timing in = Get("cgal-input", f.name, n);
       const Timing sorted = Get("cgal-sorted", f.name, n);
-      const double best = std::min(in.ms, sorted.ms);
+      double best = std::min(in.ms, sorted.ms);
+      if (best < 0) best = std::max(in.ms, sorted.ms);
       const Timing small = Get("chosen", f.name, 100000);
       char ratio[32] = "-", growth[32] = "-", spec[32] = "-";
       if (cgal && best > 0) std::snprintf(ratio, sizeof ratio, "%.2f", ours.ms / best);

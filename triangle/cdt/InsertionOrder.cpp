@@ -10,13 +10,13 @@ namespace {
 constexpr int kOrder = 16;  // a 65536 x 65536 grid
 
 // Position of the cell (x, y) along the curve.
-uint64_t HilbertIndex(uint32_t x, uint32_t y) {
+uint32_t HilbertIndex(uint32_t x, uint32_t y) {
   const uint32_t n = 1u << kOrder;
-  uint64_t d = 0;
+  uint32_t d = 0;
   for (uint32_t s = n >> 1; s > 0; s >>= 1) {
     const uint32_t rx = (x & s) ? 1 : 0;
     const uint32_t ry = (y & s) ? 1 : 0;
-    d += static_cast<uint64_t>(s) * s * ((3 * rx) ^ ry);
+    d += s * s * ((3 * rx) ^ ry);
     if (ry == 0) {  // rotate the quadrant
       if (rx == 1) {
         x = n - 1 - x;
@@ -26,6 +26,25 @@ uint64_t HilbertIndex(uint32_t x, uint32_t y) {
     }
   }
   return d;
+}
+
+struct Keyed {
+  uint32_t key;
+  int32_t index;
+};
+
+// Stable radix sort of n entries by key, eight bits a pass.
+void SortByKey(Keyed* data, Keyed* scratch, size_t n) {
+  Keyed* from = data;
+  Keyed* to = scratch;
+  for (int shift = 0; shift < 32; shift += 8) {
+    size_t count[257] = {};
+    for (size_t i = 0; i < n; ++i) ++count[((from[i].key >> shift) & 0xFF) + 1];
+    for (int b = 0; b < 256; ++b) count[b + 1] += count[b];
+    for (size_t i = 0; i < n; ++i) to[count[(from[i].key >> shift) & 0xFF]++] = from[i];
+    std::swap(from, to);
+  }
+  // Four passes: the sorted entries are back in data.
 }
 
 }  // namespace
@@ -49,7 +68,7 @@ std::vector<int32_t> InsertionOrder(const std::vector<Vect2D>& points,
 
   // Keys in the given order (reading the points in sequence), then a
   // fixed-seed shuffle (xorshift): deterministic, the same on every build.
-  std::vector<std::pair<uint64_t, int32_t>> keyed(chosen.size());
+  std::vector<Keyed> keyed(chosen.size());
   for (size_t i = 0; i < chosen.size(); ++i) {
     const Vect2D& p = points[chosen[i]];
     keyed[i] = {HilbertIndex(cell(p.x, xmin), cell(p.y, ymin)), chosen[i]};
@@ -62,16 +81,16 @@ std::vector<int32_t> InsertionOrder(const std::vector<Vect2D>& points,
     std::swap(keyed[i], keyed[static_cast<size_t>(state % (i + 1))]);
   }
   // Rounds [0, 64), [64, 128), [128, 256), ...; each along the curve.
+  std::vector<Keyed> scratch(keyed.size());
   size_t begin = 0;
   for (size_t end = std::min<size_t>(64, keyed.size());; end = std::min(2 * end, keyed.size())) {
-    std::sort(keyed.begin() + static_cast<std::ptrdiff_t>(begin),
-              keyed.begin() + static_cast<std::ptrdiff_t>(end));
+    SortByKey(keyed.data() + begin, scratch.data(), end - begin);
     if (end == keyed.size()) break;
     begin = end;
   }
   std::vector<int32_t> order;
   order.reserve(keyed.size());
-  for (const auto& k : keyed) order.push_back(k.second);
+  for (const Keyed& k : keyed) order.push_back(k.index);
   return order;
 }
 

@@ -41,10 +41,11 @@ bool ExactKeys(const std::vector<Vect2D>& points, std::vector<int32_t>& keyOf) {
     if (!std::isfinite(points[i].x) || !std::isfinite(points[i].y)) return false;
     sorted[i] = Entry{points[i].x, points[i].y, static_cast<int32_t>(i)};
   }
-  std::sort(sorted.begin(), sorted.end(), [](const Entry& a, const Entry& b) {
+  // A merge sort: ring points come in long runs (along an arc, say) that
+  // push the quicksort of std::sort into its slower fallback.
+  std::stable_sort(sorted.begin(), sorted.end(), [](const Entry& a, const Entry& b) {
     if (a.x != b.x) return a.x < b.x;
-    if (a.y != b.y) return a.y < b.y;
-    return a.index < b.index;
+    return a.y < b.y;
   });
   // Apart as PointLess sees it: beyond the tolerance, and the sum it forms
   // still below the larger value.

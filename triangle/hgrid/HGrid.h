@@ -122,6 +122,9 @@ class HGrid {
   std::vector<CellHandle> nodeCell_;
 };
 
+// The one-line reason for refusing rings: a segment and the segment it
+// meets, or the vertex inside it (both other ends equal).
+void ReportMeeting(std::FILE* stream, const Vect2D segment[2], const Vect2D other[2]);
 // True when the segments cross, overlap or touch inside a segment; then one
 // line naming two such segments goes to stream.
 bool ReportCrossing(const std::vector<Vect2D>& positions, const std::vector<IndexedEdge>& segments,
