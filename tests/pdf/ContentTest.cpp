@@ -120,6 +120,29 @@ TEST(Content, JapaneseTextsOfFontsThatAreNotEmbedded) {
   EXPECT_EQ(played.counts.glyphsWithoutUnicode, 0u);
 }
 
+TEST(Content, VerticalJapaneseTextStandsWhereItsGlyphsDo) {
+  // "平面図" written downward at 20 pt from (100, 600): each glyph's
+  // vertical origin is half its width right of and 0.88 of the size above
+  // its baseline origin, and the next glyph stands 20 pt lower.
+  const std::string fonts =
+      "<< /Font << /F1 << /Type /Font /Subtype /Type0 /BaseFont /HeiseiMin-W3 /Encoding "
+      "/UniJIS-UCS2-V /DescendantFonts [<< /Type /Font /Subtype /CIDFontType0 /BaseFont "
+      "/HeiseiMin-W3 /CIDSystemInfo << /Registry (Adobe) /Ordering (Japan1) /Supplement 2 >> "
+      "/DW 1000 >>] >> >> >>";
+  TestPage page{"BT /F1 20 Tf 100 600 Td <5E73976256F3> Tj ET", "0 0 595 842", 0, fonts};
+  Played played = Play(page);
+  ASSERT_EQ(played.calls.pages.size(), 1u);
+  const std::vector<DrawnText>& texts = played.calls.pages[0].texts;
+  const std::u16string glyphs[] = {u"平", u"面", u"図"};
+  ASSERT_EQ(texts.size(), 3u);
+  constexpr double kMmPerPt = 25.4 / 72;
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(texts[i].text, glyphs[i]);
+    EXPECT_NEAR(texts[i].at.x, (100 - 10) * kMmPerPt, 0.02) << i;
+    EXPECT_NEAR(texts[i].at.y, (842 - (600 - 17.6 - 20.0 * i)) * kMmPerPt, 0.02) << i;
+  }
+}
+
 TEST(Content, WhatIsNotDrawnIsCounted) {
   const std::string cell = "0 0 1 rg 0 0 5 5 re f";
   const std::string mask = "0.5 g 0 0 100 100 re f";
