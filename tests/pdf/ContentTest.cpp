@@ -68,7 +68,8 @@ TEST(Content, ColoursFollowTheFormulasInEverySpace) {
     ASSERT_EQ(played.calls.pages.size(), 1u) << c.what;
     const auto& areas = played.calls.pages[0].fillArea;
     ASSERT_EQ(areas.size(), 1u) << c.what;
-    EXPECT_EQ(areas.begin()->first, c.colour) << c.what << std::hex << " got " << areas.begin()->first;
+    EXPECT_EQ(areas.begin()->first, c.colour)
+        << c.what << std::hex << " got " << areas.begin()->first;
     EXPECT_NEAR(areas.begin()->second, 100 * kMm2PerPt2, 0.1) << c.what;
   }
 }
@@ -85,11 +86,13 @@ TEST(Content, TextsByRenderMode) {
   Played played = Play(page);
   ASSERT_EQ(played.calls.pages.size(), 1u);
   std::vector<std::pair<std::u16string, uint32_t>> texts;
-  for (const DrawnText& text : played.calls.pages[0].texts) texts.push_back({text.text, text.colour});
-  EXPECT_EQ(texts, (std::vector<std::pair<std::u16string, uint32_t>>{{u"fill", Hex(0x00FF00)},
-                                                                     {u"stroke", Hex(0x0000FF)},
-                                                                     {u"both", Hex(0x00FF00)},
-                                                                     {u"fillclip", Hex(0x00FF00)}}));
+  for (const DrawnText& text : played.calls.pages[0].texts)
+    texts.push_back({text.text, text.colour});
+  EXPECT_EQ(texts,
+            (std::vector<std::pair<std::u16string, uint32_t>>{{u"fill", Hex(0x00FF00)},
+                                                              {u"stroke", Hex(0x0000FF)},
+                                                              {u"both", Hex(0x00FF00)},
+                                                              {u"fillclip", Hex(0x00FF00)}}));
   EXPECT_EQ(played.counts.texts, 4u);
   EXPECT_EQ(played.counts.invisibleTexts, 2u);
   EXPECT_EQ(played.counts.clips, 2u);  // the text objects that clip

@@ -11,7 +11,7 @@ namespace tarvo::pdf {
 /// What the library said while one document was working.
 struct LibraryMessages {
   std::vector<std::string> lines;  // kept up to a limit, one line each
-  int errors = 0;  // messages saying the result will probably be wrong
+  int errors = 0;                  // messages saying the result will probably be wrong
 };
 
 /// Sets the library up once per process (before any document).

@@ -224,8 +224,8 @@ void PlayerDevice::drawChar(GfxState* state, double x, double y, double dx, doub
   Glyphs(state, x, y, dx, dy, code, nBytes, u, uLen);
 }
 
-void PlayerDevice::Glyphs(GfxState* state, double x, double y, double dx, double dy,
-                          CharCode code, int nBytes, const Unicode* u, int uLen) {
+void PlayerDevice::Glyphs(GfxState* state, double x, double y, double dx, double dy, CharCode code,
+                          int nBytes, const Unicode* u, int uLen) {
   const std::shared_ptr<GfxFont>& font = state->getFont();
   if (!font) return;
   int render = state->getRender() & 7;

@@ -63,9 +63,8 @@ class PlayerDevice final : public OutputDev {
                  GfxImageColorMap* colorMap, bool interpolate, const int* maskColors,
                  bool inlineImg) override;
   void drawMaskedImage(GfxState* state, Object* ref, Stream* str, int width, int height,
-                       GfxImageColorMap* colorMap, bool interpolate, Stream* maskStr,
-                       int maskWidth, int maskHeight, bool maskInvert,
-                       bool maskInterpolate) override;
+                       GfxImageColorMap* colorMap, bool interpolate, Stream* maskStr, int maskWidth,
+                       int maskHeight, bool maskInvert, bool maskInterpolate) override;
   void drawSoftMaskedImage(GfxState* state, Object* ref, Stream* str, int width, int height,
                            GfxImageColorMap* colorMap, bool interpolate, Stream* maskStr,
                            int maskWidth, int maskHeight, GfxImageColorMap* maskColorMap,
@@ -91,9 +90,9 @@ class PlayerDevice final : public OutputDev {
   PageCounts& counts_;
   TextRuns runs_;
   std::exception_ptr failure_;
-  std::vector<bool> groups_;  // open transparency groups: true for a soft mask's content
-  int maskDepth_ = 0;         // inside a soft mask's content nothing is drawn
-  bool textClips_ = false;    // the text object clips (render modes 4 to 7)
+  std::vector<bool> groups_;    // open transparency groups: true for a soft mask's content
+  int maskDepth_ = 0;           // inside a soft mask's content nothing is drawn
+  bool textClips_ = false;      // the text object clips (render modes 4 to 7)
   bool invisibleOpen_ = false;  // an invisible text is being counted
 };
 

@@ -28,8 +28,8 @@ struct GlyphStyle {
 };
 
 struct Glyph {
-  Point2 origin;    // page points
-  Point2 advance;   // to where the next glyph would stand without spacing
+  Point2 origin;                      // page points
+  Point2 advance;                     // to where the next glyph would stand without spacing
   const uint32_t* unicode = nullptr;  // its characters (a ligature has several)
   int unicodeCount = 0;
   /// The characters are the glyph's code taken as Unicode, not the
