@@ -98,6 +98,28 @@ TEST(Content, TextsByRenderMode) {
   EXPECT_EQ(played.counts.clips, 2u);  // the text objects that clip
 }
 
+TEST(Content, JapaneseTextsOfFontsThatAreNotEmbedded) {
+  // "図面" in Shift-JIS through 90ms-RKSJ-H, "平面" in UCS-2 through
+  // UniJIS-UCS2-H: predefined character maps of the Japan1 collection.
+  const std::string fonts =
+      "<< /Font << /F1 << /Type /Font /Subtype /Type0 /BaseFont /MS-Gothic /Encoding /90ms-RKSJ-H "
+      "/DescendantFonts [<< /Type /Font /Subtype /CIDFontType2 /BaseFont /MS-Gothic "
+      "/CIDSystemInfo << /Registry (Adobe) /Ordering (Japan1) /Supplement 2 >> /DW 1000 >>] >> "
+      "/F2 << /Type /Font /Subtype /Type0 /BaseFont /HeiseiMin-W3 /Encoding /UniJIS-UCS2-H "
+      "/DescendantFonts [<< /Type /Font /Subtype /CIDFontType0 /BaseFont /HeiseiMin-W3 "
+      "/CIDSystemInfo << /Registry (Adobe) /Ordering (Japan1) /Supplement 2 >> /DW 1000 >>] >> "
+      ">> >>";
+  TestPage page{"BT /F1 20 Tf 100 700 Td <907D96CA> Tj ET BT /F2 20 Tf 100 600 Td <5E739762> Tj ET",
+                "0 0 595 842", 0, fonts};
+  Played played = Play(page);
+  ASSERT_EQ(played.calls.pages.size(), 1u);
+  std::vector<std::pair<std::u16string, std::string>> texts;
+  for (const DrawnText& text : played.calls.pages[0].texts) texts.push_back({text.text, text.face});
+  EXPECT_EQ(texts, (std::vector<std::pair<std::u16string, std::string>>{
+                       {u"図面", "MS-Gothic"}, {u"平面", "HeiseiMin-W3"}}));
+  EXPECT_EQ(played.counts.glyphsWithoutUnicode, 0u);
+}
+
 TEST(Content, WhatIsNotDrawnIsCounted) {
   const std::string cell = "0 0 1 rg 0 0 5 5 re f";
   const std::string mask = "0.5 g 0 0 100 100 re f";
