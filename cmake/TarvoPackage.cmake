@@ -34,7 +34,9 @@ set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The pictures of `tarvo view` name this font first for Japanese texts.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-ipafont-gothic)
+# The pictures of `tarvo view` name this font first for Japanese texts;
+# poppler reads the character maps of PDF fonts that are not embedded
+# (Japanese, Chinese, Korean encodings) from poppler-data.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-ipafont-gothic, poppler-data")
 set(CPACK_DEBIAN_COMPRESSION_TYPE gzip)  # every dpkg reads it; xz saves a fifth of the size for three times the packing time
 include(CPack)

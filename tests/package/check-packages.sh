@@ -24,6 +24,9 @@ for library in libc6 libstdc++6 libgcc-s1 libuemf0 libncursesw6 librsvg2-2 libca
   [[ $depends == *"$library "* || $depends == *"$library," || $depends == *"$library" ]] ||
     fail "Depends lacks $library: $depends"
 done
+# poppler-data: the character maps of PDF fonts that are not embedded.
+recommends=$(dpkg-deb -f "$deb" Recommends)
+[[ $recommends == *poppler-data* ]] || fail "Recommends lacks poppler-data: $recommends"
 [ "$(dpkg-deb -f "$deb" Package)" = tarvo ] || fail "package name"
 # apt resolves those dependencies here (a simulation; once more a moment
 # later when apt's lists are being replaced by an update meanwhile).

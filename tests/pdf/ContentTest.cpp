@@ -98,6 +98,51 @@ TEST(Content, TextsByRenderMode) {
   EXPECT_EQ(played.counts.clips, 2u);  // the text objects that clip
 }
 
+TEST(Content, JapaneseTextsOfFontsThatAreNotEmbedded) {
+  // "図面" in Shift-JIS through 90ms-RKSJ-H, "平面" in UCS-2 through
+  // UniJIS-UCS2-H: predefined character maps of the Japan1 collection.
+  const std::string fonts =
+      "<< /Font << /F1 << /Type /Font /Subtype /Type0 /BaseFont /MS-Gothic /Encoding /90ms-RKSJ-H "
+      "/DescendantFonts [<< /Type /Font /Subtype /CIDFontType2 /BaseFont /MS-Gothic "
+      "/CIDSystemInfo << /Registry (Adobe) /Ordering (Japan1) /Supplement 2 >> /DW 1000 >>] >> "
+      "/F2 << /Type /Font /Subtype /Type0 /BaseFont /HeiseiMin-W3 /Encoding /UniJIS-UCS2-H "
+      "/DescendantFonts [<< /Type /Font /Subtype /CIDFontType0 /BaseFont /HeiseiMin-W3 "
+      "/CIDSystemInfo << /Registry (Adobe) /Ordering (Japan1) /Supplement 2 >> /DW 1000 >>] >> "
+      ">> >>";
+  TestPage page{"BT /F1 20 Tf 100 700 Td <907D96CA> Tj ET BT /F2 20 Tf 100 600 Td <5E739762> Tj ET",
+                "0 0 595 842", 0, fonts};
+  Played played = Play(page);
+  ASSERT_EQ(played.calls.pages.size(), 1u);
+  std::vector<std::pair<std::u16string, std::string>> texts;
+  for (const DrawnText& text : played.calls.pages[0].texts) texts.push_back({text.text, text.face});
+  EXPECT_EQ(texts, (std::vector<std::pair<std::u16string, std::string>>{
+                       {u"図面", "MS-Gothic"}, {u"平面", "HeiseiMin-W3"}}));
+  EXPECT_EQ(played.counts.glyphsWithoutUnicode, 0u);
+}
+
+TEST(Content, VerticalJapaneseTextStandsWhereItsGlyphsDo) {
+  // "平面図" written downward at 20 pt from (100, 600): each glyph's
+  // vertical origin is half its width right of and 0.88 of the size above
+  // its baseline origin, and the next glyph stands 20 pt lower.
+  const std::string fonts =
+      "<< /Font << /F1 << /Type /Font /Subtype /Type0 /BaseFont /HeiseiMin-W3 /Encoding "
+      "/UniJIS-UCS2-V /DescendantFonts [<< /Type /Font /Subtype /CIDFontType0 /BaseFont "
+      "/HeiseiMin-W3 /CIDSystemInfo << /Registry (Adobe) /Ordering (Japan1) /Supplement 2 >> "
+      "/DW 1000 >>] >> >> >>";
+  TestPage page{"BT /F1 20 Tf 100 600 Td <5E73976256F3> Tj ET", "0 0 595 842", 0, fonts};
+  Played played = Play(page);
+  ASSERT_EQ(played.calls.pages.size(), 1u);
+  const std::vector<DrawnText>& texts = played.calls.pages[0].texts;
+  const std::u16string glyphs[] = {u"平", u"面", u"図"};
+  ASSERT_EQ(texts.size(), 3u);
+  constexpr double kMmPerPt = 25.4 / 72;
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(texts[i].text, glyphs[i]);
+    EXPECT_NEAR(texts[i].at.x, (100 - 10) * kMmPerPt, 0.02) << i;
+    EXPECT_NEAR(texts[i].at.y, (842 - (600 - 17.6 - 20.0 * i)) * kMmPerPt, 0.02) << i;
+  }
+}
+
 TEST(Content, WhatIsNotDrawnIsCounted) {
   const std::string cell = "0 0 1 rg 0 0 5 5 re f";
   const std::string mask = "0.5 g 0 0 100 100 re f";

@@ -210,8 +210,9 @@ void PlayerDevice::endTextObject(GfxState*) {
   invisibleOpen_ = false;
 }
 
-void PlayerDevice::drawChar(GfxState* state, double x, double y, double dx, double dy, double,
-                            double, CharCode code, int nBytes, const Unicode* u, int uLen) {
+void PlayerDevice::drawChar(GfxState* state, double x, double y, double dx, double dy,
+                            double originX, double originY, CharCode code, int nBytes,
+                            const Unicode* u, int uLen) {
   int render = state->getRender() & 7;
   if (render >= 4) textClips_ = true;
   if (render == 3 || render == 7) {
@@ -221,7 +222,9 @@ void PlayerDevice::drawChar(GfxState* state, double x, double y, double dx, doub
   }
   invisibleOpen_ = false;
   if (!Drawing()) return;
-  Glyphs(state, x, y, dx, dy, code, nBytes, u, uLen);
+  // In vertical writing the position is the glyph's vertical origin, above
+  // the middle of its top; a text starts at the glyph's baseline origin.
+  Glyphs(state, x - originX, y - originY, dx, dy, code, nBytes, u, uLen);
 }
 
 void PlayerDevice::Glyphs(GfxState* state, double x, double y, double dx, double dy, CharCode code,

@@ -36,22 +36,20 @@ Mesh::Mesh(const std::vector<Vect2D>& points) : points_(points) {
   const int32_t t0 = NewTriangle(), t1 = NewTriangle();
   Set(t0, box_, box_ + 1, box_ + 2);
   Set(t1, box_ + 2, box_ + 3, box_);
-  nb_[3 * t0 + 2] = t1;
-  nb_[3 * t1 + 2] = t0;
+  tris_[t0].nb[2] = t1;
+  tris_[t1].nb[2] = t0;
 }
 
 int32_t Mesh::NewTriangle() {
   const int32_t t = TriangleCount();
-  v_.insert(v_.end(), 3, -1);
-  nb_.insert(nb_.end(), 3, -1);
-  fixed_.insert(fixed_.end(), 3, 0);
+  tris_.push_back(Triangle{});
   return t;
 }
 
 void Mesh::Set(int32_t t, int32_t a, int32_t b, int32_t c) {
-  v_[3 * t] = a;
-  v_[3 * t + 1] = b;
-  v_[3 * t + 2] = c;
+  tris_[t].v[0] = a;
+  tris_[t].v[1] = b;
+  tris_[t].v[2] = c;
   vertexTriangle_[a] = vertexTriangle_[b] = vertexTriangle_[c] = t;
 }
 
@@ -65,16 +63,16 @@ int Mesh::TwinSlot(int32_t u, int32_t a, int32_t b) const {
 void Mesh::Relink(int32_t u, int32_t from, int32_t to) {
   if (u < 0) return;
   for (int k = 0; k < 3; ++k) {
-    if (nb_[3 * u + k] == from) {
-      nb_[3 * u + k] = to;
+    if (tris_[u].nb[k] == from) {
+      tris_[u].nb[k] = to;
       return;
     }
   }
 }
 
 void Mesh::Link(int32_t t, int k, int32_t u) {
-  nb_[3 * t + k] = u;
-  if (u >= 0) nb_[3 * u + TwinSlot(u, V(t, k), V(t, Next(k)))] = t;
+  tris_[t].nb[k] = u;
+  if (u >= 0) tris_[u].nb[TwinSlot(u, V(t, k), V(t, Next(k)))] = t;
 }
 
 int32_t Mesh::Locate(const Vect2D& p, int32_t t) const {
@@ -102,9 +100,7 @@ int32_t Mesh::Locate(const Vect2D& p, int32_t t) const {
 void Mesh::InsertAll(const std::vector<int32_t>& vertices) {
   // Each vertex adds two triangles.
   const size_t triangles = 2 * vertices.size() + 2;
-  v_.reserve(3 * triangles);
-  nb_.reserve(3 * triangles);
-  fixed_.reserve(3 * triangles);
+  tris_.reserve(triangles);
   int32_t start = 0;
   std::vector<int32_t> stack;
   for (int32_t p : vertices) {
@@ -136,15 +132,15 @@ int32_t Mesh::Insert(int32_t p, int32_t start) {
     Set(t, a, b, p);
     Set(t1, b, c, p);
     Set(t2, c, a, p);
-    nb_[3 * t] = n0;
-    nb_[3 * t + 1] = t1;
-    nb_[3 * t + 2] = t2;
-    nb_[3 * t1] = n1;
-    nb_[3 * t1 + 1] = t2;
-    nb_[3 * t1 + 2] = t;
-    nb_[3 * t2] = n2;
-    nb_[3 * t2 + 1] = t;
-    nb_[3 * t2 + 2] = t1;
+    tris_[t].nb[0] = n0;
+    tris_[t].nb[1] = t1;
+    tris_[t].nb[2] = t2;
+    tris_[t1].nb[0] = n1;
+    tris_[t1].nb[1] = t2;
+    tris_[t1].nb[2] = t;
+    tris_[t2].nb[0] = n2;
+    tris_[t2].nb[1] = t;
+    tris_[t2].nb[2] = t1;
     Relink(n1, t, t1);
     Relink(n2, t, t2);
     return t;
@@ -165,7 +161,7 @@ int32_t Mesh::Insert(int32_t p, int32_t start) {
   const int32_t links[4][3] = {{u1, t1, tn2}, {u, tn1, t}, {t1, u1, un2}, {t, un1, u}};
   const int32_t tris[4] = {t, t1, u, u1};
   for (int i = 0; i < 4; ++i) {
-    for (int k = 0; k < 3; ++k) nb_[3 * tris[i] + k] = links[i][k];
+    for (int k = 0; k < 3; ++k) tris_[tris[i]].nb[k] = links[i][k];
   }
   Relink(tn1, t, t1);
   Relink(un1, u, u1);
@@ -181,22 +177,22 @@ void Mesh::Flip(int32_t t, int k) {
   const int32_t d = V(u, Prev(j));
   const int32_t tn1 = Nb(t, Next(k)), tn2 = Nb(t, Prev(k));  // across b-c, c-a
   const int32_t un1 = Nb(u, Next(j)), un2 = Nb(u, Prev(j));  // across a-d, d-b
-  const uint8_t tf1 = fixed_[3 * t + Next(k)], tf2 = fixed_[3 * t + Prev(k)];
-  const uint8_t uf1 = fixed_[3 * u + Next(j)], uf2 = fixed_[3 * u + Prev(j)];
+  const uint8_t tf1 = tris_[t].fixed[Next(k)], tf2 = tris_[t].fixed[Prev(k)];
+  const uint8_t uf1 = tris_[u].fixed[Next(j)], uf2 = tris_[u].fixed[Prev(j)];
   Set(t, c, a, d);
   Set(u, d, b, c);
-  nb_[3 * t] = tn2;
-  nb_[3 * t + 1] = un1;
-  nb_[3 * t + 2] = u;
-  nb_[3 * u] = un2;
-  nb_[3 * u + 1] = tn1;
-  nb_[3 * u + 2] = t;
-  fixed_[3 * t] = tf2;
-  fixed_[3 * t + 1] = uf1;
-  fixed_[3 * t + 2] = 0;
-  fixed_[3 * u] = uf2;
-  fixed_[3 * u + 1] = tf1;
-  fixed_[3 * u + 2] = 0;
+  tris_[t].nb[0] = tn2;
+  tris_[t].nb[1] = un1;
+  tris_[t].nb[2] = u;
+  tris_[u].nb[0] = un2;
+  tris_[u].nb[1] = tn1;
+  tris_[u].nb[2] = t;
+  tris_[t].fixed[0] = tf2;
+  tris_[t].fixed[1] = uf1;
+  tris_[t].fixed[2] = 0;
+  tris_[u].fixed[0] = uf2;
+  tris_[u].fixed[1] = tf1;
+  tris_[u].fixed[2] = 0;
   Relink(tn1, t, u);
   Relink(un1, u, t);
 }
@@ -223,7 +219,7 @@ void Mesh::Legalize(int32_t p, std::vector<int32_t>& stack) {
     if (k == 3) continue;  // flipped away meanwhile
     const int e = Next(k);  // edge opposite p
     const int32_t u = Nb(t, e);
-    if (u < 0 || fixed_[3 * t + e]) continue;
+    if (u < 0 || tris_[t].fixed[e]) continue;
     const int j = TwinSlot(u, V(t, e), V(t, Next(e)));
     const int32_t d = V(u, Prev(j));
     if (exact::InCircle(P(V(t, 0)), P(V(t, 1)), P(V(t, 2)), P(d)) <= 0) continue;

@@ -1,7 +1,7 @@
-// The triangle store of the robust route. Triangle t has the corners
-// v[3t], v[3t+1], v[3t+2] counter-clockwise; edge k runs from corner k to
-// corner k+1, nb[3t+k] is the triangle across it (-1 at the enclosing box's
-// rim) and fixed[3t+k] marks a constraint. Every vertex in use knows one
+// The triangle store of the robust route. Triangle t has the corners v[0],
+// v[1], v[2] counter-clockwise; edge k runs from corner k to corner k+1,
+// nb[k] is the triangle across it (-1 at the enclosing box's rim) and
+// fixed[k] marks a constraint. Every vertex in use knows one
 // triangle at it.
 #pragma once
 
@@ -30,10 +30,10 @@ class Mesh {
   // Triangles with an odd number of constraints between them and the box.
   std::vector<std::array<int32_t, 3>> Interior() const;
 
-  int32_t TriangleCount() const { return static_cast<int32_t>(v_.size() / 3); }
-  int32_t V(int32_t t, int k) const { return v_[3 * t + k]; }
-  int32_t Nb(int32_t t, int k) const { return nb_[3 * t + k]; }
-  bool Fixed(int32_t t, int k) const { return fixed_[3 * t + k] != 0; }
+  int32_t TriangleCount() const { return static_cast<int32_t>(tris_.size()); }
+  int32_t V(int32_t t, int k) const { return tris_[t].v[k]; }
+  int32_t Nb(int32_t t, int k) const { return tris_[t].nb[k]; }
+  bool Fixed(int32_t t, int k) const { return tris_[t].fixed[k] != 0; }
   const Vect2D& P(int32_t vertex) const { return points_[vertex]; }
 
  private:
@@ -62,9 +62,13 @@ class Mesh {
                           const std::vector<int32_t>& left, const std::vector<int32_t>& right);
 
   std::vector<Vect2D> points_;
-  std::vector<int32_t> v_;
-  std::vector<int32_t> nb_;
-  std::vector<uint8_t> fixed_;
+  // One record per triangle: a walk or a flip touches one cache line.
+  struct Triangle {
+    int32_t v[3] = {-1, -1, -1};
+    int32_t nb[3] = {-1, -1, -1};
+    uint8_t fixed[3] = {0, 0, 0};
+  };
+  std::vector<Triangle> tris_;
   std::vector<int32_t> vertexTriangle_;
   int32_t box_ = 0;  // first box corner
   // Cavity membership: triangles whose mark equals the stamp.

@@ -30,9 +30,9 @@ bool Mesh::FixIfEdge(int32_t a, int32_t b) {
     if (V(t, Next(k)) == b) {
       const int32_t u = Nb(t, k);
       // Given before: two rings share this edge (or one runs back over it).
-      if (fixed_[3 * t + k]) throw SegmentsMeet{{P(a), P(b)}, {P(b), P(a)}};
-      fixed_[3 * t + k] = 1;
-      if (u >= 0) fixed_[3 * u + TwinSlot(u, a, b)] = 1;
+      if (tris_[t].fixed[k]) throw SegmentsMeet{{P(a), P(b)}, {P(b), P(a)}};
+      tris_[t].fixed[k] = 1;
+      if (u >= 0) tris_[u].fixed[TwinSlot(u, a, b)] = 1;
       return true;
     }
     t = Nb(t, Prev(k));
@@ -85,7 +85,7 @@ void Mesh::Recover(int32_t a, int32_t b) {
     int e = 0;
     while (e < 3 && !(V(cur, e) == r && V(cur, Next(e)) == l)) ++e;
     if (e == 3) TARVO_THROW_INTER("Constraint walk lost its edge");
-    if (fixed_[3 * cur + e]) throw SegmentsMeet{{pa, pb}, {P(r), P(l)}};
+    if (tris_[cur].fixed[e]) throw SegmentsMeet{{pa, pb}, {P(r), P(l)}};
     const int32_t u = Nb(cur, e);
     if (u < 0) TARVO_THROW_INTER("Constraint walk left the box");
     const int32_t w = V(u, Prev(TwinSlot(u, r, l)));
@@ -122,7 +122,7 @@ void Mesh::RetriangulateAlong(int32_t a, int32_t b, const std::vector<int32_t>& 
     for (int k = 0; k < 3; ++k) {
       const int32_t u = Nb(t, k);
       if (u >= 0 && mark_[u] == stamp_) continue;
-      table.Put(EdgeTable::Key(V(t, k), V(t, Next(k))), u, fixed_[3 * t + k], EdgeTable::kRim);
+      table.Put(EdgeTable::Key(V(t, k), V(t, Next(k))), u, tris_[t].fixed[k], EdgeTable::kRim);
     }
   }
 
@@ -165,15 +165,15 @@ void Mesh::RetriangulateAlong(int32_t a, int32_t b, const std::vector<int32_t>& 
         // lay across it; an inner edge meets its twin from the other visit.
         EdgeTable::Entry* e = table.Find(EdgeTable::Key(p1, p0));
         if (e != nullptr && e->kind == EdgeTable::kRim) {
-          nb_[3 * j.parent + j.slot] = e->a;
-          fixed_[3 * j.parent + j.slot] = static_cast<uint8_t>(e->b);
-          if (e->a >= 0) nb_[3 * e->a + TwinSlot(e->a, p1, p0)] = j.parent;
+          tris_[j.parent].nb[j.slot] = e->a;
+          tris_[j.parent].fixed[j.slot] = static_cast<uint8_t>(e->b);
+          if (e->a >= 0) tris_[e->a].nb[TwinSlot(e->a, p1, p0)] = j.parent;
           continue;
         }
         EdgeTable::Entry* twin = table.Find(EdgeTable::Key(p0, p1));
         if (twin != nullptr && twin->kind == EdgeTable::kPending) {
-          nb_[3 * j.parent + j.slot] = twin->a;
-          nb_[3 * twin->a + twin->b] = j.parent;
+          tris_[j.parent].nb[j.slot] = twin->a;
+          tris_[twin->a].nb[twin->b] = j.parent;
           twin->kind = EdgeTable::kRim;  // used up; never matched again
           twin->a = -2;
           continue;
@@ -188,10 +188,10 @@ void Mesh::RetriangulateAlong(int32_t a, int32_t b, const std::vector<int32_t>& 
       if (used == crossed.size()) TARVO_THROW_INTER("Cavity refill needs more triangles");
       const int32_t t = crossed[used++];
       Set(t, p0, p1, q[c]);
-      fixed_[3 * t] = fixed_[3 * t + 1] = fixed_[3 * t + 2] = 0;
+      tris_[t].fixed[0] = tris_[t].fixed[1] = tris_[t].fixed[2] = 0;
       if (j.parent >= 0) {
-        nb_[3 * t] = j.parent;
-        nb_[3 * j.parent + j.slot] = t;
+        tris_[t].nb[0] = j.parent;
+        tris_[j.parent].nb[j.slot] = t;
       } else {
         top[side] = t;
       }
@@ -203,9 +203,9 @@ void Mesh::RetriangulateAlong(int32_t a, int32_t b, const std::vector<int32_t>& 
     TARVO_THROW_INTER("Cavity refill lost triangles");
   }
   // The segment itself, between the two tops.
-  nb_[3 * top[0]] = top[1];
-  nb_[3 * top[1]] = top[0];
-  fixed_[3 * top[0]] = fixed_[3 * top[1]] = 1;
+  tris_[top[0]].nb[0] = top[1];
+  tris_[top[1]].nb[0] = top[0];
+  tris_[top[0]].fixed[0] = tris_[top[1]].fixed[0] = 1;
 }
 
 }  // namespace tarvo::triangle::cdt
