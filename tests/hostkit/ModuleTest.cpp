@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "tests/hostkit/TempFolder.h"
 #include "tools/hostkit/DriverModule.h"
@@ -159,6 +162,29 @@ TEST_F(ModuleTest, PlotSessionKnowsWhereEachDocumentWent) {
   EXPECT_TRUE(std::filesystem::exists(chosen));
 }
 
+// A host that goes away in the middle of a document (its input failed, an
+// exception unwound it) must not have half a drawing written over the old one.
+TEST_F(ModuleTest, ADocumentLeftOpenIsAbandonedAndTheOldDrawingStays) {
+  std::string error;
+  auto session = DriverSession::Create(*module_, error);
+  ASSERT_TRUE(session) << error;
+  const std::filesystem::path folder = home_.path() / "drawings";
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path target = folder / "plan.jww";
+  std::ofstream(target, std::ios::binary) << "the old drawing";
+  {
+    PlotSession plot(*session, target.string());
+    ASSERT_EQ(plot.StartDocument("doc", ""), 1);
+    const DevicePoint line[] = {{0, 0}, {1000, 1000}};
+    EXPECT_EQ(plot.Polyline(line, 2), 1);
+  }
+  std::ifstream in(target, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the old drawing");
+  size_t files = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) ++files;
+  EXPECT_EQ(files, 1u) << "no temporary file stays beside the drawing";
+}
+
 // A user who cancels every save dialog, noting what was proposed.
 class CancellingUi final : public platform::UiSink {
  public:
@@ -193,8 +219,8 @@ TEST_F(ModuleTest, CancelledSaveDialogMeansNoDocument) {
 }
 
 TEST(InputFormatsTest, ChosenByExtensionWithoutRegardToCase) {
-  static const InputFormatRegistration kFirst({"first", {".aaa", ".bbb"}, nullptr});
-  static const InputFormatRegistration kSecond({"second", {".ccc"}, nullptr});
+  static const InputFormatRegistration kFirst({"first", {".aaa", ".bbb"}, nullptr, false});
+  static const InputFormatRegistration kSecond({"second", {".ccc"}, nullptr, false});
   ASSERT_NE(FindInputFormat("x/y.BBB"), nullptr);
   EXPECT_STREQ(FindInputFormat("x/y.BBB")->name, "first");
   EXPECT_STREQ(FindInputFormat("z.ccc")->name, "second");

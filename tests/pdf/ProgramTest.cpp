@@ -103,6 +103,26 @@ TEST_F(Program, VerboseReportsWhatEachPageLeftOut) {
   EXPECT_THAT(run.err, ::testing::Not(HasSubstr("page 1:")));
 }
 
+// The pages of plan.pdf are drawn as plan-N.jww; another input whose drawing
+// takes such a name is refused before anything is plotted, whichever way the
+// names meet (beside the inputs or in one -o folder).
+TEST_F(Program, AnInputNamedLikeAPageOfAnotherIsRefused) {
+  Copy("pdf/ghostscript/pages.pdf", "plan.pdf");
+  std::ofstream(dir_ / "plan-2.plot") << "start\nend\n";
+  fs::create_directories(dir_ / "other");
+  Copy("pdf/inkscape/lines.pdf", "other/plan-3.pdf");
+  for (const char* args : {"plan.pdf plan-2.plot", "plan-2.plot plan.pdf -o out/",
+                           "plan.pdf other/plan-3.pdf -o out/"}) {
+    ProgramRun run = Tarvo(args);
+    EXPECT_EQ(run.status, 2) << args;
+    EXPECT_THAT(run.err, HasSubstr("may both write")) << args;
+    EXPECT_TRUE(Drawings().empty()) << args;
+  }
+  // Names that only look alike do not clash.
+  ProgramRun apart = Tarvo("plan.pdf other/plan-3.pdf");
+  EXPECT_EQ(apart.status, 0) << apart.err;
+}
+
 TEST_F(Program, BadDocumentsAndPageListsLeaveNoDrawing) {
   Copy("pdf/qpdf/encrypted.pdf", "secret.pdf");
   Copy("pdf/ghostscript/pages.pdf", "plan.pdf");

@@ -46,6 +46,7 @@ const hostkit::InputFormatRegistration kRegistration({
     "enhanced metafile",
     {".emf"},
     [] { return std::unique_ptr<hostkit::InputReader>(new EmfReader); },
+    false,
 });
 
 }  // namespace

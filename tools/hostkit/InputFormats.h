@@ -39,6 +39,9 @@ struct InputFormat {
   const char* name;                     // e.g. "plot script"
   std::vector<std::string> extensions;  // lower case, with the dot: ".plot"
   std::unique_ptr<InputReader> (*create)();
+  /// True when one input may give several drawings, one per page, named
+  /// STEM-N.jww beside the output name (see PageOutputName).
+  bool drawingPerPage;
 };
 
 const std::vector<InputFormat>& InputFormats();

@@ -47,7 +47,9 @@ PlotSession::PlotSession(DriverSession& session, std::string outputName)
 }
 
 PlotSession::~PlotSession() {
-  if (pending_) EndDocument();
+  // A document still open here was not finished by its host (a failure, an
+  // exception): removing the callbacks destroys the job, which drops the
+  // document and leaves any old drawing in place.
   session_.driver().RemoveCallbacks(&context_);
 }
 

@@ -41,8 +41,8 @@ class PlotSession final : public PlotCalls {
   /// Installs the callbacks (slot 8). `outputName` is the context's output
   /// name, used by the driver when a start-document names none.
   PlotSession(DriverSession& session, std::string outputName);
-  /// Ends an open document (so that the driver releases it) and removes the
-  /// callbacks (slot 9).
+  /// Removes the callbacks (slot 9); a document still open is abandoned, not
+  /// written.
   ~PlotSession() override;
   PlotSession(const PlotSession&) = delete;
   PlotSession& operator=(const PlotSession&) = delete;

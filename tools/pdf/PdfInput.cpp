@@ -60,6 +60,7 @@ const hostkit::InputFormatRegistration kRegistration({
     "PDF document",
     {".pdf"},
     [] { return std::unique_ptr<hostkit::InputReader>(new PdfReader); },
+    true,
 });
 
 }  // namespace

@@ -38,6 +38,7 @@ const hostkit::InputFormatRegistration kRegistration({
     "plot script",
     {".plot", ".txt"},
     [] { return std::unique_ptr<hostkit::InputReader>(new ScriptReader); },
+    false,
 });
 
 }  // namespace

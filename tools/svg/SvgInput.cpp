@@ -74,6 +74,7 @@ const hostkit::InputFormatRegistration kRegistration({
     "SVG document",
     {".svg"},
     [] { return std::unique_ptr<hostkit::InputReader>(new SvgReader); },
+    false,
 });
 
 }  // namespace

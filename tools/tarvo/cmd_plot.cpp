@@ -245,6 +245,16 @@ std::optional<std::string> FolderOutputs(const std::vector<std::string>& inputs,
   return std::nullopt;
 }
 
+// "plan-12" gives "plan": the stem of a document whose pages are drawn one
+// drawing each. Empty when the name does not end in -DIGITS.
+std::string PagedStem(const std::string& stem) {
+  const size_t dash = stem.find_last_of('-');
+  if (dash == std::string::npos || dash == 0 || dash + 1 == stem.size()) return {};
+  for (size_t i = dash + 1; i < stem.size(); ++i)
+    if (!std::isdigit(static_cast<unsigned char>(stem[i]))) return {};
+  return stem.substr(0, dash);
+}
+
 // Decides every output before anything is plotted; an error for bad usage.
 std::optional<std::string> PlanOutputs(const Options& options, std::vector<Job>& jobs,
                                        std::string& dialogFolder) {
@@ -302,6 +312,25 @@ std::optional<std::string> PlanOutputs(const Options& options, std::vector<Job>&
                                             " would both write " + output.string();
     taken[key] = input;
     jobs.push_back({input, output.string(), FindInputFormat(input)});
+  }
+  // A document of several pages names its drawings STEM-N.jww, and how many
+  // pages it has is known only once it is read: another input's drawing of
+  // such a name could be overwritten by one of them.
+  std::map<std::string, std::string> paged;  // folder/STEM -> input
+  for (const Job& job : jobs) {
+    if (!job.format->drawingPerPage) continue;
+    const fs::path output(job.output);
+    paged[canonical(output.parent_path() / output.stem())] = job.input;
+  }
+  for (const Job& job : jobs) {
+    const fs::path output(job.output);
+    const std::string stem = PagedStem(output.stem().string());
+    if (stem.empty()) continue;
+    auto owner = paged.find(canonical(output.parent_path() / stem));
+    if (owner != paged.end() && owner->second != job.input)
+      return "inputs " + owner->second + " and " + job.input + " may both write " +
+             output.string() + " (the pages of " + owner->second + " are drawn as " + stem +
+             "-N.jww)";
   }
   if (folder) {
     // The folder itself, and below it the mirrored folders of the inputs.
@@ -417,13 +446,19 @@ bool PlayInput(const Job& job, DriverSession& session, const SettingsBytes& base
     CommandLineSettings calls(folder, options);
     {
       StdoutSilencer silencer(!verbose);
-      played = reader->Play(calls, environment, error);
+      try {
+        played = reader->Play(calls, environment, error);
+      } catch (const std::bad_alloc&) {
+        error = job.input + ": out of memory while plotting";
+        played = false;
+      }
       if (played && plot.documentPending()) {
         std::fprintf(stderr, "%s: the input ends inside a document; it is ended here\n",
                      job.input.c_str());
         plot.EndDocument();
       }
-      if (!played && plot.documentPending()) plot.EndDocument();  // lets the driver let go
+      // A document open when playing failed is not ended: ending it would
+      // write half a drawing over the old one. The session abandons it.
     }
     const std::vector<DocumentRecord>& documents = plot.documents();
     // A drawing that could not be written is named with the system's reason,
@@ -433,7 +468,7 @@ bool PlayInput(const Job& job, DriverSession& session, const SettingsBytes& base
     const DocumentRecord* unwritten = nullptr;
     for (const DocumentRecord& document : documents)
       if (document.started && !document.written && unwritten == nullptr) unwritten = &document;
-    if (unwritten != nullptr && !unwritten->ended) {
+    if (played && unwritten != nullptr && !unwritten->ended) {
       error = job.input + ": the drawing " + unwritten->path +
               " was not written: the next start-document came before its end";
       played = false;
