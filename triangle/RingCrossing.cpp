@@ -13,6 +13,7 @@
 #include <set>
 
 #include "triangle/ExactPredicates.h"
+#include "triangle/PointOrder.h"
 
 namespace tarvo::triangle {
 
@@ -143,22 +144,28 @@ bool FindEdgeCrossing(const std::vector<Vect2D>& points, const std::vector<Index
     uint32_t chain;
     uint32_t kind;
   };
-  std::vector<Event> events;
-  events.reserve(n + chains);
+  // Built by kind, then chain; a stable sort by point keeps that order
+  // among the events at one point.
+  std::vector<Event> byKind;
+  byKind.reserve(n + chains);
   for (size_t c = 0; c < chains; ++c) {
     const uint32_t length = chainStart[c + 1] - chainStart[c];
-    events.push_back(Event{segments[nth(c, 0)].l, static_cast<uint32_t>(c), kStart});
-    for (uint32_t k = 1; k < length; ++k) {
-      events.push_back(Event{segments[nth(c, k)].l, static_cast<uint32_t>(c), kAdvance});
-    }
-    events.push_back(Event{segments[nth(c, length - 1)].r, static_cast<uint32_t>(c), kEnd});
+    byKind.push_back(Event{segments[nth(c, length - 1)].r, static_cast<uint32_t>(c), kEnd});
   }
-  std::sort(events.begin(), events.end(), [](const Event& a, const Event& b) {
-    if (a.p.x != b.p.x) return a.p.x < b.p.x;
-    if (a.p.y != b.p.y) return a.p.y < b.p.y;
-    if (a.kind != b.kind) return a.kind < b.kind;
-    return a.chain < b.chain;
-  });
+  for (size_t c = 0; c < chains; ++c) {
+    const uint32_t length = chainStart[c + 1] - chainStart[c];
+    for (uint32_t k = 1; k < length; ++k) {
+      byKind.push_back(Event{segments[nth(c, k)].l, static_cast<uint32_t>(c), kAdvance});
+    }
+  }
+  for (size_t c = 0; c < chains; ++c) {
+    byKind.push_back(Event{segments[nth(c, 0)].l, static_cast<uint32_t>(c), kStart});
+  }
+  std::vector<Vect2D> at(byKind.size());
+  for (size_t i = 0; i < byKind.size(); ++i) at[i] = byKind[i].p;
+  const std::vector<uint32_t> order = PointOrder(at);
+  std::vector<Event> events(byKind.size());
+  for (size_t i = 0; i < order.size(); ++i) events[i] = byKind[order[i]];
 
   // current[c]: the segment chain c stands for. The status's nodes come from
   // a pool: one allocation per chain would cost more than the sweep.
@@ -170,10 +177,10 @@ bool FindEdgeCrossing(const std::vector<Vect2D>& points, const std::vector<Index
     bool operator()(uint32_t a, uint32_t b) const {
       if (a == b) return false;
       const uint32_t sa = (*current)[a], sb = (*current)[b];
+      // below is a strict total order on distinct segments (ties go by
+      // position), so one call decides.
       if (sa == sb) return a < b;
-      if (below(sa, sb)) return true;
-      if (below(sb, sa)) return false;
-      return a < b;
+      return below(sa, sb);
     }
   };
   std::pmr::unsynchronized_pool_resource pool;

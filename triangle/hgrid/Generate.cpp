@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "triangle/Except.h"
+#include "triangle/PointOrder.h"
 #include "triangle/Predicates.h"
 #include "triangle/hgrid/HGrid.h"
 
@@ -32,41 +33,31 @@ namespace {
 // exactly the equal points: a sort finds them. keyOf[i] is then the first
 // point equal to point i; false (keyOf unusable) otherwise.
 bool ExactKeys(const std::vector<Vect2D>& points, std::vector<int32_t>& keyOf) {
-  struct Entry {
-    double x, y;
-    int32_t index;
-  };
-  std::vector<Entry> sorted(points.size());
-  for (size_t i = 0; i < points.size(); ++i) {
-    if (!std::isfinite(points[i].x) || !std::isfinite(points[i].y)) return false;
-    sorted[i] = Entry{points[i].x, points[i].y, static_cast<int32_t>(i)};
+  for (const Vect2D& p : points) {
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
   }
-  // A merge sort: ring points come in long runs (along an arc, say) that
-  // push the quicksort of std::sort into its slower fallback.
-  std::stable_sort(sorted.begin(), sorted.end(), [](const Entry& a, const Entry& b) {
-    if (a.x != b.x) return a.x < b.x;
-    return a.y < b.y;
-  });
+  const std::vector<uint32_t> order = PointOrder(points);
   // Apart as PointLess sees it: beyond the tolerance, and the sum it forms
   // still below the larger value.
   const auto apart = [](double lo, double hi) {
     return std::fabs(hi - lo) > kPointTolerance && lo + kPointTolerance < hi;
   };
   keyOf.assign(points.size(), -1);
-  for (size_t k = 0; k < sorted.size(); ++k) {
-    const Entry& e = sorted[k];
+  for (size_t k = 0; k < order.size(); ++k) {
+    const int32_t index = static_cast<int32_t>(order[k]);
+    const Vect2D& e = points[order[k]];
     if (k > 0) {
-      const Entry& p = sorted[k - 1];
+      const Vect2D& p = points[order[k - 1]];
       if (p.x != e.x) {
         if (!apart(p.x, e.x)) return false;
       } else if (p.y != e.y) {
         if (!apart(p.y, e.y)) return false;
       } else {
-        keyOf[e.index] = keyOf[p.index];
+        keyOf[index] = keyOf[order[k - 1]];
         continue;
       }
     }
-    keyOf[e.index] = e.index;
+    keyOf[index] = index;
   }
   return true;
 }
