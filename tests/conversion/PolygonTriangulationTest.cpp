@@ -150,7 +150,9 @@ TEST_F(PolygonTriangulationTest, CrossingOrFailedRingsGoToScanLines) {
     PlotSession s;
     ASSERT_EQ(s.StartInFolder("x.jww"), 1);
     s.FillMode(c.fillMode);
-    // The triangulator's diagnostic files go to the current directory.
+    // Diagnostic files go only to the folder that TARVO_TRIANGLE_DIAGNOSTICS
+    // names; should one stray into the current folder, it lands in the
+    // session's temporary folder, not in the checkout.
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(s.folder());
     ::testing::internal::CaptureStderr();
