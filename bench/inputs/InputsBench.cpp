@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench/BenchHost.h"
+#include "bench/NullCalls.h"
 #include "tools/hostkit/PlotSession.h"
 #include "tools/pdf/PdfDocument.h"
 #include "tools/pdf/PdfPlay.h"
@@ -118,41 +119,6 @@ bench::BenchHost& Host() {
   return *host;
 }
 
-// Host calls answered without a driver: the replay's own cost.
-class NullCalls final : public hostkit::PlotCalls {
- public:
-  int32_t ApplySettings(const hostkit::SettingsChange&, std::string&) override { return 1; }
-  int32_t ParentWindow(WindowHandle) override { return 1; }
-  int32_t DeviceCaps(int32_t index) override {
-    static const std::map<int32_t, int32_t> caps{
-        {8, 19840}, {10, 26140}, {88, 2540}, {110, 21000}, {111, 29700}, {112, 580}, {113, 1780}};
-    auto it = caps.find(index);
-    return it == caps.end() ? 0 : it->second;
-  }
-  int32_t StartDocument(const std::string&, const std::string&) override { return 1; }
-  int32_t EndDocument() override { return 1; }
-  int32_t FillMode(int32_t) override { return 1; }
-  int32_t SelectionBracket(int32_t) override { return 1; }
-  int32_t SelectPen(const hostkit::PenDescription& pen) override { return Keep(pen.bytes[12]); }
-  int32_t SelectBrush(const hostkit::BrushDescription&) override { return 1; }
-  int32_t Polyline(const DevicePoint* p, int32_t n) override { return Keep(p[n - 1].x); }
-  int32_t Polygon(const DevicePoint* p, int32_t n) override { return Keep(p[n - 1].x); }
-  int32_t Curve(const DevicePoint*, int32_t) override { return 1; }
-  int32_t BeginPath() override { return 1; }
-  int32_t EndPath() override { return 1; }
-  int32_t FillPath() override { return 1; }
-  int32_t Text(const hostkit::FontDescription&, int32_t x, int32_t,
-               const std::u16string&) override {
-    return Keep(x);
-  }
-
- private:
-  int32_t Keep(int32_t value) {
-    benchmark::DoNotOptimize(value);
-    return 1;
-  }
-};
-
 // The phases of one page: `convert` gives the PDF bytes (for the PDF input
 // a copy of them).
 template <typename Convert>
@@ -176,7 +142,7 @@ void BM_Phases(benchmark::State& state, Convert convert) {
     // at once: the difference is the replay's.
     pdf::PlayOptions options;
     options.pages = {0};
-    NullCalls null;
+    bench::NullCalls null;
     start = Clock::now();
     pdf::PlayPdf(document, null, options);
     double played = Since(start);
