@@ -1,6 +1,4 @@
 // The radix order of points against a comparison sort of the same points.
-#include "triangle/PointOrder.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +7,8 @@
 #include <numeric>
 #include <random>
 #include <vector>
+
+#include "triangle/PointOrder.h"
 
 namespace tarvo::triangle {
 namespace {
@@ -44,7 +44,8 @@ TEST(PointOrderTest, MatchesAStableLexicographicSort) {
        }},
       {"wide doubles",
        [](std::mt19937& r) {
-         return std::ldexp(static_cast<double>(static_cast<int32_t>(r())), static_cast<int>(r() % 200) - 100);
+         return std::ldexp(static_cast<double>(static_cast<int32_t>(r())),
+                           static_cast<int>(r() % 200) - 100);
        }},
       {"an extent beyond the doubles",
        [](std::mt19937& r) {
