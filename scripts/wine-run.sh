@@ -93,8 +93,17 @@ fi
 output=$(mktemp "${TMPDIR:-/tmp}/tarvo-wine-out-XXXXXX")
 errors=$(mktemp "${TMPDIR:-/tmp}/tarvo-wine-err-XXXXXX")
 trap 'rm -f "$output" "$errors"' EXIT
-status=0
-run_wine "$@" >"$output" 2>"$errors" 9>&- || status=$?
+# Now and then, when many Wine processes start together, a program dies at
+# its start without a word. A test list asked for while building (test
+# discovery) fails the whole build then, and ctest's second run cannot help
+# it: such a silent failure of a listing is tried again.
+attempts=1
+case " $* " in *" --gtest_list_tests "*) attempts=3 ;; esac
+for ((attempt = 1; attempt <= attempts; attempt++)); do
+  status=0
+  run_wine "$@" >"$output" 2>"$errors" 9>&- || status=$?
+  if [ "$status" -eq 0 ] || [ -s "$output" ] || [ -s "$errors" ]; then break; fi
+done
 cat "$output"
 cat "$errors" >&2
 exit "$status"
