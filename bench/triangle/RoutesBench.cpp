@@ -8,8 +8,6 @@
 //   bench_triangle_routes [--quick] [benchmark options]
 // --quick leaves out the 1,000,000-vertex polygons.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -17,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/QuietStdout.h"
 #include "bench/triangle/CgalAnchor.h"
 #include "tests/triangle/PolygonFamilies.h"
 #include "triangle/RingCrossing.h"
@@ -24,26 +23,6 @@
 
 namespace tarvo::triangle {
 namespace {
-
-// The progress lines go to /dev/null while a benchmark runs.
-class QuietStdout {
- public:
-  QuietStdout() {
-    std::fflush(stdout);
-    saved_ = dup(1);
-    const int null = open("/dev/null", O_WRONLY);
-    dup2(null, 1);
-    close(null);
-  }
-  ~QuietStdout() {
-    std::fflush(stdout);
-    dup2(saved_, 1);
-    close(saved_);
-  }
-
- private:
-  int saved_;
-};
 
 // The random family at a radius that keeps a million vertices simple.
 families::DevicePolygon Make(const families::Family& family, int n) {
@@ -74,11 +53,16 @@ std::string Name(const char* kind, const char* family, int n) {
 
 const char* KindName(Kind kind) {
   switch (kind) {
-    case Kind::kChosen: return "chosen";
-    case Kind::kSpecified: return "specified";
-    case Kind::kCrossing: return "crossing";
-    case Kind::kCgalInput: return "cgal-input";
-    default: return "cgal-sorted";
+    case Kind::kChosen:
+      return "chosen";
+    case Kind::kSpecified:
+      return "specified";
+    case Kind::kCrossing:
+      return "crossing";
+    case Kind::kCgalInput:
+      return "cgal-input";
+    default:
+      return "cgal-sorted";
   }
 }
 
@@ -97,7 +81,7 @@ void BM_Route(benchmark::State& state, const families::Family* family, Kind kind
   const size_t expected = ExpectedTriangles(polygon);
   std::string problem;
   {
-    const QuietStdout quiet;
+    const bench::QuietStdout quiet;
     for (auto _ : state) {
       size_t made = expected;
       bool ok = true;
@@ -158,7 +142,8 @@ void PrintTable(bool quick) {
       const Timing small = Get("chosen", f.name, 100000);
       char ratio[32] = "-", growth[32] = "-", spec[32] = "-";
       if (cgal && best > 0) std::snprintf(ratio, sizeof ratio, "%.2f", ours.ms / best);
-      if (n > 100000 && small.ms > 0) std::snprintf(growth, sizeof growth, "%.1fx", ours.ms / small.ms);
+      if (n > 100000 && small.ms > 0)
+        std::snprintf(growth, sizeof growth, "%.1fx", ours.ms / small.ms);
       if (n == 100000) {
         const Timing s = Get("specified", f.name, 10000);
         const Timing c = Get("chosen", f.name, 10000);

@@ -4,8 +4,6 @@
 //   bench_triangle [--quick] [benchmark options]
 // --quick leaves out the 100,000-vertex polygons.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -13,37 +11,18 @@
 #include <string>
 #include <vector>
 
+#include "bench/QuietStdout.h"
 #include "tests/triangle/PolygonFamilies.h"
 #include "triangle/Triangulate.h"
 
 namespace tarvo::triangle {
 namespace {
 
-// The progress lines go to /dev/null while a benchmark runs.
-class QuietStdout {
- public:
-  QuietStdout() {
-    std::fflush(stdout);
-    saved_ = dup(1);
-    const int null = open("/dev/null", O_WRONLY);
-    dup2(null, 1);
-    close(null);
-  }
-  ~QuietStdout() {
-    std::fflush(stdout);
-    dup2(saved_, 1);
-    close(saved_);
-  }
-
- private:
-  int saved_;
-};
-
 void BM_Triangulate(benchmark::State& state, const families::Family* family, Strategy strategy) {
   const PolygonRings input = families::ToRings(family->make(static_cast<int>(state.range(0))));
   bool ok = true;
   {
-    const QuietStdout quiet;
+    const bench::QuietStdout quiet;
     for (auto _ : state) {
       PolygonRings rings = input;
       ok = Triangulate(rings, strategy);
