@@ -1,8 +1,8 @@
 // The two routes behind PolygonRings::Triangulate and the choice between
 // them. Both read the rings with ReadRings (same merging, same indices) and
-// refuse rings that cross: the specified route after the sweep of
-// RingCrossing.h, the other by what its recovery meets. The specified route
-// runs while the polygon has at most kSpecifiedRouteNodes nodes and its work
+// refuse rings that cross: the hgrid route after the sweep of
+// RingCrossing.h, the other by what its recovery meets. The hgrid route
+// runs while the polygon has at most kHgridRouteNodes nodes and its work
 // (walk steps, cavity triangles, recovery steps) stays within
 // kWorkPerNodeLog * n * log2(n); otherwise, and whenever it gives up, the
 // constrained Delaunay route runs. The choice depends on counts only, so a
@@ -22,7 +22,7 @@ namespace tarvo::triangle {
 
 namespace {
 
-constexpr size_t kSpecifiedRouteNodes = 10000;
+constexpr size_t kHgridRouteNodes = 10000;
 constexpr double kWorkPerNodeLog = 8.0;
 
 int64_t WorkBudget(size_t nodes) {
@@ -49,7 +49,7 @@ bool ReadAndCheck(PolygonRings& rings, HGrid& grid, Outline& outline, bool check
   return !checkCrossing || !ReportCrossing(outline.positions, outline.segments, stderr);
 }
 
-bool RunSpecified(PolygonRings& rings, Strategy strategy, bool checkCrossing) {
+bool RunHgrid(PolygonRings& rings, Strategy strategy, bool checkCrossing) {
   HGrid grid(strategy);
   Outline outline;
   if (!ReadAndCheck(rings, grid, outline, checkCrossing)) return false;
@@ -76,8 +76,8 @@ bool RunRobust(PolygonRings& rings, const HGrid& grid, const Outline& outline) {
   }
   rings.triangles.reserve(rings.triangles.size() + triangles.size());
   for (const auto& t : triangles) {
-    rings.triangles.push_back(IndexTriple{grid.nodes[t[0]].index, grid.nodes[t[1]].index,
-                                          grid.nodes[t[2]].index});
+    rings.triangles.push_back(
+        IndexTriple{grid.nodes[t[0]].index, grid.nodes[t[1]].index, grid.nodes[t[2]].index});
   }
   std::printf("Constrained Delaunay route - %2.1f seconds\n\n",
               static_cast<double>(ClockMs() - start) * 0.001);
@@ -87,16 +87,14 @@ bool RunRobust(PolygonRings& rings, const HGrid& grid, const Outline& outline) {
 
 }  // namespace
 
-bool Triangulate(PolygonRings& rings, Strategy strategy) {
-  return RunSpecified(rings, strategy, true);
-}
+bool Triangulate(PolygonRings& rings, Strategy strategy) { return RunHgrid(rings, strategy, true); }
 
 bool TriangulateUnchecked(PolygonRings& rings, Strategy strategy) {
-  return RunSpecified(rings, strategy, false);
+  return RunHgrid(rings, strategy, false);
 }
 
 // The constrained Delaunay route finds crossing rings on its own, in the
-// recovery, at no extra cost: the sweep runs only before the specified route.
+// recovery, at no extra cost: the sweep runs only before the hgrid route.
 bool TriangulateRobust(PolygonRings& rings) {
   HGrid grid;
   Outline outline;
@@ -109,7 +107,7 @@ bool PolygonRings::Triangulate() {
   Outline outline;
   ReadAndCheck(*this, grid, outline, false);
   const size_t nodes = outline.positions.size();
-  if (nodes <= kSpecifiedRouteNodes) {
+  if (nodes <= kHgridRouteNodes) {
     if (ReportCrossing(outline.positions, outline.segments, stderr)) return false;
     grid.SetWorkBudget(WorkBudget(nodes));
     try {

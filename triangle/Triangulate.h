@@ -1,4 +1,4 @@
-// The routes behind PolygonRings::Triangulate. The specified route comes in
+// The routes behind PolygonRings::Triangulate. The hgrid route comes in
 // two forms that give the same triangles in the same order; kLiteral is the
 // plain form of every phase (point location from the first triangle,
 // crossing counts against every boundary segment) and serves as the

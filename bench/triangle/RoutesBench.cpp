@@ -1,5 +1,5 @@
 // The triangulation routes on every polygon family at 100,000 and 1,000,000
-// vertices (the specified route also at 10,000, the largest polygon it is
+// vertices (the hgrid route also at 10,000, the largest polygon it is
 // chosen for), the crossing test's share of the time, and, when CGAL was
 // found at configure time, its constrained Delaunay triangulation of the same
 // rings in input order and in spatially sorted order as the anchor. The
@@ -38,7 +38,7 @@ size_t ExpectedTriangles(const families::DevicePolygon& polygon) {
   return vertices - 2 + 2 * (polygon.size() - 1);
 }
 
-enum class Kind { kChosen, kSpecified, kCrossing, kCgalInput, kCgalSorted };
+enum class Kind { kChosen, kHgrid, kCrossing, kCgalInput, kCgalSorted };
 
 struct Timing {
   double ms = -1;
@@ -55,8 +55,8 @@ const char* KindName(Kind kind) {
   switch (kind) {
     case Kind::kChosen:
       return "chosen";
-    case Kind::kSpecified:
-      return "specified";
+    case Kind::kHgrid:
+      return "hgrid";
     case Kind::kCrossing:
       return "crossing";
     case Kind::kCgalInput:
@@ -87,7 +87,7 @@ void BM_Route(benchmark::State& state, const families::Family* family, Kind kind
       bool ok = true;
       switch (kind) {
         case Kind::kChosen:
-        case Kind::kSpecified: {
+        case Kind::kHgrid: {
           state.PauseTiming();
           PolygonRings rings = input;
           state.ResumeTiming();
@@ -129,7 +129,7 @@ Timing Get(const char* kind, const char* family, int n) {
 void PrintTable(bool quick) {
   const bool cgal = bench::HaveCgal();
   std::printf("\n%-10s %8s %10s %8s %10s %10s %7s %8s %9s\n", "family", "n", "ours ms", "cross%",
-              "cgal in", "cgal sort", "ratio", "growth", "spec 1e4");
+              "cgal in", "cgal sort", "ratio", "growth", "hgrid 1e4");
   for (const families::Family& f : families::AllFamilies()) {
     for (int n : {100000, 1000000}) {
       if (quick && n > 100000) continue;
@@ -140,24 +140,24 @@ void PrintTable(bool quick) {
       double best = std::min(in.ms, sorted.ms);
       if (best < 0) best = std::max(in.ms, sorted.ms);
       const Timing small = Get("chosen", f.name, 100000);
-      char ratio[32] = "-", growth[32] = "-", spec[32] = "-";
+      char ratio[32] = "-", growth[32] = "-", hgrid[32] = "-";
       if (cgal && best > 0) std::snprintf(ratio, sizeof ratio, "%.2f", ours.ms / best);
       if (n > 100000 && small.ms > 0)
         std::snprintf(growth, sizeof growth, "%.1fx", ours.ms / small.ms);
       if (n == 100000) {
-        const Timing s = Get("specified", f.name, 10000);
+        const Timing s = Get("hgrid", f.name, 10000);
         const Timing c = Get("chosen", f.name, 10000);
-        if (s.ms > 0) std::snprintf(spec, sizeof spec, "%.2f/%.2f", s.ms, c.ms);
+        if (s.ms > 0) std::snprintf(hgrid, sizeof hgrid, "%.2f/%.2f", s.ms, c.ms);
       }
       std::printf("%-10s %8d %9.1f%s %7.1f%% %10.1f %10.1f %7s %8s %9s\n", f.name, n, ours.ms,
                   ours.label.empty() ? " " : "*", 100.0 * cross.ms / ours.ms, in.ms, sorted.ms,
-                  ratio, growth, spec);
+                  ratio, growth, hgrid);
     }
   }
   std::printf(
       "ours: PolygonRings::Triangulate (reading, crossing test, route); cross%%: the crossing\n"
       "test alone as a share of it; ratio: ours / the better CGAL order%s; growth: 1e6 / 1e5;\n"
-      "spec 1e4: the specified route / the chosen one at 10,000 vertices (ms); * failed or\n"
+      "hgrid 1e4: the hgrid route / the chosen one at 10,000 vertices (ms); * failed or\n"
       "an unexpected triangle count\n",
       cgal ? "" : " (CGAL not found)");
 }
@@ -196,7 +196,7 @@ int main(int argc, char** argv) {
             ->Unit(benchmark::kMillisecond);
       }
     }
-    for (const Named& k : {Named{"specified", Kind::kSpecified}, Named{"chosen", Kind::kChosen}}) {
+    for (const Named& k : {Named{"hgrid", Kind::kHgrid}, Named{"chosen", Kind::kChosen}}) {
       benchmark::RegisterBenchmark((std::string(k.name) + "/" + f.name).c_str(), BM_Route, &f,
                                    k.kind)
           ->Arg(10000)

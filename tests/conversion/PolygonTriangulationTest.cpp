@@ -123,7 +123,7 @@ TEST_F(PolygonTriangulationTest, LargePolygonsAreCoveredExactly) {
 
 // Rings that cross or overlap themselves go to the scan lines of their own
 // ring by the host's rule without reaching the triangulator; where only the
-// specified route gives up, the constrained Delaunay route triangulates the
+// hgrid route gives up, the constrained Delaunay route triangulates the
 // ring.
 TEST_F(PolygonTriangulationTest, CrossingOrFailedRingsGoToScanLines) {
   struct Case {

@@ -54,7 +54,7 @@ TEST_P(PropertyTest, ValidTriangulationOfTheEvenOddRegion) {
 INSTANTIATE_TEST_SUITE_P(Families, PropertyTest, ::testing::ValuesIn(AllCases()), CaseName);
 
 // The driver's entry, which chooses the route: small polygons within the
-// work budget take the specified route, larger ones the constrained
+// work budget take the hgrid route, larger ones the constrained
 // Delaunay route, whose result must also be constrained Delaunay.
 bool LongRun() {
   const char* value = std::getenv("TARVO_LONG_TESTS");
@@ -91,7 +91,7 @@ TEST_P(ChosenRouteTest, ValidTriangulationOfTheEvenOddRegion) {
   if (o.out.find("Constrained Delaunay route") != std::string::npos) {
     EXPECT_EQ(check::CheckConstrainedDelaunay(rings), "");
   }
-  // Above the size limit the specified route is not even tried.
+  // Above the size limit the hgrid route is not even tried.
   if (vertices > 10000) {
     EXPECT_EQ(o.out.find("InitTriangles"), std::string::npos);
   }

@@ -38,7 +38,7 @@ Outcome RunCapturedWith(Entry&& entry) {
   return o;
 }
 
-// The triangulator's specified route, crossing test first.
+// The triangulator's hgrid route, crossing test first.
 inline Outcome RunCaptured(PolygonRings& rings, Strategy strategy = Strategy::kFast) {
   return RunCapturedWith([&] { return Triangulate(rings, strategy); });
 }

@@ -2,7 +2,7 @@
 // segments with exact predicates, the even-odd inside found by a flood fill
 // that flips parity across every constraint. Works on the nodes and loops as
 // ReadRings made them, so merging and input indices are those of the
-// specified route.
+// hgrid route.
 #pragma once
 
 #include <array>

@@ -41,7 +41,7 @@ std::vector<std::array<int32_t, 3>> Mesh::Interior() const {
 
 std::vector<std::array<int32_t, 3>> TriangulateSegments(const std::vector<Vect2D>& points,
                                                         const std::vector<IndexedEdge>& segments) {
-  // Only vertices that some segment uses take part, as on the specified route.
+  // Only vertices that some segment uses take part, as on the hgrid route.
   std::vector<char> used(points.size(), 0);
   std::vector<int32_t> chosen;
   for (const IndexedEdge& s : segments) {

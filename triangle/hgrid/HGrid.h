@@ -18,7 +18,7 @@
 
 namespace tarvo::triangle {
 
-// Thrown (by value, outside the Except family) when the specified route's
+// Thrown (by value, outside the Except family) when the hgrid route's
 // work passes its budget; the route choice catches it.
 struct WorkBudgetExceeded {};
 
