@@ -10,11 +10,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "bench/KeptRuns.h"
 #include "bench/QuietStdout.h"
 #include "bench/triangle/CgalAnchor.h"
 #include "tests/triangle/PolygonFamilies.h"
@@ -40,11 +40,8 @@ size_t ExpectedTriangles(const families::DevicePolygon& polygon) {
 
 enum class Kind { kChosen, kHgrid, kCrossing, kCgalInput, kCgalSorted };
 
-struct Timing {
-  double ms = -1;
-  std::string label;
-};
-std::map<std::string, Timing> timings;
+using Timing = bench::KeptRun;
+bench::KeptRuns timings;
 
 std::string Name(const char* kind, const char* family, int n) {
   return std::string(kind) + "/" + family + "/" + std::to_string(n) +
@@ -110,17 +107,6 @@ void BM_Route(benchmark::State& state, const families::Family* family, Kind kind
   state.SetLabel(problem);
 }
 
-class KeepingReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.error_occurred) continue;
-      timings[run.benchmark_name()] = {run.GetAdjustedRealTime(), run.report_label};
-    }
-  }
-};
-
 Timing Get(const char* kind, const char* family, int n) {
   const auto it = timings.find(Name(kind, family, n));
   return it == timings.end() ? Timing{} : it->second;
@@ -168,14 +154,7 @@ void PrintTable(bool quick) {
 int main(int argc, char** argv) {
   using namespace tarvo::triangle;
   bool quick = false;
-  std::vector<char*> args;
-  for (int i = 0; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--quick") == 0) {
-      quick = true;
-    } else {
-      args.push_back(argv[i]);
-    }
-  }
+  std::vector<char*> args = tarvo::bench::WithoutFlag(argc, argv, "--quick", quick);
   struct Named {
     const char* name;
     Kind kind;
@@ -206,7 +185,7 @@ int main(int argc, char** argv) {
   }
   int count = static_cast<int>(args.size());
   benchmark::Initialize(&count, args.data());
-  KeepingReporter reporter;
+  tarvo::bench::KeepingReporter reporter(timings);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   PrintTable(quick);
   benchmark::Shutdown();

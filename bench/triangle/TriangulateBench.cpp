@@ -6,11 +6,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "bench/KeptRuns.h"
 #include "bench/QuietStdout.h"
 #include "tests/triangle/PolygonFamilies.h"
 #include "triangle/Triangulate.h"
@@ -32,22 +32,8 @@ void BM_Triangulate(benchmark::State& state, const families::Family* family, Str
   if (!ok) state.SetLabel("gave up");
 }
 
-struct Timing {
-  double ms = 0;
-  bool failed = false;
-};
-std::map<std::string, Timing> timings;
-
-// Console output as usual, and the times kept for the table.
-class KeepingReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      timings[run.benchmark_name()] = {run.GetAdjustedRealTime(), !run.report_label.empty()};
-    }
-  }
-};
+using Timing = bench::KeptRun;
+bench::KeptRuns timings;
 
 void PrintTable(bool quick) {
   std::printf("\n%-10s %10s %10s %10s %8s %12s %12s %8s\n", "family", "1k ms", "10k ms", "100k ms",
@@ -55,13 +41,13 @@ void PrintTable(bool quick) {
   for (const families::Family& f : families::AllFamilies()) {
     auto get = [&](const char* kind, int n) {
       const auto it = timings.find(std::string(kind) + "/" + f.name + "/" + std::to_string(n));
-      return it == timings.end() ? Timing{-1, false} : it->second;
+      return it == timings.end() ? Timing{} : it->second;
     };
     const Timing a = get("fast", 1000), b = get("fast", 10000), c = get("fast", 100000);
     const Timing pa = get("plain", 1000), pb = get("plain", 10000);
     std::printf("%-10s %10.2f %10.2f %10.2f%s %7.1fx %12.2f %12.2f %7.1fx\n", f.name, a.ms, b.ms,
-                quick ? 0.0 : c.ms, c.failed ? "*" : " ", quick ? 0.0 : c.ms / b.ms, pa.ms, pb.ms,
-                pb.ms / b.ms);
+                quick ? 0.0 : c.ms, !c.label.empty() ? "*" : " ", quick ? 0.0 : c.ms / b.ms, pa.ms,
+                pb.ms, pb.ms / b.ms);
   }
   std::printf(
       "growth: 100k / 10k time; speedup: plain / fast at 10k; * the triangulator gave up\n");
@@ -73,14 +59,7 @@ void PrintTable(bool quick) {
 int main(int argc, char** argv) {
   using namespace tarvo::triangle;
   bool quick = false;
-  std::vector<char*> args;
-  for (int i = 0; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--quick") == 0) {
-      quick = true;
-    } else {
-      args.push_back(argv[i]);
-    }
-  }
+  std::vector<char*> args = tarvo::bench::WithoutFlag(argc, argv, "--quick", quick);
   for (const families::Family& f : families::AllFamilies()) {
     auto* fast = benchmark::RegisterBenchmark((std::string("fast/") + f.name).c_str(),
                                               BM_Triangulate, &f, Strategy::kFast);
@@ -94,7 +73,7 @@ int main(int argc, char** argv) {
   }
   int count = static_cast<int>(args.size());
   benchmark::Initialize(&count, args.data());
-  KeepingReporter reporter;
+  tarvo::bench::KeepingReporter reporter(timings);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   PrintTable(quick);
   benchmark::Shutdown();
