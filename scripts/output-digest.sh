@@ -46,11 +46,16 @@ while IFS= read -r -d '' f; do
   "$bin/tarvo" plot "$name.plot" -o "out/$name.jww" >/dev/null 2>&1 || echo "FAILED plot $name"
 done < <(find "$samples" -type f -name '*.poly' -print0 | sort -z)
 
+# Views and dumps run inside out/ on bare names: a dump names its file, and
+# the list must not depend on where the folders are.
 while IFS= read -r -d '' f; do
-  case $f in "$work"/out/*) name=$(basename "$f") ;; *) name=$(flat "$f") ;; esac
-  "$bin/tarvo" view "$f" -o "out/$name.svg" >/dev/null 2>&1 || echo "FAILED view $name"
-  "$bin/tarvo" dump "$f" >"out/$name.dump" 2>&1 || echo "FAILED dump $name"
-  "$bin/tarvo" dump --json "$f" >"out/$name.json" 2>&1 || echo "FAILED dump --json $name"
-done < <(find "$work/out" "$samples" -type f -name '*.jww' -print0 | sort -z)
+  cp "$f" "out/$(flat "$f")"
+done < <(find "$samples" -type f -name '*.jww' -print0)
+cd out
+for name in *.jww; do
+  "$bin/tarvo" view "$name" -o "$name.svg" >/dev/null 2>&1 || echo "FAILED view $name"
+  "$bin/tarvo" dump "$name" >"$name.dump" 2>&1 || echo "FAILED dump $name"
+  "$bin/tarvo" dump --json "$name" >"$name.json" 2>&1 || echo "FAILED dump --json $name"
+done
 
-cd out && sha256sum -- * | LC_ALL=C sort -k2
+sha256sum -- * | LC_ALL=C sort -k2
