@@ -107,7 +107,7 @@ int32_t EndDocumentEntry(PlotContext* context) {
   return Guarded(0, [&] {
     auto [driver, job] = Reach(context);
     if (driver != nullptr && job != nullptr && job->trace)
-      job->trace->Word(driver->settings, "end");
+      job->trace->End(driver->settings);
     return EndDocument(context);
   });
 }
@@ -116,42 +116,42 @@ int32_t AcknowledgeEntry(PlotContext*) { return 1; }
 
 int32_t PolylineEntry(PlotContext* context, const DevicePoint* points, int32_t count) {
   return Drawing(context, [&](PlotDriver& driver, PlotJob& job) {
-    if (job.trace) job.trace->Points(driver.settings, "polyline", points, count);
+    if (job.trace) job.trace->Polyline(driver.settings, points, count);
     conversion::DrawPolyline(driver, job, points, count);
   });
 }
 
 int32_t PolygonEntry(PlotContext* context, const DevicePoint* points, int32_t count) {
   return Drawing(context, [&](PlotDriver& driver, PlotJob& job) {
-    if (job.trace) job.trace->Points(driver.settings, "polygon", points, count);
+    if (job.trace) job.trace->Polygon(driver.settings, points, count);
     conversion::DrawPolygon(driver, job, points, count);
   });
 }
 
 int32_t CurveEntry(PlotContext* context, const DevicePoint* points, int32_t count) {
   return Drawing(context, [&](PlotDriver& driver, PlotJob& job) {
-    if (job.trace) job.trace->Points(driver.settings, "curve", points, count);
+    if (job.trace) job.trace->Curve(driver.settings, points, count);
     conversion::DrawCurve(driver, job, points, count);
   });
 }
 
 int32_t BeginPathEntry(PlotContext* context) {
   return Drawing(context, [&](PlotDriver& driver, PlotJob& job) {
-    if (job.trace) job.trace->Word(driver.settings, "beginpath");
+    if (job.trace) job.trace->BeginPath(driver.settings);
     conversion::BeginPath(job);
   });
 }
 
 int32_t EndPathEntry(PlotContext* context) {
   return Drawing(context, [&](PlotDriver& driver, PlotJob& job) {
-    if (job.trace) job.trace->Word(driver.settings, "endpath");
+    if (job.trace) job.trace->EndPath(driver.settings);
     conversion::EndPath(job);
   });
 }
 
 int32_t FillPathEntry(PlotContext* context) {
   return Drawing(context, [&](PlotDriver& driver, PlotJob& job) {
-    if (job.trace) job.trace->Word(driver.settings, "fillpath");
+    if (job.trace) job.trace->FillPath(driver.settings);
     conversion::FillPath(driver, job);
   });
 }

@@ -11,15 +11,12 @@
 
 #include "fuzz/FuzzSupport.h"
 #include "host/LittleEndian.h"
-#include "tools/hostkit/PlotCalls.h"
+#include "host/PlotCalls.h"
 #include "tools/plotscript/ScriptPlayer.h"
 
 namespace {
 
 using namespace tarvo;
-using hostkit::BrushDescription;
-using hostkit::FontDescription;
-using hostkit::PenDescription;
 
 uint32_t Word(const unsigned char* bytes, size_t offset) {
   return LoadLE<uint32_t>(bytes + offset);
@@ -60,9 +57,9 @@ std::string PointList(const DevicePoint* points, int32_t count) {
 }
 
 /// Records every call as the script line that makes it.
-class ScriptWriter final : public hostkit::PlotCalls {
+class ScriptWriter final : public PlotCalls {
  public:
-  int32_t ApplySettings(const hostkit::SettingsChange& change, std::string&) override {
+  int32_t ApplySettings(const SettingsChange& change, std::string&) override {
     std::string line = "settings";
     if (change.paper) line += " paper=" + std::to_string(*change.paper);
     if (change.orientation) line += " orientation=" + std::to_string(*change.orientation);

@@ -7,17 +7,17 @@
 #include <vector>
 
 #include "host/LittleEndian.h"
-#include "tools/hostkit/PlotCalls.h"
+#include "host/PlotCalls.h"
 
 namespace tarvo::plotscript::testing {
 
-class RecordingCalls final : public hostkit::PlotCalls {
+class RecordingCalls final : public PlotCalls {
  public:
   std::vector<std::string> log;
   int32_t startResult = 1;
   int32_t settingsResult = 1;
 
-  int32_t ApplySettings(const hostkit::SettingsChange& change, std::string& error) override {
+  int32_t ApplySettings(const SettingsChange& change, std::string& error) override {
     std::string line = "settings";
     if (change.paper) line += " paper=" + std::to_string(*change.paper);
     if (change.orientation) line += " orientation=" + std::to_string(*change.orientation);
@@ -43,11 +43,11 @@ class RecordingCalls final : public hostkit::PlotCalls {
   int32_t SelectionBracket(int32_t open) override {
     return Note("bracket " + std::to_string(open));
   }
-  int32_t SelectPen(const hostkit::PenDescription& pen) override {
+  int32_t SelectPen(const PenDescription& pen) override {
     return Note("pen colour=" + Hex(Word(pen.bytes, kPenColourOffset)) +
                 " width=" + std::to_string(Word(pen.bytes, kPenWidthOffset)));
   }
-  int32_t SelectBrush(const hostkit::BrushDescription& brush) override {
+  int32_t SelectBrush(const BrushDescription& brush) override {
     return Note("brush colour=" + Hex(Word(brush.bytes, kBrushColourOffset)));
   }
   int32_t Polyline(const DevicePoint* points, int32_t count) override {
@@ -62,7 +62,7 @@ class RecordingCalls final : public hostkit::PlotCalls {
   int32_t BeginPath() override { return Note("beginpath"); }
   int32_t EndPath() override { return Note("endpath"); }
   int32_t FillPath() override { return Note("fillpath"); }
-  int32_t Text(const hostkit::FontDescription& font, int32_t x, int32_t y,
+  int32_t Text(const FontDescription& font, int32_t x, int32_t y,
                const std::u16string& text) override {
     std::string units;
     for (char16_t unit : text) units += " " + Hex(unit);
