@@ -21,7 +21,7 @@ JwwReadResult Decoded(const Bytes& bytes) {
 
 TEST(RoundTrip, EveryRecordKindAndBlockDefinitions) {
   const JwwDocument document = testing::EveryKindDocument();
-  const Bytes bytes = WrittenBytes([&](framework::File& f) { WriteDocument(f, document); });
+  const Bytes bytes = WrittenBytes([&](VectorSink& f) { WriteDocument(f, document); });
   const JwwReadResult result = Decoded(bytes);
   EXPECT_EQ(result.document.header, document.header);
   EXPECT_EQ(result.document.entities, document.entities);
@@ -38,7 +38,7 @@ TEST(RoundTrip, BlockNumbersAreResolvedThroughTheirSlots) {
   a.numberSlot = 2;
   b.numberSlot = 0;
   document.blockDefinitions = {a, b};
-  const Bytes bytes = WrittenBytes([&](framework::File& f) { WriteDocument(f, document); });
+  const Bytes bytes = WrittenBytes([&](VectorSink& f) { WriteDocument(f, document); });
   const JwwDocument decoded = Decoded(bytes).document;
   EXPECT_EQ(decoded.blockNumbers, (std::vector<uint32_t>{700, 500}));
   ASSERT_EQ(decoded.blockDefinitions.size(), 2u);
@@ -49,7 +49,7 @@ TEST(RoundTrip, BlockNumbersAreResolvedThroughTheirSlots) {
 TEST(RoundTrip, VersionBelowFourTwentyKeepsTheShortLayout) {
   JwwDocument document = testing::EveryKindDocument();
   document.header.version = 351;
-  const Bytes bytes = WrittenBytes([&](framework::File& f) { WriteDocument(f, document); });
+  const Bytes bytes = WrittenBytes([&](VectorSink& f) { WriteDocument(f, document); });
   const JwwReadResult result = Decoded(bytes);
   // The extended tables and a dimension's extension parts are not in such a file.
   JwwDocument expected = document;
