@@ -1,6 +1,7 @@
 // Written and decoded again, a document gives back every field.
 #include <gtest/gtest.h>
 
+#include "jww/HeaderFields.h"
 #include "jww/Reader.h"
 #include "jww/Writer.h"
 #include "tests/jww/ByteFixtures.h"
@@ -72,6 +73,37 @@ TEST(RoundTrip, VersionBelowFourTwentyKeepsTheShortLayout) {
   EXPECT_EQ(result.document.header, expected.header);
   EXPECT_EQ(result.document.entities, expected.entities);
   EXPECT_EQ(result.document.blockDefinitions, expected.blockDefinitions);
+}
+
+/// Gives every field of the field list a value of its own (numbers counting
+/// up, texts of growing length), so that a field read into another's place
+/// shows. The version stays, so the extended tables are in the list.
+class Numbering {
+ public:
+  template <class T>
+  void Field(T& value, std::string_view what) {
+    if (what != "version") value = static_cast<T>(++next_);
+  }
+  void Text(std::string& text, std::string_view) { text = std::string(++next_ % 300, 'a'); }
+  void Signature(std::string&, std::string_view) {}
+  template <class T>
+  void Repeat(const T&, std::string_view) {}
+  void SharedRadius(size_t, const double&, std::string_view) {}
+
+ private:
+  uint32_t next_ = 0;
+};
+
+TEST(RoundTrip, EveryHeaderFieldComesBackFromItsOwnPlace) {
+  JwwDocument document;
+  Numbering numbering;
+  VisitHeader(numbering, document.header);
+  ASSERT_NE(document.header, JwwHeader());
+  const Bytes bytes = WrittenBytes([&](VectorSink& f) { WriteDocument(f, document); });
+  const JwwReadResult result = Decoded(bytes);
+  EXPECT_EQ(result.document.header, document.header);
+  for (double radius : result.extendedPointRadius)
+    EXPECT_EQ(radius, document.header.printerPointRadius[0]);
 }
 
 }  // namespace
