@@ -17,7 +17,7 @@
 #include "framework/Dialog.h"
 #include "framework/HeadlessFrontEnd.h"
 #include "host/HostLibrary.h"
-#include "hostlib/WriteFaults.h"
+#include "hostlib/FaultSeams.h"
 #include "tests/hostlib/HostHome.h"
 
 namespace tarvo::testing {
@@ -39,11 +39,11 @@ inline std::vector<PaperSize> StandardPapers() {
 struct PaperWrites {
   static inline int completed = 0;
   static inline bool fail = false;
-  static int Hook(int stage, const char*) {
-    if (stage != kTarvoPaperWriteBeforeRename) return 1;
-    if (fail) return 0;
+  static bool Hook(hostlib::PaperWriteStage stage, const char*) {
+    if (stage != hostlib::PaperWriteStage::kBeforeRename) return false;
+    if (fail) return true;
     ++completed;
-    return 1;
+    return false;
   }
 };
 
@@ -57,10 +57,10 @@ class DialogTest : public ::testing::Test {
     WritePapers(StandardPapers());
     PaperWrites::completed = 0;
     PaperWrites::fail = false;
-    TarvoSetPaperWriteHook(&PaperWrites::Hook);
+    hostlib::PaperWriteFaults().Arm(&PaperWrites::Hook);
   }
   void TearDown() override {
-    TarvoSetPaperWriteHook(nullptr);
+    hostlib::PaperWriteFaults().Reset();
     driver->Destroy(1);
     std::error_code ignored;
     std::filesystem::remove_all(home_, ignored);
