@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "driver/DriverSettings.h"
-#include "driver/HostRecords.h"
 #include "driver/PlotDriver.h"
 #include "driver/PlotJob.h"
+#include "host/HostRecords.h"
 #include "host/PlotContext.h"
 #include "jww/PenPalette.h"
 

@@ -7,10 +7,10 @@
 
 #include "conversion/Append.h"
 #include "driver/Coordinates.h"
-#include "driver/HostRecords.h"
 #include "driver/PlotJob.h"
-#include "driver/Saturate.h"
+#include "host/HostRecords.h"
 #include "host/PlotContext.h"
+#include "host/Saturate.h"
 #include "jww/Records.h"
 #include "platform/CodePage.h"
 

@@ -5,8 +5,8 @@
 #include <new>
 #include <vector>
 
-#include "driver/Saturate.h"
 #include "host/HostLibrary.h"
+#include "host/Saturate.h"
 #include "platform/GlobalMemory.h"
 
 namespace tarvo {

@@ -12,7 +12,7 @@
 #include "tests/conversion/ScanLineReference.h"
 #include "tests/driver/PlotHarness.h"
 #include "tests/triangle/PolygonFamilies.h"
-#include "triangle/AllocationSeam.h"
+#include "triangle/FaultSeams.h"
 #include "triangle/MeshCheck.h"
 
 namespace tarvo::testing {
@@ -157,9 +157,10 @@ TEST_F(PolygonTriangulationTest, CrossingOrFailedRingsGoToScanLines) {
     std::filesystem::current_path(s.folder());
     ::testing::internal::CaptureStderr();
     ::testing::internal::CaptureStdout();
-    triangle::FailAllocationAt(c.failAllocation);
-    s.Polygon(c.ring);
-    triangle::FailAllocationAt(0);
+    {
+      ScopedFault refuse(triangle::AllocationFaults(), c.failAllocation);
+      s.Polygon(c.ring);
+    }
     std::filesystem::current_path(previous);
     std::fflush(stdout);
     std::fflush(stderr);
