@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "conversion/DrawingState.h"
+#include "host/LittleEndian.h"
 #include "tests/driver/PlotHarness.h"
 
 namespace tarvo::testing {
@@ -111,9 +112,7 @@ TEST(SelectionBracket, ThePenSavedLastIsSelectedAgainAtTheClose) {
   session.Bracket(0);
   EXPECT_EQ(session.job().currentColour, Rgb(0, 0, 255));
   EXPECT_EQ(session.job().attributes.penWidth, 5);
-  uint32_t savedColour;
-  std::memcpy(&savedColour, session.driver->savedPen + kPenColourOffset, 4);
-  EXPECT_EQ(savedColour, Rgb(0, 0, 255));
+  EXPECT_EQ(LoadLE<uint32_t>(session.driver->savedPen + kPenColourOffset), Rgb(0, 0, 255));
 }
 
 TEST(SelectionBracket, ClosingABracketNeverOpenedChangesNothing) {
@@ -133,9 +132,7 @@ TEST(SelectionBracket, SavedSelectionsOutliveTheJob) {
   session.Bracket(0);
   session.driver->RemoveCallbacks(&session.context);
   session.Install();
-  uint32_t colour;
-  std::memcpy(&colour, session.driver->savedBrush + kBrushColourOffset, 4);
-  EXPECT_EQ(colour, Rgb(1, 2, 3));
+  EXPECT_EQ(LoadLE<uint32_t>(session.driver->savedBrush + kBrushColourOffset), Rgb(1, 2, 3));
   EXPECT_EQ(session.job().currentColour, 0u);
 }
 

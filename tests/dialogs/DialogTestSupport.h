@@ -17,6 +17,7 @@
 #include "framework/Dialog.h"
 #include "framework/HeadlessFrontEnd.h"
 #include "host/HostLibrary.h"
+#include "host/LittleEndian.h"
 #include "hostlib/FaultSeams.h"
 #include "tests/hostlib/HostHome.h"
 
@@ -88,20 +89,16 @@ class DialogTest : public ::testing::Test {
     return reinterpret_cast<const unsigned char*>(&driver->settings);
   }
   int32_t Int32At(size_t offset) const {
-    int32_t value;
-    std::memcpy(&value, SettingsBytes() + offset, 4);
-    return value;
+    return LoadLE<int32_t>(SettingsBytes() + offset);
   }
   int16_t Int16At(size_t offset) const {
-    int16_t value;
-    std::memcpy(&value, SettingsBytes() + offset, 2);
-    return value;
+    return LoadLE<int16_t>(SettingsBytes() + offset);
   }
   void SetInt32At(size_t offset, int32_t value) {
-    std::memcpy(reinterpret_cast<unsigned char*>(&driver->settings) + offset, &value, 4);
+    StoreLE<int32_t>(reinterpret_cast<unsigned char*>(&driver->settings) + offset, value);
   }
   void SetInt16At(size_t offset, int16_t value) {
-    std::memcpy(reinterpret_cast<unsigned char*>(&driver->settings) + offset, &value, 2);
+    StoreLE<int16_t>(reinterpret_cast<unsigned char*>(&driver->settings) + offset, value);
   }
   std::vector<unsigned char> SettingsCopy() const {
     return std::vector<unsigned char>(SettingsBytes(), SettingsBytes() + sizeof(DriverSettings));

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "framework/File.h"
+#include "host/LittleEndian.h"
 
 namespace tarvo::jww::testing {
 
@@ -67,8 +68,7 @@ class ByteReader {
                     << bytes_.size();
       return value;
     }
-    std::memcpy(&value, bytes_.data() + offset, sizeof(T));
-    return value;
+    return LoadLE<T>(bytes_.data() + offset);
   }
   uint8_t U8(size_t offset) const { return At<uint8_t>(offset); }
   uint16_t U16(size_t offset) const { return At<uint16_t>(offset); }
