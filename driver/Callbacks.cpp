@@ -3,7 +3,6 @@
 // trace line, and catches everything, so that no exception reaches the host.
 #include <cstring>
 #include <new>
-#include <utility>
 
 #include "conversion/Append.h"
 #include "conversion/DrawingState.h"
@@ -12,29 +11,12 @@
 #include "conversion/Polyline.h"
 #include "conversion/Text.h"
 #include "driver/DeviceCaps.h"
+#include "driver/Guarded.h"
 #include "driver/PlotDriver.h"
 #include "driver/PlotJob.h"
 
 namespace tarvo {
 namespace {
-
-/// Runs an entry's body; anything thrown becomes the entry's failure result.
-template <class Body>
-auto Guarded(decltype(std::declval<Body>()()) failure, Body body) noexcept {
-  try {
-    return body();
-  } catch (...) {
-    return failure;
-  }
-}
-
-template <class Body>
-void GuardedVoid(Body body) noexcept {
-  try {
-    body();
-  } catch (...) {
-  }
-}
 
 /// A drawing entry: the body runs only with a job. The answer is 1, also for
 /// input it drops, until the document has failed (a record lost, a limit
@@ -61,29 +43,31 @@ int32_t Drawing(PlotContext* context, Body body) noexcept {
   });
 }
 
-int32_t CreateJobEntry(PlotContext* context) {
+int32_t CreateJobEntry(PlotContext* context) noexcept {
   return Guarded(0, [&] { return CreateJob(context); });
 }
 
-void DestroyJobEntry(PlotContext* context) {
-  GuardedVoid([&] { DestroyJob(context); });
+void DestroyJobEntry(PlotContext* context) noexcept {
+  Guarded([&] { DestroyJob(context); });
 }
 
-void NoOpEntry(PlotContext*) {}
+void NoOpEntry(PlotContext*) noexcept {
+  Guarded([] {});
+}
 
-int32_t OutputStateEntry(PlotContext** where) {
+int32_t OutputStateEntry(PlotContext** where) noexcept {
   return Guarded(0, [&] { return OutputState(where); });
 }
 
-void WriteOutputEntry(PlotContext** where, int32_t ignored) {
-  GuardedVoid([&] { WriteOutput(where, ignored); });
+void WriteOutputEntry(PlotContext** where, int32_t ignored) noexcept {
+  Guarded([&] { WriteOutput(where, ignored); });
 }
 
-int32_t OpenOutputEntry(PlotContext* context) {
+int32_t OpenOutputEntry(PlotContext* context) noexcept {
   return Guarded(0, [&] { return OpenOutput(context); });
 }
 
-int32_t DeviceCapsEntry(PlotContext* context, int32_t index) {
+int32_t DeviceCapsEntry(PlotContext* context, int32_t index) noexcept {
   return Guarded(0, [&] {
     auto [driver, job] = Reach(context);
     if (driver == nullptr) return 0;
@@ -92,7 +76,7 @@ int32_t DeviceCapsEntry(PlotContext* context, int32_t index) {
   });
 }
 
-int32_t StartDocumentEntry(PlotContext* context, const DocumentInfo* info, int32_t) {
+int32_t StartDocumentEntry(PlotContext* context, const DocumentInfo* info, int32_t) noexcept {
   return Guarded(0, [&] {
     auto [driver, job] = Reach(context);
     if (driver != nullptr && job != nullptr && job->trace) {
@@ -103,7 +87,7 @@ int32_t StartDocumentEntry(PlotContext* context, const DocumentInfo* info, int32
   });
 }
 
-int32_t EndDocumentEntry(PlotContext* context) {
+int32_t EndDocumentEntry(PlotContext* context) noexcept {
   return Guarded(0, [&] {
     auto [driver, job] = Reach(context);
     if (driver != nullptr && job != nullptr && job->trace)
@@ -112,58 +96,60 @@ int32_t EndDocumentEntry(PlotContext* context) {
   });
 }
 
-int32_t AcknowledgeEntry(PlotContext*) { return 1; }
+int32_t AcknowledgeEntry(PlotContext*) noexcept {
+  return Guarded(1, [] { return 1; });
+}
 
-int32_t PolylineEntry(PlotContext* context, const DevicePoint* points, int32_t count) {
+int32_t PolylineEntry(PlotContext* context, const DevicePoint* points, int32_t count) noexcept {
   return Drawing(context, [&](PlotDriver& driver, PlotJob& job) {
     if (job.trace) job.trace->Polyline(driver.settings, points, count);
     conversion::DrawPolyline(driver, job, points, count);
   });
 }
 
-int32_t PolygonEntry(PlotContext* context, const DevicePoint* points, int32_t count) {
+int32_t PolygonEntry(PlotContext* context, const DevicePoint* points, int32_t count) noexcept {
   return Drawing(context, [&](PlotDriver& driver, PlotJob& job) {
     if (job.trace) job.trace->Polygon(driver.settings, points, count);
     conversion::DrawPolygon(driver, job, points, count);
   });
 }
 
-int32_t CurveEntry(PlotContext* context, const DevicePoint* points, int32_t count) {
+int32_t CurveEntry(PlotContext* context, const DevicePoint* points, int32_t count) noexcept {
   return Drawing(context, [&](PlotDriver& driver, PlotJob& job) {
     if (job.trace) job.trace->Curve(driver.settings, points, count);
     conversion::DrawCurve(driver, job, points, count);
   });
 }
 
-int32_t BeginPathEntry(PlotContext* context) {
+int32_t BeginPathEntry(PlotContext* context) noexcept {
   return Drawing(context, [&](PlotDriver& driver, PlotJob& job) {
     if (job.trace) job.trace->BeginPath(driver.settings);
     conversion::BeginPath(job);
   });
 }
 
-int32_t EndPathEntry(PlotContext* context) {
+int32_t EndPathEntry(PlotContext* context) noexcept {
   return Drawing(context, [&](PlotDriver& driver, PlotJob& job) {
     if (job.trace) job.trace->EndPath(driver.settings);
     conversion::EndPath(job);
   });
 }
 
-int32_t FillPathEntry(PlotContext* context) {
+int32_t FillPathEntry(PlotContext* context) noexcept {
   return Drawing(context, [&](PlotDriver& driver, PlotJob& job) {
     if (job.trace) job.trace->FillPath(driver.settings);
     conversion::FillPath(driver, job);
   });
 }
 
-int32_t FillModeEntry(PlotContext* context, int32_t mode) {
+int32_t FillModeEntry(PlotContext* context, int32_t mode) noexcept {
   return Drawing(context, [&](PlotDriver& driver, PlotJob& job) {
     if (job.trace) job.trace->FillMode(driver.settings, mode);
     conversion::SetFillMode(job, mode);
   });
 }
 
-int32_t SelectPenEntry(PlotContext* context, const void* pen) {
+int32_t SelectPenEntry(PlotContext* context, const void* pen) noexcept {
   return Drawing(context, [&](PlotDriver& driver, PlotJob& job) {
     if (pen == nullptr) return;
     driver.hostContext = context;
@@ -172,7 +158,7 @@ int32_t SelectPenEntry(PlotContext* context, const void* pen) {
   });
 }
 
-int32_t SelectBrushEntry(PlotContext* context, const void* brush) {
+int32_t SelectBrushEntry(PlotContext* context, const void* brush) noexcept {
   return Drawing(context, [&](PlotDriver& driver, PlotJob& job) {
     if (brush == nullptr) return;
     driver.hostContext = context;
@@ -181,7 +167,7 @@ int32_t SelectBrushEntry(PlotContext* context, const void* brush) {
   });
 }
 
-int32_t SelectionBracketEntry(PlotContext* context, int32_t open) {
+int32_t SelectionBracketEntry(PlotContext* context, int32_t open) noexcept {
   return Drawing(context, [&](PlotDriver& driver, PlotJob& job) {
     if (job.trace) job.trace->Bracket(driver.settings, open);
     conversion::SelectionBracket(driver, job, open);
@@ -189,7 +175,7 @@ int32_t SelectionBracketEntry(PlotContext* context, int32_t open) {
 }
 
 int32_t TextEntry(PlotContext* context, const void* font, int32_t x, int32_t y,
-                  const char16_t* text, int32_t count) {
+                  const char16_t* text, int32_t count) noexcept {
   return Drawing(context, [&](PlotDriver& driver, PlotJob& job) {
     if (font == nullptr) return;
     if (job.trace) job.trace->Text(driver.settings, font, x, y, text, count);
@@ -197,7 +183,7 @@ int32_t TextEntry(PlotContext* context, const void* font, int32_t x, int32_t y,
   });
 }
 
-int32_t ParentWindowEntry(PlotContext* context, WindowHandle window) {
+int32_t ParentWindowEntry(PlotContext* context, WindowHandle window) noexcept {
   return Guarded(1, [&] {
     auto [driver, job] = Reach(context);
     if (driver != nullptr && job != nullptr && job->trace) {
@@ -208,57 +194,63 @@ int32_t ParentWindowEntry(PlotContext* context, WindowHandle window) {
   });
 }
 
+/// Installs an entry; only a noexcept function is taken, so that an entry
+/// left outside the guard does not compile.
+template <int N, class Result, class... Args>
+void Install(DrawingCallbackTable& table, Result (*function)(Args...) noexcept) {
+  InstallEntry<N>(table, function);
+}
+
 void FillTable(DrawingCallbackTable& table) {
   std::memset(&table, 0, sizeof table);
-  InstallEntry<entry::kCreateJob>(table, &CreateJobEntry);
-  InstallEntry<entry::kDestroyJob>(table, &DestroyJobEntry);
-  InstallEntry<entry::kNoOp>(table, &NoOpEntry);
-  InstallEntry<entry::kOutputState>(table, &OutputStateEntry);
-  InstallEntry<entry::kWriteOutput>(table, &WriteOutputEntry);
-  InstallEntry<entry::kOpenOutput>(table, &OpenOutputEntry);
-  InstallEntry<entry::kDeviceCaps>(table, &DeviceCapsEntry);
-  InstallEntry<entry::kStartDocument>(table, &StartDocumentEntry);
-  InstallEntry<entry::kEndDocument>(table, &EndDocumentEntry);
-  InstallEntry<entry::kAcknowledge21>(table, &AcknowledgeEntry);
-  InstallEntry<entry::kAcknowledge22>(table, &AcknowledgeEntry);
-  InstallEntry<entry::kPolyline>(table, &PolylineEntry);
-  InstallEntry<entry::kPolygon>(table, &PolygonEntry);
-  InstallEntry<entry::kCurve>(table, &CurveEntry);
-  InstallEntry<entry::kBeginPath>(table, &BeginPathEntry);
-  InstallEntry<entry::kEndPath>(table, &EndPathEntry);
-  InstallEntry<entry::kFillPath>(table, &FillPathEntry);
-  InstallEntry<entry::kFillPathAlt>(table, &FillPathEntry);
-  InstallEntry<entry::kFillMode>(table, &FillModeEntry);
-  InstallEntry<entry::kSelectPen>(table, &SelectPenEntry);
-  InstallEntry<entry::kSelectBrush>(table, &SelectBrushEntry);
-  InstallEntry<entry::kSelectionBracket>(table, &SelectionBracketEntry);
-  InstallEntry<entry::kAcknowledge40>(table, &AcknowledgeEntry);
-  InstallEntry<entry::kText>(table, &TextEntry);
-  InstallEntry<entry::kAcknowledge48>(table, &AcknowledgeEntry);
-  InstallEntry<entry::kParentWindow>(table, &ParentWindowEntry);
+  Install<entry::kCreateJob>(table, &CreateJobEntry);
+  Install<entry::kDestroyJob>(table, &DestroyJobEntry);
+  Install<entry::kNoOp>(table, &NoOpEntry);
+  Install<entry::kOutputState>(table, &OutputStateEntry);
+  Install<entry::kWriteOutput>(table, &WriteOutputEntry);
+  Install<entry::kOpenOutput>(table, &OpenOutputEntry);
+  Install<entry::kDeviceCaps>(table, &DeviceCapsEntry);
+  Install<entry::kStartDocument>(table, &StartDocumentEntry);
+  Install<entry::kEndDocument>(table, &EndDocumentEntry);
+  Install<entry::kAcknowledge21>(table, &AcknowledgeEntry);
+  Install<entry::kAcknowledge22>(table, &AcknowledgeEntry);
+  Install<entry::kPolyline>(table, &PolylineEntry);
+  Install<entry::kPolygon>(table, &PolygonEntry);
+  Install<entry::kCurve>(table, &CurveEntry);
+  Install<entry::kBeginPath>(table, &BeginPathEntry);
+  Install<entry::kEndPath>(table, &EndPathEntry);
+  Install<entry::kFillPath>(table, &FillPathEntry);
+  Install<entry::kFillPathAlt>(table, &FillPathEntry);
+  Install<entry::kFillMode>(table, &FillModeEntry);
+  Install<entry::kSelectPen>(table, &SelectPenEntry);
+  Install<entry::kSelectBrush>(table, &SelectBrushEntry);
+  Install<entry::kSelectionBracket>(table, &SelectionBracketEntry);
+  Install<entry::kAcknowledge40>(table, &AcknowledgeEntry);
+  Install<entry::kText>(table, &TextEntry);
+  Install<entry::kAcknowledge48>(table, &AcknowledgeEntry);
+  Install<entry::kParentWindow>(table, &ParentWindowEntry);
 }
 
 }  // namespace
 
-int32_t PlotDriver::InstallCallbacks(PlotContext* context) {
-  try {
+int32_t PlotDriver::InstallCallbacks(PlotContext* context) noexcept {
+  return Guarded(1, [&] {
     hostContext = context;
     FillTable(callbacks);
     if (context == nullptr) return 1;
     context->callbackTable = &callbacks;
     if (auto createJob = GetEntry<entry::kCreateJob>(callbacks)) createJob(context);
-  } catch (...) {
-  }
-  return 1;
+    return 1;
+  });
 }
 
-int32_t PlotDriver::RemoveCallbacks(PlotContext* context) {
-  try {
+int32_t PlotDriver::RemoveCallbacks(PlotContext* context) noexcept {
+  return Guarded(1, [&] {
+    // The entry is guarded itself: the table is cleared whatever it met.
     if (auto destroyJob = GetEntry<entry::kDestroyJob>(callbacks)) destroyJob(context);
-  } catch (...) {
-  }
-  std::memset(&callbacks, 0, sizeof callbacks);
-  return 1;
+    std::memset(&callbacks, 0, sizeof callbacks);
+    return 1;
+  });
 }
 
 }  // namespace tarvo

@@ -17,28 +17,27 @@ class PlotDriver final : public PlotDriverInterface {
   PlotDriver(const PlotDriver&) = delete;
   PlotDriver& operator=(const PlotDriver&) = delete;
 
-  int32_t GetInterface(const InterfaceId* id, void** out) override;
-  const char* GetDeviceName() override;
-  int32_t ShowProperties(WindowHandle parent) override;  // driver/ShowProperties.cpp
-  int32_t Reserved3(void* unused) override;
-  int32_t SettingsFromHandle(GlobalHandle handle) override;
-  int32_t SettingsToHandle(GlobalHandle handle) override;
-  int32_t Reserved6(void* unused) override;
-  int32_t Reserved7(void* unused) override;
-  int32_t InstallCallbacks(PlotContext* context) override;  // driver/Callbacks.cpp
-  int32_t RemoveCallbacks(PlotContext* context) override;   // driver/Callbacks.cpp
-  GlobalHandle GetDefaultSettingsHandle() override;
+  int32_t GetInterface(const InterfaceId* id, void** out) noexcept override;
+  const char* GetDeviceName() noexcept override;
+  int32_t ShowProperties(WindowHandle parent) noexcept override;  // driver/ShowProperties.cpp
+  int32_t Reserved3(void* unused) noexcept override;
+  int32_t SettingsFromHandle(GlobalHandle handle) noexcept override;
+  int32_t SettingsToHandle(GlobalHandle handle) noexcept override;
+  int32_t Reserved6(void* unused) noexcept override;
+  int32_t Reserved7(void* unused) noexcept override;
+  int32_t InstallCallbacks(PlotContext* context) noexcept override;  // driver/Callbacks.cpp
+  int32_t RemoveCallbacks(PlotContext* context) noexcept override;   // driver/Callbacks.cpp
+  GlobalHandle GetDefaultSettingsHandle() noexcept override;
   int32_t DeviceCapabilities(uint16_t capability, void* output,
-                             const DevModeA* devMode) override;
+                             const DevModeA* devMode) noexcept override;
   int32_t AddPaper(const char* name, double width, double height, double left, double right,
-                   double top, double bottom, const int32_t* code) override;
-  int32_t SetCustomPaper(const char* name, double width, double height, double left,
-                         double right, double top, double bottom,
-                         const int32_t* ignored) override;
-  int32_t Reserved14(void* unused) override;
+                   double top, double bottom, const int32_t* code) noexcept override;
+  int32_t SetCustomPaper(const char* name, double width, double height, double left, double right,
+                         double top, double bottom, const int32_t* ignored) noexcept override;
+  int32_t Reserved14(void* unused) noexcept override;
   int32_t Reserved15(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
-                     int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) override;
-  void* Destroy(uint32_t flags) override;
+                     int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) noexcept override;
+  void* Destroy(uint32_t flags) noexcept override;
 
   // Members, in the order of the driver's data model.
   std::string deviceName;
