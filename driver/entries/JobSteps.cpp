@@ -4,11 +4,16 @@
 
 #include "driver/DeviceCaps.h"
 #include "driver/PlotDriver.h"
+#include "framework/File.h"
 #include "jww/Writer.h"
 #include "platform/Ui.h"
 
 namespace tarvo {
 namespace {
+
+// The drawing goes straight into the output file: the file object is the
+// writer's byte sink as it stands, buffered, keeping its first error.
+static_assert(jww::ByteSink<framework::File>);
 
 bool IsFilePort(const char* name) {
   static constexpr char kPort[] = "FILE:";

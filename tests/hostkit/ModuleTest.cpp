@@ -213,14 +213,14 @@ TEST_F(ModuleTest, CancelledSaveDialogMeansNoDocument) {
 }
 
 TEST(InputFormatsTest, ChosenByExtensionWithoutRegardToCase) {
-  static const InputFormatRegistration kFirst({"first", {".aaa", ".bbb"}, nullptr, false});
-  static const InputFormatRegistration kSecond({"second", {".ccc"}, nullptr, false});
-  ASSERT_NE(FindInputFormat("x/y.BBB"), nullptr);
-  EXPECT_STREQ(FindInputFormat("x/y.BBB")->name, "first");
-  EXPECT_STREQ(FindInputFormat("z.ccc")->name, "second");
-  EXPECT_EQ(FindInputFormat("z.ddd"), nullptr);
-  EXPECT_EQ(FindInputFormat("aaa"), nullptr);
-  EXPECT_THAT(KnownExtensions(), HasSubstr(".aaa, .bbb and .ccc"));
+  const std::vector<InputFormat> formats = {{"first", {".aaa", ".bbb"}, nullptr, false},
+                                            {"second", {".ccc"}, nullptr, false}};
+  ASSERT_NE(FindInputFormat(formats, "x/y.BBB"), nullptr);
+  EXPECT_STREQ(FindInputFormat(formats, "x/y.BBB")->name, "first");
+  EXPECT_STREQ(FindInputFormat(formats, "z.ccc")->name, "second");
+  EXPECT_EQ(FindInputFormat(formats, "z.ddd"), nullptr);
+  EXPECT_EQ(FindInputFormat(formats, "aaa"), nullptr);
+  EXPECT_EQ(KnownExtensions(formats), ".aaa, .bbb and .ccc");
 }
 
 }  // namespace
