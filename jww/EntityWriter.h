@@ -8,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string_view>
+#include <type_traits>
 
 #include "jww/ByteSink.h"
 #include "jww/Document.h"
@@ -16,22 +17,10 @@
 namespace tarvo::jww {
 namespace detail {
 
-enum ClassSlot : size_t {
-  kSenClass,
-  kEnkoClass,
-  kTenClass,
-  kMojiClass,
-  kSolidClass,
-  kSunpouClass,
-  kBlockClass,
-  kListClass,
-  kClassSlots
-};
-
-inline constexpr std::string_view kClassNames[kClassSlots] = {
-    "CDataSen",   "CDataEnko",   "CDataTen",   "CDataMoji",
-    "CDataSolid", "CDataSunpou", "CDataBlock", "CDataList",
-};
+/// The writer's class tags: one per entity kind (its kind code less one),
+/// then the block definitions'.
+inline constexpr size_t kListClass = kEntityKinds;
+inline constexpr size_t kClassSlots = kEntityKinds + 1;
 
 template <ByteSink Sink>
 void PutAttributes(Sink& sink, const EntityAttributes& a) {
@@ -132,7 +121,7 @@ class EntityStreamWriter {
       return;
     }
     PutCount(document.blockDefinitions.size());
-    PutNewClass(kListClass);
+    PutNewClass(kListClass, kBlockDefinitionClass);
     bool first = true;
     for (const CDataList& block : document.blockDefinitions) {
       if (!first) PutClassRef(*tags_[kListClass]);
@@ -171,40 +160,20 @@ class EntityStreamWriter {
     ++runningIndex_;  // the list object (or, in a block definition, the block) itself
     for (const DrawOrderEntry& entry : set.drawOrder) {
       const size_t index = static_cast<size_t>(entry.index);
-      switch (entry.kind) {
-        case kLine:
-          PutObject(kSenClass, set.lines.at(index));
-          break;
-        case kArc:
-          PutObject(kEnkoClass, set.arcs.at(index));
-          break;
-        case kPoint:
-          PutObject(kTenClass, set.points.at(index));
-          break;
-        case kText:
-          PutObject(kMojiClass, set.texts.at(index));
-          break;
-        case kSolid:
-          PutObject(kSolidClass, set.solids.at(index));
-          break;
-        case kDimension:
-          PutObject(kSunpouClass, set.dimensions.at(index));
-          break;
-        case kBlockInsert:
-          PutObject(kBlockClass, set.blockInserts.at(index));
-          break;
-        default:
-          throw std::out_of_range("drawing-order entry of an unknown kind");
-      }
+      const bool known = VisitKind(entry.kind, [&]<class Record>(std::type_identity<Record>) {
+        PutObject((set.*EntityClass<Record>::kList).at(index));
+      });
+      if (!known) throw std::out_of_range("drawing-order entry of an unknown kind");
     }
   }
 
   template <class Record>
-  void PutObject(ClassSlot slot, const Record& record) {
+  void PutObject(const Record& record) {
+    const size_t slot = static_cast<size_t>(EntityClass<Record>::kKind - 1);
     if (tags_[slot]) {
       PutClassRef(*tags_[slot]);
     } else {
-      PutNewClass(slot);
+      PutNewClass(slot, EntityClass<Record>::kName);
     }
     PutBody(record);
     ++runningIndex_;
@@ -219,8 +188,7 @@ class EntityStreamWriter {
     }
   }
 
-  void PutNewClass(ClassSlot slot) {
-    const std::string_view name = kClassNames[slot];
+  void PutNewClass(size_t slot, std::string_view name) {
     Put(sink_, kNewClassTag);
     Put(sink_, static_cast<uint16_t>(version_));  // the class schema
     Put(sink_, static_cast<uint16_t>(name.size()));

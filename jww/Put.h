@@ -1,12 +1,13 @@
 #pragma once
-// The writer's output primitives over any byte sink: a field's bytes as they
-// stand in memory (little-endian, see Encoding.h), one field or one string
-// body per call; any buffering belongs to the sink.
+// The writer's output primitives over any byte sink: a field's bytes in
+// little-endian order (see Encoding.h), one field or one string body per
+// call; any buffering belongs to the sink.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <type_traits>
 
+#include "host/LittleEndian.h"
 #include "jww/ByteSink.h"
 #include "jww/Encoding.h"
 
@@ -18,10 +19,14 @@ void PutBytes(Sink& sink, const void* bytes, size_t count) {
   if (count > 0) sink.Write(bytes, count);
 }
 
-/// One field, little-endian, as it stands in memory.
+/// One field, little-endian.
 template <ByteSink Sink, class T>
 requires std::is_arithmetic_v<T>
-void Put(Sink& sink, T value) { PutBytes(sink, &value, sizeof value); }
+void Put(Sink& sink, T value) {
+  uint8_t bytes[sizeof value];
+  StoreLE<T>(bytes, value);
+  sink.Write(bytes, sizeof bytes);
+}
 
 /// Length prefix (u8; or 0xFF, u16; or 0xFF, 0xFFFF, u32), then the bytes, no terminator.
 template <ByteSink Sink>
