@@ -161,13 +161,4 @@ int32_t PlotDriver::SetCustomPaper(const char* name, double width, double height
   });
 }
 
-void* PlotDriver::Destroy(uint32_t flags) noexcept {
-  void* const address = this;
-  Guarded([&] {
-    this->~PlotDriver();
-    if ((flags & 1) != 0) ::operator delete(address);
-  });
-  return address;
-}
-
 }  // namespace tarvo

@@ -1,6 +1,9 @@
 #pragma once
 // The driver object that the host receives from IT_Driver and talks to for
-// everything except drawing.
+// everything except drawing: its state and the slots that need nothing above
+// this library. The slots that lead upward (the settings dialog, installing and
+// removing the callback table) and Destroy are the module's, which completes
+// this class (driver/entries/ModuleDriver.h).
 #include <cstdint>
 #include <string>
 
@@ -11,7 +14,7 @@
 
 namespace tarvo {
 
-class PlotDriver final : public PlotDriverInterface {
+class PlotDriver : public PlotDriverInterface {
  public:
   PlotDriver();
   PlotDriver(const PlotDriver&) = delete;
@@ -19,14 +22,11 @@ class PlotDriver final : public PlotDriverInterface {
 
   int32_t GetInterface(const InterfaceId* id, void** out) noexcept override;
   const char* GetDeviceName() noexcept override;
-  int32_t ShowProperties(WindowHandle parent) noexcept override;  // driver/ShowProperties.cpp
   int32_t Reserved3(void* unused) noexcept override;
   int32_t SettingsFromHandle(GlobalHandle handle) noexcept override;
   int32_t SettingsToHandle(GlobalHandle handle) noexcept override;
   int32_t Reserved6(void* unused) noexcept override;
   int32_t Reserved7(void* unused) noexcept override;
-  int32_t InstallCallbacks(PlotContext* context) noexcept override;  // driver/Callbacks.cpp
-  int32_t RemoveCallbacks(PlotContext* context) noexcept override;   // driver/Callbacks.cpp
   GlobalHandle GetDefaultSettingsHandle() noexcept override;
   int32_t DeviceCapabilities(uint16_t capability, void* output,
                              const DevModeA* devMode) noexcept override;
@@ -37,7 +37,6 @@ class PlotDriver final : public PlotDriverInterface {
   int32_t Reserved14(void* unused) noexcept override;
   int32_t Reserved15(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
                      int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) noexcept override;
-  void* Destroy(uint32_t flags) noexcept override;
 
   // Members, in the order of the driver's data model.
   std::string deviceName;
@@ -50,8 +49,8 @@ class PlotDriver final : public PlotDriverInterface {
   PaperSize customPaper = {};
   DrawingCallbackTable callbacks = {};
 
- private:
-  ~PlotDriver();  // only through Destroy
+ protected:
+  ~PlotDriver();  // only through the module's Destroy
 };
 
 /// Device name of every driver.

@@ -16,6 +16,7 @@
 
 #include "driver/DriverSettings.h"
 #include "driver/PlotDriver.h"
+#include "driver/entries/ModuleDriver.h"
 #include "fuzz/FuzzSupport.h"
 #include "host/HostLibrary.h"
 #include "host/LittleEndian.h"
@@ -204,7 +205,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TARVO_FUZZ_CHECK(HT_WritePaperFile(home.paperFile.c_str(), papers.data(),
                                      static_cast<int>(papers.size())) == 1);
 
-  PlotDriver* driver = new PlotDriver;
+  PlotDriver* driver = new ModuleDriver;
   TARVO_FUZZ_CHECK(driver->paperFilePath == home.paperFile);
   TARVO_FUZZ_CHECK(SameBytes(&driver->settings, &Defaults()));
 

@@ -14,6 +14,7 @@
 #include "dialogs/ModuleResources.h"
 #include "dialogs/ResourceIds.h"
 #include "driver/PlotDriver.h"
+#include "driver/entries/ModuleDriver.h"
 #include "framework/Dialog.h"
 #include "framework/HeadlessFrontEnd.h"
 #include "host/HostLibrary.h"
@@ -52,7 +53,7 @@ class DialogTest : public ::testing::Test {
     std::string pattern = (std::filesystem::temp_directory_path() / "tarvo-dlg-XXXXXX").string();
     home_ = mkdtemp(pattern.data());
     setenv("TARVO_HOME", home_.c_str(), 1);
-    driver = new PlotDriver;
+    driver = new ModuleDriver;
     WritePapers(StandardPapers());
     PaperWrites::completed = 0;
     PaperWrites::fail = false;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "driver/PlotDriver.h"
+#include "driver/entries/ModuleDriver.h"
 #include "host/HostLibrary.h"
 #include "host/LittleEndian.h"
 #include "platform/GlobalMemory.h"
@@ -210,7 +211,7 @@ TEST_F(ModuleDriver, AddPaperAppendsToThePaperFile) {
 
 /// The driver object itself, for the fields the host cannot see.
 struct OwnedDriver {
-  OwnedDriver() : driver(new PlotDriver) {}
+  OwnedDriver() : driver(new tarvo::ModuleDriver) {}
   ~OwnedDriver() { driver->Destroy(1); }
   PlotDriver* driver;
 };

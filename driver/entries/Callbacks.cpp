@@ -1,6 +1,8 @@
 // The drawing-callback table: the boundary where the host's calls enter.
-// Every entry finds its driver and job through the context, writes its
-// trace line, and catches everything, so that no exception reaches the host.
+// Every entry finds its driver and job through the context, writes its trace
+// line and runs through the boundary guard, so that no exception reaches the
+// host. The drawing entries hand the conversion what it reads: the call's
+// device mapping, the job's drawing and the bracket's copies.
 #include <cstring>
 #include <new>
 
@@ -10,18 +12,23 @@
 #include "conversion/PolygonOutput.h"
 #include "conversion/Polyline.h"
 #include "conversion/Text.h"
+#include "driver/Coordinates.h"
 #include "driver/DeviceCaps.h"
 #include "driver/Guarded.h"
 #include "driver/PlotDriver.h"
 #include "driver/PlotJob.h"
+#include "driver/entries/JobSteps.h"
+#include "driver/entries/ModuleDriver.h"
 
 namespace tarvo {
 namespace {
 
-/// A drawing entry: the body runs only with a job. The answer is 1, also for
-/// input it drops, until the document has failed (a record lost, a limit
-/// passed): from then on 0, with the reason as the last error, so that the
-/// host learns which call failed instead of a failure reported as success.
+/// A drawing entry: the body runs only with a job, and receives the device
+/// mapping of this call (built here, once, by the one route that reaches the
+/// job's page height). The answer is 1, also for input it drops, until the
+/// document has failed (a record lost, a limit passed): from then on 0, with
+/// the reason as the last error, so that the host learns which call failed
+/// instead of a failure reported as success.
 template <class Body>
 int32_t Drawing(PlotContext* context, Body body) noexcept {
   return Guarded(1, [&] {
@@ -29,7 +36,8 @@ int32_t Drawing(PlotContext* context, Body body) noexcept {
     if (driver == nullptr || job == nullptr) return 1;
     // The call's records are not all in the document: the job says so.
     try {
-      body(*driver, *job);
+      const DeviceMapping map = DeviceMapping::Of(*driver);
+      body(*driver, *job, map);
     } catch (const conversion::DocumentFailed& failed) {
       LoseRecords(*job, failed.reason);
     } catch (const std::bad_alloc&) {
@@ -41,6 +49,12 @@ int32_t Drawing(PlotContext* context, Body body) noexcept {
     platform::SetLastError(job->failure);
     return 0;
   });
+}
+
+/// Where the selection bracket keeps its copies: the driver's, so that they
+/// outlive the job.
+conversion::BracketCopies SavedSelections(PlotDriver& driver) {
+  return {driver.savedPen, driver.savedBrush};
 }
 
 int32_t CreateJobEntry(PlotContext* context) noexcept {
@@ -101,85 +115,85 @@ int32_t AcknowledgeEntry(PlotContext*) noexcept {
 }
 
 int32_t PolylineEntry(PlotContext* context, const DevicePoint* points, int32_t count) noexcept {
-  return Drawing(context, [&](PlotDriver& driver, PlotJob& job) {
+  return Drawing(context, [&](PlotDriver& driver, PlotJob& job, const DeviceMapping& map) {
     if (job.trace) job.trace->Points(driver.settings, "polyline", points, count);
-    conversion::DrawPolyline(driver, job, points, count);
+    conversion::DrawPolyline(map, job, points, count);
   });
 }
 
 int32_t PolygonEntry(PlotContext* context, const DevicePoint* points, int32_t count) noexcept {
-  return Drawing(context, [&](PlotDriver& driver, PlotJob& job) {
+  return Drawing(context, [&](PlotDriver& driver, PlotJob& job, const DeviceMapping& map) {
     if (job.trace) job.trace->Points(driver.settings, "polygon", points, count);
-    conversion::DrawPolygon(driver, job, points, count);
+    conversion::DrawPolygon(map, job, points, count);
   });
 }
 
 int32_t CurveEntry(PlotContext* context, const DevicePoint* points, int32_t count) noexcept {
-  return Drawing(context, [&](PlotDriver& driver, PlotJob& job) {
+  return Drawing(context, [&](PlotDriver& driver, PlotJob& job, const DeviceMapping&) {
     if (job.trace) job.trace->Points(driver.settings, "curve", points, count);
-    conversion::DrawCurve(driver, job, points, count);
+    conversion::DrawCurve(job, points, count);
   });
 }
 
 int32_t BeginPathEntry(PlotContext* context) noexcept {
-  return Drawing(context, [&](PlotDriver& driver, PlotJob& job) {
+  return Drawing(context, [&](PlotDriver& driver, PlotJob& job, const DeviceMapping&) {
     if (job.trace) job.trace->Word(driver.settings, "beginpath");
     conversion::BeginPath(job);
   });
 }
 
 int32_t EndPathEntry(PlotContext* context) noexcept {
-  return Drawing(context, [&](PlotDriver& driver, PlotJob& job) {
+  return Drawing(context, [&](PlotDriver& driver, PlotJob& job, const DeviceMapping&) {
     if (job.trace) job.trace->Word(driver.settings, "endpath");
     conversion::EndPath(job);
   });
 }
 
 int32_t FillPathEntry(PlotContext* context) noexcept {
-  return Drawing(context, [&](PlotDriver& driver, PlotJob& job) {
+  return Drawing(context, [&](PlotDriver& driver, PlotJob& job, const DeviceMapping& map) {
     if (job.trace) job.trace->Word(driver.settings, "fillpath");
-    conversion::FillPath(driver, job);
+    conversion::FillPath(map, job);
   });
 }
 
 int32_t FillModeEntry(PlotContext* context, int32_t mode) noexcept {
-  return Drawing(context, [&](PlotDriver& driver, PlotJob& job) {
+  return Drawing(context, [&](PlotDriver& driver, PlotJob& job, const DeviceMapping&) {
     if (job.trace) job.trace->FillMode(driver.settings, mode);
     conversion::SetFillMode(job, mode);
   });
 }
 
 int32_t SelectPenEntry(PlotContext* context, const void* pen) noexcept {
-  return Drawing(context, [&](PlotDriver& driver, PlotJob& job) {
+  return Drawing(context, [&](PlotDriver& driver, PlotJob& job, const DeviceMapping& map) {
     if (pen == nullptr) return;
     driver.hostContext = context;
     if (job.trace) job.trace->Pen(driver.settings, pen);
-    conversion::SelectPen(driver, job, pen);
+    conversion::SelectPen(map, job, SavedSelections(driver), pen);
   });
 }
 
 int32_t SelectBrushEntry(PlotContext* context, const void* brush) noexcept {
-  return Drawing(context, [&](PlotDriver& driver, PlotJob& job) {
+  return Drawing(context, [&](PlotDriver& driver, PlotJob& job, const DeviceMapping&) {
     if (brush == nullptr) return;
     driver.hostContext = context;
     if (job.trace) job.trace->Brush(driver.settings, brush);
-    conversion::SelectBrush(driver, job, brush);
+    conversion::SelectBrush(job, SavedSelections(driver), brush);
   });
 }
 
 int32_t SelectionBracketEntry(PlotContext* context, int32_t open) noexcept {
-  return Drawing(context, [&](PlotDriver& driver, PlotJob& job) {
+  return Drawing(context, [&](PlotDriver& driver, PlotJob& job, const DeviceMapping& map) {
     if (job.trace) job.trace->Bracket(driver.settings, open);
-    conversion::SelectionBracket(driver, job, open);
+    conversion::SelectionBracket(map, job, SavedSelections(driver), open);
   });
 }
 
 int32_t TextEntry(PlotContext* context, const void* font, int32_t x, int32_t y,
                   const char16_t* text, int32_t count) noexcept {
-  return Drawing(context, [&](PlotDriver& driver, PlotJob& job) {
+  return Drawing(context, [&](PlotDriver& driver, PlotJob& job, const DeviceMapping& map) {
     if (font == nullptr) return;
     if (job.trace) job.trace->Text(driver.settings, font, x, y, text, count);
-    conversion::DrawText(driver, job, font, x, y, text, count);
+    conversion::DrawText(map, job, font, x, y, text, count);
   });
 }
 
@@ -233,7 +247,7 @@ void FillTable(DrawingCallbackTable& table) {
 
 }  // namespace
 
-int32_t PlotDriver::InstallCallbacks(PlotContext* context) noexcept {
+int32_t ModuleDriver::InstallCallbacks(PlotContext* context) noexcept {
   return Guarded(1, [&] {
     hostContext = context;
     FillTable(callbacks);
@@ -244,7 +258,7 @@ int32_t PlotDriver::InstallCallbacks(PlotContext* context) noexcept {
   });
 }
 
-int32_t PlotDriver::RemoveCallbacks(PlotContext* context) noexcept {
+int32_t ModuleDriver::RemoveCallbacks(PlotContext* context) noexcept {
   return Guarded(1, [&] {
     // The entry is guarded itself: the table is cleared whatever it met.
     if (auto destroyJob = GetEntry<entry::kDestroyJob>(callbacks)) destroyJob(context);

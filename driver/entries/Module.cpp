@@ -3,7 +3,7 @@
 #include <new>
 
 #include "driver/Guarded.h"
-#include "driver/PlotDriver.h"
+#include "driver/entries/ModuleDriver.h"
 #include "host/DriverInterface.h"
 
 #if defined(_WIN32)
@@ -19,7 +19,7 @@ extern "C" TARVO_MODULE_EXPORT int32_t IT_Driver(int32_t action, void* argument)
       if (argument == nullptr) return 0;
       auto* registrar = static_cast<HostRegistrar*>(argument);
       // Without memory there is no driver, and the registrar never sees a null one.
-      PlotDriver* driver = new (std::nothrow) PlotDriver;
+      PlotDriver* driver = new (std::nothrow) ModuleDriver;
       if (driver == nullptr) return 0;
       registrar->Accept(driver);
       return 1;
