@@ -78,7 +78,7 @@ function(tarvo_windows_finish)
   endif()
   if(TARGET tarvo_module)
     # Exactly one export, undecorated on both architectures.
-    target_sources(tarvo_module PRIVATE ${PROJECT_SOURCE_DIR}/driver/Tarvo.def)
+    target_sources(tarvo_module PRIVATE ${PROJECT_SOURCE_DIR}/driver/entries/Tarvo.def)
     # Its dialog templates and strings, found by the module's file name.
     target_sources(tarvo_module PRIVATE ${PROJECT_SOURCE_DIR}/dialogs/win32/Tarvo.rc)
     tarvo_windows_version(tarvo_module Tarvo.hdi VFT_DLL "Tarvo plot driver: saves plots as JWW drawings")

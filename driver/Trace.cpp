@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "driver/CodePageDecoding.h"
-#include "driver/HostRecords.h"
+#include "host/HostRecords.h"
 #include "host/PlotContext.h"
 
 namespace tarvo {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fuzz/FuzzSupport.h"
+#include "host/LittleEndian.h"
 #include "tools/hostkit/PlotCalls.h"
 #include "tools/plotscript/ScriptPlayer.h"
 
@@ -21,9 +22,7 @@ using hostkit::FontDescription;
 using hostkit::PenDescription;
 
 uint32_t Word(const unsigned char* bytes, size_t offset) {
-  uint32_t value;
-  std::memcpy(&value, bytes + offset, 4);
-  return value;
+  return LoadLE<uint32_t>(bytes + offset);
 }
 
 std::string Hex(uint32_t value, int digits) {

@@ -1,8 +1,9 @@
 // The entity section: the archive object stream of entity lists and block
 // definitions. Classes are learnt from their class records and found again
 // through class references; both share the running index with the objects.
-#include <algorithm>
+#include <cstdint>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 
 #include "jww/ReaderSections.h"
@@ -29,19 +30,9 @@ std::string Printable(const std::string& name) {
   return out;
 }
 
-enum class ClassKind { kSen, kEnko, kTen, kMoji, kSolid, kSunpou, kBlock, kList };
-
-struct KnownClass {
-  std::string_view name;
-  ClassKind kind;
-};
-
-constexpr KnownClass kKnownClasses[] = {
-    {"CDataSen", ClassKind::kSen},     {"CDataEnko", ClassKind::kEnko},
-    {"CDataTen", ClassKind::kTen},     {"CDataMoji", ClassKind::kMoji},
-    {"CDataSolid", ClassKind::kSolid}, {"CDataSunpou", ClassKind::kSunpou},
-    {"CDataBlock", ClassKind::kBlock}, {"CDataList", ClassKind::kList},
-};
+/// What a class record named: an entity kind's code, or this (no kind) for
+/// the block definitions.
+constexpr int32_t kBlockDefinitionKind = 0;
 
 // The smallest object in a list: a class reference and the attributes.
 constexpr size_t kSmallestObjectBytes = 2 + kAttributesBytes;
@@ -147,7 +138,7 @@ class EntityStreamReader {
     document.blockDefinitions.reserve(definitions);
     for (uint32_t k = 0; k < definitions; ++k) {
       const size_t at = in_.Offset();
-      if (ReadClassTag() != ClassKind::kList)
+      if (ReadClassTag() != kBlockDefinitionKind)
         in_.Fail(at, "a block definition is not of class CDataList");
       CDataList block;
       ReadAttributes(in_, block.attributes);
@@ -182,31 +173,9 @@ class EntityStreamReader {
     set.drawOrder.reserve(set.drawOrder.size() + count);
     for (uint32_t k = 0; k < count; ++k) {
       const size_t at = in_.Offset();
-      switch (ReadClassTag()) {
-        case ClassKind::kSen:
-          ReadInto<CDataSen>(set);
-          break;
-        case ClassKind::kEnko:
-          ReadInto<CDataEnko>(set);
-          break;
-        case ClassKind::kTen:
-          ReadInto<CDataTen>(set);
-          break;
-        case ClassKind::kMoji:
-          ReadInto<CDataMoji>(set);
-          break;
-        case ClassKind::kSolid:
-          ReadInto<CDataSolid>(set);
-          break;
-        case ClassKind::kSunpou:
-          ReadInto<CDataSunpou>(set);
-          break;
-        case ClassKind::kBlock:
-          ReadInto<CDataBlock>(set);
-          break;
-        case ClassKind::kList:
-          in_.Fail(at, "a block definition inside an entity list");
-      }
+      const int32_t kind = ReadClassTag();
+      if (!VisitKind(kind, [&]<class Record>(std::type_identity<Record>) { ReadInto<Record>(set); }))
+        in_.Fail(at, "a block definition inside an entity list");
       ++runningIndex_;
     }
   }
@@ -237,21 +206,21 @@ class EntityStreamReader {
     }
   }
 
-  /// A class record (learnt now) or a class reference (learnt before).
-  ClassKind ReadClassTag() {
+  /// A class record (learnt now) or a class reference (learnt before): the
+  /// kind it names, or kBlockDefinitionKind.
+  int32_t ReadClassTag() {
     const size_t at = in_.Offset();
     const uint16_t tag = in_.Get<uint16_t>("an object tag");
     if (tag == kNewClassTag) {
       in_.Get<uint16_t>("a class schema");
       const uint16_t length = in_.Get<uint16_t>("a class name length");
       const std::string name = in_.Bytes(length, "a class name");
-      auto known = std::find_if(std::begin(kKnownClasses), std::end(kKnownClasses),
-                                [&](const KnownClass& c) { return c.name == name; });
-      if (known == std::end(kKnownClasses)) {
+      const int32_t kind = KindOfClass(name);  // no kind for CDataList either
+      if (kind == kBlockDefinitionKind && name != kBlockDefinitionClass) {
         in_.Fail(at, "unknown class \"" + Printable(name) + "\"");
       }
-      classes_[runningIndex_++] = known->kind;
-      return known->kind;
+      classes_[runningIndex_++] = kind;
+      return kind;
     }
     uint32_t index;
     if (tag == kBigObjectTag) {
@@ -278,7 +247,7 @@ class EntityStreamReader {
   ByteCursor& in_;
   uint32_t version_;
   uint32_t runningIndex_ = 0;
-  std::unordered_map<uint32_t, ClassKind> classes_;
+  std::unordered_map<uint32_t, int32_t> classes_;
 };
 
 }  // namespace

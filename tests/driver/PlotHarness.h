@@ -17,6 +17,7 @@
 #include "driver/Coordinates.h"
 #include "driver/PlotDriver.h"
 #include "driver/PlotJob.h"
+#include "driver/entries/ModuleDriver.h"
 #include "host/HostLibrary.h"
 #include "host/PaperSize.h"
 #include "host/PlotContext.h"
@@ -89,7 +90,7 @@ class PlotSession {
   explicit PlotSession(const std::vector<PaperSize>& papers = PapersWithoutA4(),
                        bool install = true)
       : home_("TARVO_HOME", folder_.path().string().c_str()) {
-    driver = new PlotDriver;
+    driver = new ModuleDriver;
     WritePapers(papers);
     std::memset(&context, 0, sizeof context);
     context.driver = driver;

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "host/LittleEndian.h"
 #include "jww/Reader.h"
 #include "tests/emf/SynthEmf.h"
 
@@ -127,13 +128,11 @@ TEST_F(Program, HostileFileStopsWithTheRecordAndLeavesNoDrawing) {
     bytes = emf.Finish();
   }
   // The polyline's point count (the fourth record, after the pen's two).
-  uint32_t header = 0, pen = 0, select = 0;
-  std::memcpy(&header, bytes.data() + 4, 4);
-  std::memcpy(&pen, bytes.data() + header + 4, 4);
-  std::memcpy(&select, bytes.data() + header + pen + 4, 4);
+  const uint32_t header = LoadLE<uint32_t>(bytes.data() + 4);
+  const uint32_t pen = LoadLE<uint32_t>(bytes.data() + header + 4);
+  const uint32_t select = LoadLE<uint32_t>(bytes.data() + header + pen + 4);
   uint32_t at = header + pen + select;
-  uint32_t count = 0x40000001;
-  std::memcpy(bytes.data() + at + 24, &count, 4);
+  StoreLE<uint32_t>(bytes.data() + at + 24, 0x40000001);
   std::ofstream(dir_ / "hostile.emf", std::ios::binary).write(bytes.data(), bytes.size());
   ProgramRun run = Tarvo("hostile.emf");
   EXPECT_EQ(run.status, 1);

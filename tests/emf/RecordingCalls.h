@@ -2,11 +2,11 @@
 // A PlotCalls that records what the replay asks of the driver, with the page
 // of the driver's default settings (A4 portrait, 2540 dpi).
 #include <cstdint>
-#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "host/LittleEndian.h"
 #include "tools/hostkit/PlotCalls.h"
 
 namespace tarvo::emf::test {
@@ -45,8 +45,8 @@ class RecordingCalls : public hostkit::PlotCalls {
   }
   int32_t SelectPen(const hostkit::PenDescription& pen) override {
     RecordedCall& call = Add("SelectPen");
-    std::memcpy(&call.width, pen.bytes + kPenWidthOffset, 4);
-    std::memcpy(&call.colour, pen.bytes + kPenColourOffset, 4);
+    call.width = LoadLE<decltype(call.width)>(pen.bytes + kPenWidthOffset);
+    call.colour = LoadLE<decltype(call.colour)>(pen.bytes + kPenColourOffset);
     return 1;
   }
   int32_t SelectBrush(const hostkit::BrushDescription&) override { return Add("SelectBrush"), 1; }
@@ -61,9 +61,9 @@ class RecordingCalls : public hostkit::PlotCalls {
     RecordedCall& call = Add("Text");
     call.points = {{x, y}};
     call.text = text;
-    std::memcpy(&call.fontHeight, font.bytes + kLogFontHeightOffset, 4);
-    std::memcpy(&call.fontWidth, font.bytes + kLogFontWidthOffset, 4);
-    std::memcpy(&call.fontOrientation, font.bytes + kLogFontOrientationOffset, 4);
+    call.fontHeight = LoadLE<int32_t>(font.bytes + kLogFontHeightOffset);
+    call.fontWidth = LoadLE<int32_t>(font.bytes + kLogFontWidthOffset);
+    call.fontOrientation = LoadLE<int32_t>(font.bytes + kLogFontOrientationOffset);
     return 1;
   }
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "host/HostLibrary.h"
-#include "hostlib/WriteFaults.h"
+#include "hostlib/FaultSeams.h"
 #include "platform/GlobalMemory.h"
 #include "tests/hardening/HostPlot.h"
 
@@ -129,22 +129,23 @@ TEST_F(PaperTorture, ThousandsOfPapersAddAndRefreshThroughTheDriver) {
 }
 
 // A stage at which the child stops for good, so that the parent can kill it there.
-int stallAt = 0;
+hostlib::PaperWriteStage stallAt = hostlib::PaperWriteStage::kHalfway;
 int readyPipe = -1;
-int Stall(int stage, const char*) {
+bool Stall(hostlib::PaperWriteStage stage, const char*) {
   if (stage == stallAt) {
     char ready = 1;
     (void)!write(readyPipe, &ready, 1);
     pause();
   }
-  return 1;
+  return false;
 }
 
 TEST_F(PaperTorture, WriterKilledInsideAddPaperLeavesTheOldList) {
   HostPlot plot;
   ASSERT_TRUE(plot.Created());
   const std::vector<PaperSize> before = List(*plot.Driver());
-  for (int stage : {kTarvoPaperWriteHalfway, kTarvoPaperWriteBeforeRename}) {
+  for (hostlib::PaperWriteStage stage :
+       {hostlib::PaperWriteStage::kHalfway, hostlib::PaperWriteStage::kBeforeRename}) {
     int ends[2];
     ASSERT_EQ(pipe(ends), 0);
     pid_t child = fork();
@@ -153,18 +154,18 @@ TEST_F(PaperTorture, WriterKilledInsideAddPaperLeavesTheOldList) {
       close(ends[0]);
       readyPipe = ends[1];
       stallAt = stage;
-      TarvoSetPaperWriteHook(&Stall);
+      hostlib::PaperWriteFaults().Arm(&Stall);
       const int32_t code = 77;
       plot.Driver()->AddPaper("Never", 1, 2, 3, 4, 5, 6, &code);
       _exit(0);  // not reached while the hook stalls
     }
     close(ends[1]);
     char ready = 0;
-    ASSERT_EQ(read(ends[0], &ready, 1), 1) << "the child reached stage " << stage;
+    ASSERT_EQ(read(ends[0], &ready, 1), 1) << "the child reached stage " << static_cast<int>(stage);
     close(ends[0]);
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
-    EXPECT_TRUE(Same(List(*plot.Driver()), before)) << "stage " << stage;
+    EXPECT_TRUE(Same(List(*plot.Driver()), before)) << "stage " << static_cast<int>(stage);
   }
   // The left-over temporary files do not stop the next write.
   const int32_t code = 78;

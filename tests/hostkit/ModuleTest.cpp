@@ -9,6 +9,7 @@
 #include <iterator>
 #include <string>
 
+#include "host/LittleEndian.h"
 #include "tests/hostkit/TempFolder.h"
 #include "tools/hostkit/DriverModule.h"
 #include "tools/hostkit/DriverSession.h"
@@ -66,15 +67,9 @@ TEST_F(ModuleTest, SessionsAreSeparateDriversWithTheDefaultBlock) {
   EXPECT_EQ(first->DeviceName(), "VEMU Tarvo 1.0");
   SettingsBytes defaults = first->DefaultSettings();
   ASSERT_EQ(defaults.size(), 1180u);
-  uint16_t extra;
-  int16_t paper;
-  int32_t resolution;
-  std::memcpy(&extra, defaults.data() + 38, 2);
-  std::memcpy(&paper, defaults.data() + 46, 2);
-  std::memcpy(&resolution, defaults.data() + 396, 4);
-  EXPECT_EQ(extra, 1024);
-  EXPECT_EQ(paper, 9);
-  EXPECT_EQ(resolution, 2540);
+  EXPECT_EQ(LoadLE<uint16_t>(defaults.data() + 38), 1024);  // driver extra
+  EXPECT_EQ(LoadLE<int16_t>(defaults.data() + 46), 9);       // paper
+  EXPECT_EQ(LoadLE<int32_t>(defaults.data() + 396), 2540);   // resolution
 }
 
 TEST_F(ModuleTest, SettingsGoInAndComeBackThroughHandles) {
@@ -82,8 +77,7 @@ TEST_F(ModuleTest, SettingsGoInAndComeBackThroughHandles) {
   auto session = DriverSession::Create(*module_, error);
   ASSERT_TRUE(session) << error;
   SettingsBytes block = session->DefaultSettings();
-  int32_t resolution = 25400;
-  std::memcpy(block.data() + 396, &resolution, 4);
+  StoreLE<int32_t>(block.data() + 396, 25400);  // resolution
   ASSERT_TRUE(session->LoadSettings(block));
   EXPECT_EQ(session->ReadSettings(), block);
   // A block of another driver-extra size is refused and changes nothing.
@@ -219,14 +213,14 @@ TEST_F(ModuleTest, CancelledSaveDialogMeansNoDocument) {
 }
 
 TEST(InputFormatsTest, ChosenByExtensionWithoutRegardToCase) {
-  static const InputFormatRegistration kFirst({"first", {".aaa", ".bbb"}, nullptr, false});
-  static const InputFormatRegistration kSecond({"second", {".ccc"}, nullptr, false});
-  ASSERT_NE(FindInputFormat("x/y.BBB"), nullptr);
-  EXPECT_STREQ(FindInputFormat("x/y.BBB")->name, "first");
-  EXPECT_STREQ(FindInputFormat("z.ccc")->name, "second");
-  EXPECT_EQ(FindInputFormat("z.ddd"), nullptr);
-  EXPECT_EQ(FindInputFormat("aaa"), nullptr);
-  EXPECT_THAT(KnownExtensions(), HasSubstr(".aaa, .bbb and .ccc"));
+  const std::vector<InputFormat> formats = {{"first", {".aaa", ".bbb"}, nullptr, false},
+                                            {"second", {".ccc"}, nullptr, false}};
+  ASSERT_NE(FindInputFormat(formats, "x/y.BBB"), nullptr);
+  EXPECT_STREQ(FindInputFormat(formats, "x/y.BBB")->name, "first");
+  EXPECT_STREQ(FindInputFormat(formats, "z.ccc")->name, "second");
+  EXPECT_EQ(FindInputFormat(formats, "z.ddd"), nullptr);
+  EXPECT_EQ(FindInputFormat(formats, "aaa"), nullptr);
+  EXPECT_EQ(KnownExtensions(formats), ".aaa, .bbb and .ccc");
 }
 
 }  // namespace

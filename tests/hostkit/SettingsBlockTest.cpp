@@ -2,29 +2,26 @@
 
 #include <cstring>
 
+#include "host/LittleEndian.h"
 #include "tools/hostkit/SettingsBlock.h"
 
 namespace tarvo::hostkit {
 namespace {
 
 int32_t Int(const SettingsBytes& block, size_t offset) {
-  int32_t value;
-  std::memcpy(&value, block.data() + offset, 4);
-  return value;
+  return LoadLE<int32_t>(block.data() + offset);
 }
 
 int16_t Short(const SettingsBytes& block, size_t offset) {
-  int16_t value;
-  std::memcpy(&value, block.data() + offset, 2);
-  return value;
+  return LoadLE<int16_t>(block.data() + offset);
 }
 
 void PutInt(SettingsBytes& block, size_t offset, int32_t value) {
-  std::memcpy(block.data() + offset, &value, 4);
+  StoreLE<int32_t>(block.data() + offset, value);
 }
 
 void PutShort(SettingsBytes& block, size_t offset, int16_t value) {
-  std::memcpy(block.data() + offset, &value, 2);
+  StoreLE<int16_t>(block.data() + offset, value);
 }
 
 PaperSize Paper(int32_t code, const char* name, int32_t width, int32_t height, int32_t top,

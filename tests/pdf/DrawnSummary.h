@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "host/LittleEndian.h"
 #include "tools/hostkit/PlotCalls.h"
 
 namespace tarvo::pdf::test {
@@ -99,8 +100,8 @@ class SummaryCalls : public hostkit::PlotCalls {
   int32_t FillMode(int32_t mode) override { return mode_ = mode, 1; }
   int32_t SelectionBracket(int32_t) override { return 1; }
   int32_t SelectPen(const hostkit::PenDescription& pen) override {
-    std::memcpy(&width_, pen.bytes + kPenWidthOffset, 4);
-    std::memcpy(&colour_, pen.bytes + kPenColourOffset, 4);
+    width_ = LoadLE<decltype(width_)>(pen.bytes + kPenWidthOffset);
+    colour_ = LoadLE<decltype(colour_)>(pen.bytes + kPenColourOffset);
     return 1;
   }
   int32_t SelectBrush(const hostkit::BrushDescription&) override { return 1; }
@@ -143,9 +144,8 @@ class SummaryCalls : public hostkit::PlotCalls {
     drawn.face = face;
     DevicePoint point{x, y};
     drawn.at = Mm(&point, 1).front();
-    int32_t height = 0, orientation = 0;
-    std::memcpy(&height, font.bytes + kLogFontHeightOffset, 4);
-    std::memcpy(&orientation, font.bytes + kLogFontOrientationOffset, 4);
+    const int32_t height = LoadLE<int32_t>(font.bytes + kLogFontHeightOffset);
+    const int32_t orientation = LoadLE<int32_t>(font.bytes + kLogFontOrientationOffset);
     drawn.heightMm = std::fabs(height) * 25.4 / caps.at(88);
     drawn.angle = orientation / 10.0;
     drawn.colour = colour_;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/LittleEndian.h"
 #include "tools/hostkit/PlotCalls.h"
 
 namespace tarvo::plotscript::testing {
@@ -80,14 +81,10 @@ class RecordingCalls final : public hostkit::PlotCalls {
     return 1;
   }
   static uint32_t Word(const unsigned char* bytes, int offset) {
-    uint32_t value;
-    std::memcpy(&value, bytes + offset, 4);
-    return value;
+    return LoadLE<uint32_t>(bytes + offset);
   }
   static int32_t SignedWord(const unsigned char* bytes, int offset) {
-    int32_t value;
-    std::memcpy(&value, bytes + offset, 4);
-    return value;
+    return LoadLE<int32_t>(bytes + offset);
   }
   static std::string Hex(uint32_t value) {
     char text[16];

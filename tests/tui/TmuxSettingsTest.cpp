@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "host/LittleEndian.h"
+
 namespace tarvo::testing {
 namespace {
 
@@ -46,10 +48,8 @@ std::vector<unsigned char> ReadFile(const fs::path& path) {
 
 template <typename T>
 T At(const std::vector<unsigned char>& block, size_t offset) {
-  T value{};
-  if (offset + sizeof value <= block.size())
-    std::memcpy(&value, block.data() + offset, sizeof value);
-  return value;
+  if (offset + sizeof(T) > block.size()) return T{};
+  return LoadLE<T>(block.data() + offset);
 }
 
 // One tmux server of our own, running `tarvo settings` in a pane of its own

@@ -7,11 +7,11 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "host/DriverInterface.h"
+#include "host/LittleEndian.h"
 #include "host/PaperSize.h"
 #include "host/PlotContext.h"
 #include "tests/windows/support/RawHost.h"
@@ -40,15 +40,14 @@ class RawHost : public ::testing::Test {
 GlobalHandle SettingsBlock(uint16_t driverExtra) {
   HGLOBAL handle = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 1180);
   auto* bytes = static_cast<unsigned char*>(GlobalLock(handle));
-  std::memcpy(bytes + 38, &driverExtra, 2);
+  StoreLE<uint16_t>(bytes + 38, driverExtra);
   bytes[46] = 8;  // paper size: A3
   GlobalUnlock(handle);
   return handle;
 }
 
 int16_t Short(GlobalHandle handle, size_t offset) {
-  int16_t value;
-  std::memcpy(&value, static_cast<unsigned char*>(GlobalLock(handle)) + offset, 2);
+  const int16_t value = LoadLE<int16_t>(static_cast<unsigned char*>(GlobalLock(handle)) + offset);
   GlobalUnlock(handle);
   return value;
 }

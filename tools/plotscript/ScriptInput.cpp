@@ -1,10 +1,11 @@
 // Plot scripts as an input of `tarvo plot`.
+#include "tools/plotscript/ScriptInput.h"
+
 #include <string>
 #include <vector>
 
 #include "tools/hostkit/DryRunCalls.h"
 #include "tools/hostkit/InputFile.h"
-#include "tools/hostkit/InputFormats.h"
 #include "tools/plotscript/ScriptPlayer.h"
 
 namespace tarvo::plotscript {
@@ -34,12 +35,10 @@ class ScriptReader final : public hostkit::InputReader {
   std::string script_;
 };
 
-const hostkit::InputFormatRegistration kRegistration({
-    "plot script",
-    {".plot", ".txt"},
-    [] { return std::unique_ptr<hostkit::InputReader>(new ScriptReader); },
-    false,
-});
-
 }  // namespace
+
+std::unique_ptr<hostkit::InputReader> CreateScriptReader() {
+  return std::make_unique<ScriptReader>();
+}
+
 }  // namespace tarvo::plotscript

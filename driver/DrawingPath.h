@@ -6,7 +6,7 @@
 
 #include "host/Types.h"
 
-namespace tarvo::conversion {
+namespace tarvo {
 
 /// One recorded figure. The record and its point array come from the host
 /// library's heap (HT_Malloc), sized for this build's layout.
@@ -34,4 +34,4 @@ int32_t RecordFigure(DrawingPath& path, const DevicePoint* points, int32_t count
 /// Releases every figure; the path is empty afterwards.
 void ClearPath(DrawingPath& path);
 
-}  // namespace tarvo::conversion
+}  // namespace tarvo

@@ -1,4 +1,4 @@
-#include "conversion/DrawingPath.h"
+#include "driver/DrawingPath.h"
 
 #include <cstddef>
 #include <cstring>
@@ -7,7 +7,7 @@
 
 #include "host/HostLibrary.h"
 
-namespace tarvo::conversion {
+namespace tarvo {
 
 DrawingPath::~DrawingPath() { ClearPath(*this); }
 
@@ -44,4 +44,4 @@ void ClearPath(DrawingPath& path) {
   path.figures.clear();
 }
 
-}  // namespace tarvo::conversion
+}  // namespace tarvo

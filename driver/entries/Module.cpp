@@ -2,23 +2,24 @@
 // leaves it as an exception; the host only ever sees result codes.
 #include <new>
 
-#include "driver/PlotDriver.h"
+#include "driver/Guarded.h"
+#include "driver/entries/ModuleDriver.h"
 #include "host/DriverInterface.h"
 
 #if defined(_WIN32)
-#  define TARVO_MODULE_EXPORT
+#define TARVO_MODULE_EXPORT
 #else
-#  define TARVO_MODULE_EXPORT __attribute__((visibility("default")))
+#define TARVO_MODULE_EXPORT __attribute__((visibility("default")))
 #endif
 
 extern "C" TARVO_MODULE_EXPORT int32_t IT_Driver(int32_t action, void* argument) {
   using namespace tarvo;
-  try {
+  return Guarded(0, [&] {
     if (action == kActionCreate) {
       if (argument == nullptr) return 0;
       auto* registrar = static_cast<HostRegistrar*>(argument);
       // Without memory there is no driver, and the registrar never sees a null one.
-      PlotDriver* driver = new (std::nothrow) PlotDriver;
+      PlotDriver* driver = new (std::nothrow) ModuleDriver;
       if (driver == nullptr) return 0;
       registrar->Accept(driver);
       return 1;
@@ -32,7 +33,5 @@ extern "C" TARVO_MODULE_EXPORT int32_t IT_Driver(int32_t action, void* argument)
       return 1;
     }
     return 1;
-  } catch (...) {
-    return 0;
-  }
+  });
 }

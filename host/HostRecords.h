@@ -3,20 +3,17 @@
 // bytes: the layouts are fixed, while a struct's padding may differ between
 // the 32- and 64-bit builds.
 #include <cstdint>
-#include <cstring>
+
+#include "host/LittleEndian.h"
 
 namespace tarvo {
 
 inline uint32_t ReadUint32At(const void* record, int offset) {
-  uint32_t value;
-  std::memcpy(&value, static_cast<const unsigned char*>(record) + offset, sizeof value);
-  return value;
+  return LoadLE<uint32_t>(static_cast<const unsigned char*>(record) + offset);
 }
 
 inline int32_t ReadInt32At(const void* record, int offset) {
-  int32_t value;
-  std::memcpy(&value, static_cast<const unsigned char*>(record) + offset, sizeof value);
-  return value;
+  return LoadLE<int32_t>(static_cast<const unsigned char*>(record) + offset);
 }
 
 }  // namespace tarvo

@@ -1,13 +1,15 @@
 #include "dialogs/DlgTarvoCustom.h"
 #include "dialogs/ModuleResources.h"
-#include "driver/PlotDriver.h"
+#include "driver/Guarded.h"
+#include "driver/entries/ModuleDriver.h"
 #include "framework/ModuleState.h"
 #include "framework/Window.h"
 
 namespace tarvo {
 
-int32_t PlotDriver::ShowProperties(WindowHandle parent) {
-  try {
+int32_t ModuleDriver::ShowProperties(WindowHandle parent) noexcept {
+  // Nothing crosses into the host; the settings hold whatever OK wrote.
+  return Guarded(1, [&] {
     // The dialog's template comes from this module's resources, not from the
     // host program's.
     framework::ModuleStateScope moduleState(dialogs::DriverModuleState());
@@ -16,10 +18,8 @@ int32_t PlotDriver::ShowProperties(WindowHandle parent) {
     dialog.driver = this;
     dialog.settings = &settings;
     dialog.DoModal();
-  } catch (...) {
-    // Nothing crosses into the host; the settings hold whatever OK wrote.
-  }
-  return 1;
+    return 1;
+  });
 }
 
 }  // namespace tarvo
