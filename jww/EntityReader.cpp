@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "jww/ReaderSections.h"
+#include "jww/RecordFields.h"
 
 namespace tarvo::jww::detail {
 namespace {
@@ -37,96 +38,9 @@ constexpr int32_t kBlockDefinitionKind = 0;
 // The smallest object in a list: a class reference and the attributes.
 constexpr size_t kSmallestObjectBytes = 2 + kAttributesBytes;
 
-void ReadAttributes(ByteCursor& in, EntityAttributes& a) {
-  in.Get(a.group, "the group attribute");
-  in.Get(a.lineType, "the line type attribute");
-  in.Get(a.penColour, "the pen colour attribute");
-  in.Get(a.penWidth, "the pen width attribute");
-  in.Get(a.layer, "the layer attribute");
-  in.Get(a.layerGroup, "the layer group attribute");
-  in.Get(a.flags, "the flags attribute");
-}
-
-void ReadBody(ByteCursor& in, CDataSen& r) {
-  ReadAttributes(in, r.attributes);
-  in.Get(r.startX, "a line");
-  in.Get(r.startY, "a line");
-  in.Get(r.endX, "a line");
-  in.Get(r.endY, "a line");
-}
-
-void ReadBody(ByteCursor& in, CDataEnko& r) {
-  ReadAttributes(in, r.attributes);
-  in.Get(r.centreX, "an arc");
-  in.Get(r.centreY, "an arc");
-  in.Get(r.radius, "an arc");
-  in.Get(r.startAngle, "an arc");
-  in.Get(r.arcAngle, "an arc");
-  in.Get(r.tiltAngle, "an arc");
-  in.Get(r.flatness, "an arc");
-  in.Get(r.fullCircle, "an arc");
-}
-
-void ReadBody(ByteCursor& in, CDataTen& r) {
-  ReadAttributes(in, r.attributes);
-  in.Get(r.x, "a point");
-  in.Get(r.y, "a point");
-  in.Get(r.temporary, "a point");
-  if (r.attributes.lineType == kPointWithCode) {
-    in.Get(r.code, "a point's code");
-    in.Get(r.angle, "a point's angle");
-    in.Get(r.scale, "a point's scale");
-  } else {
-    r.code = 0;
-    r.angle = 0.0;
-    r.scale = 0.0;
-  }
-}
-
-void ReadBody(ByteCursor& in, CDataMoji& r) {
-  ReadAttributes(in, r.attributes);
-  in.Get(r.startX, "a text");
-  in.Get(r.startY, "a text");
-  in.Get(r.endX, "a text");
-  in.Get(r.endY, "a text");
-  in.Get(r.textType, "a text");
-  in.Get(r.width, "a text");
-  in.Get(r.height, "a text");
-  in.Get(r.spacing, "a text");
-  in.Get(r.angle, "a text");
-  r.fontName = in.CountedString("a text's font name");
-  r.text = in.CountedString("a text's string");
-}
-
-void ReadBody(ByteCursor& in, CDataSolid& r) {
-  ReadAttributes(in, r.attributes);
-  in.Get(r.p1X, "a solid");
-  in.Get(r.p1Y, "a solid");
-  in.Get(r.p2X, "a solid");
-  in.Get(r.p2Y, "a solid");
-  in.Get(r.p3X, "a solid");
-  in.Get(r.p3Y, "a solid");
-  in.Get(r.p4X, "a solid");
-  in.Get(r.p4Y, "a solid");
-  if (r.attributes.penColour == kSolidOwnColour)
-    in.Get(r.colour, "a solid's colour");
-  else
-    r.colour = 0;
-}
-
-void ReadBody(ByteCursor& in, CDataBlock& r) {
-  ReadAttributes(in, r.attributes);
-  in.Get(r.x, "a block insertion");
-  in.Get(r.y, "a block insertion");
-  in.Get(r.scaleX, "a block insertion");
-  in.Get(r.scaleY, "a block insertion");
-  in.Get(r.angle, "a block insertion");
-  in.Get(r.blockNumber, "a block insertion");
-}
-
 class EntityStreamReader {
  public:
-  EntityStreamReader(ByteCursor& in, uint32_t version) : in_(in), version_(version) {}
+  EntityStreamReader(ByteCursor& in, uint32_t version) : in_(in), io_(in), version_(version) {}
 
   void ReadSection(JwwDocument& document) {
     ReadList(document.entities);
@@ -141,7 +55,7 @@ class EntityStreamReader {
       if (ReadClassTag() != kBlockDefinitionKind)
         in_.Fail(at, "a block definition is not of class CDataList");
       CDataList block;
-      ReadAttributes(in_, block.attributes);
+      VisitAttributes(io_, block.attributes);
       const uint32_t number = in_.Get<uint32_t>("a block definition's number");
       in_.Get(block.referenced, "a block definition");
       in_.Get(block.timeStamp, "a block definition");
@@ -183,27 +97,8 @@ class EntityStreamReader {
   template <class Record>
   void ReadInto(EntitySet& set) {
     Record record;
-    ReadRecordBody(record);
+    VisitBody(io_, record, version_);
     set.Append(record);
-  }
-
-  template <class Record>
-  void ReadRecordBody(Record& record) {
-    ReadBody(in_, record);
-  }
-  void ReadRecordBody(CDataSunpou& r) {
-    ReadAttributes(in_, r.attributes);
-    ReadBody(in_, r.line);
-    ReadBody(in_, r.text);
-    if (version_ >= kExtendedTablesVersion) {
-      in_.Get(r.sxfMode, "a dimension's SXF mode");
-      ReadBody(in_, r.extensionLine1);
-      ReadBody(in_, r.extensionLine2);
-      ReadBody(in_, r.point1);
-      ReadBody(in_, r.point2);
-      ReadBody(in_, r.point3);
-      ReadBody(in_, r.point4);
-    }
   }
 
   /// A class record (learnt now) or a class reference (learnt before): the
@@ -245,6 +140,7 @@ class EntityStreamReader {
   }
 
   ByteCursor& in_;
+  FieldGet io_;
   uint32_t version_;
   uint32_t runningIndex_ = 0;
   std::unordered_map<uint32_t, int32_t> classes_;

@@ -13,6 +13,7 @@
 #include "jww/ByteSink.h"
 #include "jww/Document.h"
 #include "jww/Put.h"
+#include "jww/RecordFields.h"
 
 namespace tarvo::jww {
 namespace detail {
@@ -23,96 +24,9 @@ inline constexpr size_t kListClass = kEntityKinds;
 inline constexpr size_t kClassSlots = kEntityKinds + 1;
 
 template <ByteSink Sink>
-void PutAttributes(Sink& sink, const EntityAttributes& a) {
-  Put(sink, a.group);
-  Put(sink, a.lineType);
-  Put(sink, a.penColour);
-  Put(sink, a.penWidth);
-  Put(sink, a.layer);
-  Put(sink, a.layerGroup);
-  Put(sink, a.flags);
-}
-
-template <ByteSink Sink>
-void PutBody(Sink& sink, const CDataSen& r) {
-  PutAttributes(sink, r.attributes);  // first in the file, although the record holds it last
-  Put(sink, r.startX);
-  Put(sink, r.startY);
-  Put(sink, r.endX);
-  Put(sink, r.endY);
-}
-
-template <ByteSink Sink>
-void PutBody(Sink& sink, const CDataEnko& r) {
-  PutAttributes(sink, r.attributes);
-  Put(sink, r.centreX);
-  Put(sink, r.centreY);
-  Put(sink, r.radius);
-  Put(sink, r.startAngle);
-  Put(sink, r.arcAngle);
-  Put(sink, r.tiltAngle);
-  Put(sink, r.flatness);
-  Put(sink, r.fullCircle);
-}
-
-template <ByteSink Sink>
-void PutBody(Sink& sink, const CDataTen& r) {
-  PutAttributes(sink, r.attributes);
-  Put(sink, r.x);
-  Put(sink, r.y);
-  Put(sink, r.temporary);
-  if (r.attributes.lineType == kPointWithCode) {
-    Put(sink, r.code);
-    Put(sink, r.angle);
-    Put(sink, r.scale);
-  }
-}
-
-template <ByteSink Sink>
-void PutBody(Sink& sink, const CDataMoji& r) {
-  PutAttributes(sink, r.attributes);
-  Put(sink, r.startX);
-  Put(sink, r.startY);
-  Put(sink, r.endX);
-  Put(sink, r.endY);
-  Put(sink, r.textType);
-  Put(sink, r.width);
-  Put(sink, r.height);
-  Put(sink, r.spacing);
-  Put(sink, r.angle);
-  PutCountedString(sink, r.fontName);
-  PutCountedString(sink, r.text);
-}
-
-template <ByteSink Sink>
-void PutBody(Sink& sink, const CDataSolid& r) {
-  PutAttributes(sink, r.attributes);
-  Put(sink, r.p1X);
-  Put(sink, r.p1Y);
-  Put(sink, r.p2X);
-  Put(sink, r.p2Y);
-  Put(sink, r.p3X);
-  Put(sink, r.p3Y);
-  Put(sink, r.p4X);
-  Put(sink, r.p4Y);
-  if (r.attributes.penColour == kSolidOwnColour) Put(sink, r.colour);
-}
-
-template <ByteSink Sink>
-void PutBody(Sink& sink, const CDataBlock& r) {
-  PutAttributes(sink, r.attributes);
-  Put(sink, r.x);
-  Put(sink, r.y);
-  Put(sink, r.scaleX);
-  Put(sink, r.scaleY);
-  Put(sink, r.angle);
-  Put(sink, r.blockNumber);
-}
-
-template <ByteSink Sink>
 class EntityStreamWriter {
  public:
-  EntityStreamWriter(Sink& sink, uint32_t version) : sink_(sink), version_(version) {}
+  EntityStreamWriter(Sink& sink, uint32_t version) : sink_(sink), io_(sink), version_(version) {}
 
   void WriteSection(const JwwDocument& document) {
     WriteList(document.entities);
@@ -126,7 +40,7 @@ class EntityStreamWriter {
     for (const CDataList& block : document.blockDefinitions) {
       if (!first) PutClassRef(*tags_[kListClass]);
       first = false;
-      PutAttributes(sink_, block.attributes);
+      VisitAttributes(io_, block.attributes);
       Put(sink_, document.blockNumbers.at(block.numberSlot));
       Put(sink_, block.referenced);
       Put(sink_, block.timeStamp);
@@ -136,25 +50,6 @@ class EntityStreamWriter {
   }
 
  private:
-  void PutBody(const CDataSunpou& r) {
-    PutAttributes(sink_, r.attributes);
-    detail::PutBody(sink_, r.line);
-    detail::PutBody(sink_, r.text);
-    if (version_ >= kExtendedTablesVersion) {
-      Put(sink_, r.sxfMode);
-      detail::PutBody(sink_, r.extensionLine1);
-      detail::PutBody(sink_, r.extensionLine2);
-      detail::PutBody(sink_, r.point1);
-      detail::PutBody(sink_, r.point2);
-      detail::PutBody(sink_, r.point3);
-      detail::PutBody(sink_, r.point4);
-    }
-  }
-  template <class Record>
-  void PutBody(const Record& r) {
-    detail::PutBody(sink_, r);
-  }
-
   void WriteList(const EntitySet& set) {
     PutCount(set.drawOrder.size());
     ++runningIndex_;  // the list object (or, in a block definition, the block) itself
@@ -175,7 +70,7 @@ class EntityStreamWriter {
     } else {
       PutNewClass(slot, EntityClass<Record>::kName);
     }
-    PutBody(record);
+    VisitBody(io_, record, version_);
     ++runningIndex_;
   }
 
@@ -206,6 +101,7 @@ class EntityStreamWriter {
   }
 
   Sink& sink_;
+  FieldPut<Sink> io_;
   uint32_t version_;
   uint32_t runningIndex_ = 0;
   std::array<std::optional<uint32_t>, kClassSlots> tags_{};

@@ -8,16 +8,12 @@ namespace {
 
 constexpr std::string_view kSignature = "JwwData.";
 
-class HeaderGet {
+/// FieldGet with the header's own forms.
+class HeaderGet : public FieldGet {
  public:
   HeaderGet(ByteCursor& in, std::array<double, kExtendedColours>& extendedPointRadius)
-      : in_(in), extendedPointRadius_(extendedPointRadius) {}
+      : FieldGet(in), extendedPointRadius_(extendedPointRadius) {}
 
-  template <class T>
-  void Field(T& value, std::string_view what) {
-    in_.Get(value, what);
-  }
-  void Text(std::string& text, std::string_view what) { text = in_.CountedString(what); }
   void Signature(std::string& text, std::string_view what) {
     std::string signature = in_.Bytes(kSignature.size(), what);
     if (signature != kSignature) in_.Fail(0, "not a JWW drawing (no \"JwwData.\" signature)");
@@ -34,7 +30,6 @@ class HeaderGet {
   }
 
  private:
-  ByteCursor& in_;
   std::array<double, kExtendedColours>& extendedPointRadius_;
 };
 

@@ -12,27 +12,20 @@
 namespace tarvo::jww {
 namespace detail {
 
+/// FieldPut with the header's own forms.
 template <ByteSink Sink>
-class HeaderPut {
+class HeaderPut : public FieldPut<Sink> {
  public:
-  explicit HeaderPut(Sink& sink) : sink_(sink) {}
+  using FieldPut<Sink>::FieldPut;
 
-  template <class T>
-  void Field(const T& value, std::string_view) {
-    Put(sink_, value);
-  }
-  void Text(const std::string& text, std::string_view) { PutCountedString(sink_, text); }
   void Signature(const std::string& text, std::string_view) {
-    PutBytes(sink_, text.data(), text.size());
+    PutBytes(this->sink_, text.data(), text.size());
   }
   template <class T>
   void Repeat(const T& value, std::string_view) {
-    Put(sink_, value);
+    Put(this->sink_, value);
   }
-  void SharedRadius(size_t, double radius, std::string_view) { Put(sink_, radius); }
-
- private:
-  Sink& sink_;
+  void SharedRadius(size_t, double radius, std::string_view) { Put(this->sink_, radius); }
 };
 
 }  // namespace detail

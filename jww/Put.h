@@ -4,6 +4,7 @@
 // call; any buffering belongs to the sink.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <type_traits>
 
@@ -44,5 +45,28 @@ void PutCountedString(Sink& sink, std::string_view text) {
   }
   PutBytes(sink, text.data(), length);
 }
+
+namespace detail {
+
+/// The writer's side of the field lists (HeaderFields.h, RecordFields.h):
+/// every field put as it stands; the names are the decoder's.
+template <ByteSink Sink>
+class FieldPut {
+ public:
+  explicit FieldPut(Sink& sink) : sink_(sink) {}
+
+  template <class T>
+  void Field(const T& value, std::string_view) {
+    Put(sink_, value);
+  }
+  void Text(const std::string& text, std::string_view) { PutCountedString(sink_, text); }
+  template <class T>
+  void Absent(const T&) {}
+
+ protected:
+  Sink& sink_;
+};
+
+}  // namespace detail
 
 }  // namespace tarvo::jww

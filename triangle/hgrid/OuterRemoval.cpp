@@ -8,11 +8,6 @@
 
 namespace tarvo::triangle {
 
-void HGrid::FlagOuterTris() {
-  if (strategy_ == Strategy::kFast && FlagOuterTrisByMesh()) return;
-  FlagOuterTrisLiteral();
-}
-
 void HGrid::FlagOuterTrisLiteral() {
   std::multimap<double, CellHandle> byHeight;
   for (CellHandle t = First(); t != kNullHandle; t = Next(t)) {
@@ -36,6 +31,12 @@ void HGrid::FlagOuterTrisLiteral() {
   for (CellHandle t = First(); t != kNullHandle; t = Next(t)) {
     Tri(t).outer = (Tri(t).crossings % 2) == 0;
   }
+}
+
+// The parity read off the mesh (OuterFlagByMesh.cpp), or the literal count
+// where it cannot be.
+void HGrid::FlagOuterTrisFast() {
+  if (!FlagOuterTrisByMesh()) FlagOuterTrisLiteral();
 }
 
 void HGrid::RemoveOuterTris() {
