@@ -41,9 +41,20 @@ class EmfReplay {
     bool closed = false;
   };
 
+  // Plays one record through the player of its type (PlayerFor).
   void Play(const char* record, uint32_t type);
+  using Player = void (EmfReplay::*)(const char* record, uint32_t type);
+  /// The player of a record type, or null for a type that draws nothing.
+  static Player PlayerFor(uint32_t type);
   void PlayState(const char* record, uint32_t type);
   void PlayObject(const char* record, uint32_t type);
+  // The current position and the recorded path.
+  void PlayMoveTo(const char* record, uint32_t type);
+  void BeginPath(const char* record, uint32_t type);
+  void EndPath(const char* record, uint32_t type);
+  void DropPath(const char* record, uint32_t type);
+  void CloseFigure(const char* record, uint32_t type);
+  void PaintPath(const char* record, uint32_t type);
 
   // Geometry in logical units, played either into the open path or drawn.
   Point2 ToDriver(Point2 logical) const { return toDriver_.Apply(logical); }
@@ -51,10 +62,11 @@ class EmfReplay {
   void PolyPoints(const char* record, uint32_t type);
   void PolyPolyPoints(const char* record, uint32_t type);
   void PolyDraw(const char* record, uint32_t type);
+  void PlayLineTo(const char* record, uint32_t type);
   void LineTo(Point2 logical);
   void BezierTo(const Point2* logical, size_t count);
   void Shape(const char* record, uint32_t type);
-  void AngleArc(const char* record);
+  void AngleArc(const char* record, uint32_t type);
   void Text(const char* record, uint32_t type);
 
   /// Figures of one drawing record: into the path when one is open, else
