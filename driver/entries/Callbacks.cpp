@@ -105,7 +105,7 @@ int32_t EndDocumentEntry(PlotContext* context) noexcept {
   return Guarded(0, [&] {
     auto [driver, job] = Reach(context);
     if (driver != nullptr && job != nullptr && job->trace)
-      job->trace->Word(driver->settings, "end");
+      job->trace->End(driver->settings);
     return EndDocument(context);
   });
 }
@@ -116,42 +116,42 @@ int32_t AcknowledgeEntry(PlotContext*) noexcept {
 
 int32_t PolylineEntry(PlotContext* context, const DevicePoint* points, int32_t count) noexcept {
   return Drawing(context, [&](PlotDriver& driver, PlotJob& job, const DeviceMapping& map) {
-    if (job.trace) job.trace->Points(driver.settings, "polyline", points, count);
+    if (job.trace) job.trace->Polyline(driver.settings, points, count);
     conversion::DrawPolyline(map, job, points, count);
   });
 }
 
 int32_t PolygonEntry(PlotContext* context, const DevicePoint* points, int32_t count) noexcept {
   return Drawing(context, [&](PlotDriver& driver, PlotJob& job, const DeviceMapping& map) {
-    if (job.trace) job.trace->Points(driver.settings, "polygon", points, count);
+    if (job.trace) job.trace->Polygon(driver.settings, points, count);
     conversion::DrawPolygon(map, job, points, count);
   });
 }
 
 int32_t CurveEntry(PlotContext* context, const DevicePoint* points, int32_t count) noexcept {
   return Drawing(context, [&](PlotDriver& driver, PlotJob& job, const DeviceMapping&) {
-    if (job.trace) job.trace->Points(driver.settings, "curve", points, count);
+    if (job.trace) job.trace->Curve(driver.settings, points, count);
     conversion::DrawCurve(job, points, count);
   });
 }
 
 int32_t BeginPathEntry(PlotContext* context) noexcept {
   return Drawing(context, [&](PlotDriver& driver, PlotJob& job, const DeviceMapping&) {
-    if (job.trace) job.trace->Word(driver.settings, "beginpath");
+    if (job.trace) job.trace->BeginPath(driver.settings);
     conversion::BeginPath(job);
   });
 }
 
 int32_t EndPathEntry(PlotContext* context) noexcept {
   return Drawing(context, [&](PlotDriver& driver, PlotJob& job, const DeviceMapping&) {
-    if (job.trace) job.trace->Word(driver.settings, "endpath");
+    if (job.trace) job.trace->EndPath(driver.settings);
     conversion::EndPath(job);
   });
 }
 
 int32_t FillPathEntry(PlotContext* context) noexcept {
   return Drawing(context, [&](PlotDriver& driver, PlotJob& job, const DeviceMapping& map) {
-    if (job.trace) job.trace->Word(driver.settings, "fillpath");
+    if (job.trace) job.trace->FillPath(driver.settings);
     conversion::FillPath(map, job);
   });
 }

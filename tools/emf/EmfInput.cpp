@@ -24,7 +24,7 @@ class EmfReader final : public hostkit::InputReader {
     }
   }
 
-  bool Play(hostkit::PlotCalls& calls, const hostkit::PlayEnvironment& environment,
+  bool Play(PlotCalls& calls, const hostkit::PlayEnvironment& environment,
             std::string& error) override {
     ReplayOptions options;
     options.fit = environment.fit;

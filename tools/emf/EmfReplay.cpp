@@ -25,7 +25,7 @@ Affine XformAt(const char* record, uint64_t offset) {
 
 }  // namespace
 
-DevicePage QueryDevicePage(hostkit::PlotCalls& calls) {
+DevicePage QueryDevicePage(PlotCalls& calls) {
   DevicePage page;
   page.resolution = calls.DeviceCaps(88);
   page.physicalWidth = calls.DeviceCaps(110);
@@ -37,7 +37,7 @@ DevicePage QueryDevicePage(hostkit::PlotCalls& calls) {
   return page;
 }
 
-void PlayEmf(const EmfFile& file, hostkit::PlotCalls& calls, const ReplayOptions& options) {
+void PlayEmf(const EmfFile& file, PlotCalls& calls, const ReplayOptions& options) {
   FramePlacement frame(file.Header(), QueryDevicePage(calls), options.fit);
   hostkit::PageFrameCalls upright(calls, hostkit::PageFrame::Query(calls));
   if (!upright.StartDocument(options.documentName, options.outputName))
@@ -47,7 +47,7 @@ void PlayEmf(const EmfFile& file, hostkit::PlotCalls& calls, const ReplayOptions
     throw EmfError(file.Name() + ": the driver could not write the drawing");
 }
 
-EmfReplay::EmfReplay(const EmfFile& file, hostkit::PlotCalls& calls, const FramePlacement& frame)
+EmfReplay::EmfReplay(const EmfFile& file, PlotCalls& calls, const FramePlacement& frame)
     : file_(file),
       out_(calls),
       dc_(file.Header().handleCount,
@@ -80,7 +80,7 @@ void EmfReplay::PlayRecords() {
   for (size_t i = 0; i < records.size(); ++i) {
     try {
       Play(file_.Data(records[i]), records[i].type);
-    } catch (const hostkit::CallFailed& failed) {
+    } catch (const CallFailed& failed) {
       // The driver answered a drawing call with 0: its document has failed.
       throw EmfError(file_.Name() + ": record " + std::to_string(i + 1) + " (" +
                      RecordTypeName(records[i].type) + ") at offset " +

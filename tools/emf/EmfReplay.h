@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "host/PlotCalls.h"
 #include "tools/emf/DeviceContext.h"
 #include "tools/emf/EmfFile.h"
 #include "tools/emf/FramePlacement.h"
 #include "tools/emf/PlotOutput.h"
-#include "tools/hostkit/PlotCalls.h"
 
 namespace tarvo::emf {
 
@@ -23,16 +23,16 @@ struct ReplayOptions {
 };
 
 /// The driver's page, from its device-capability query.
-DevicePage QueryDevicePage(hostkit::PlotCalls& calls);
+DevicePage QueryDevicePage(PlotCalls& calls);
 
 /// The whole document. Throws EmfError when the driver refuses to start or
 /// to finish it.
-void PlayEmf(const EmfFile& file, hostkit::PlotCalls& calls, const ReplayOptions& options);
+void PlayEmf(const EmfFile& file, PlotCalls& calls, const ReplayOptions& options);
 
 /// The records alone, between start- and end-document.
 class EmfReplay {
  public:
-  EmfReplay(const EmfFile& file, hostkit::PlotCalls& calls, const FramePlacement& frame);
+  EmfReplay(const EmfFile& file, PlotCalls& calls, const FramePlacement& frame);
   void PlayRecords();
 
  private:

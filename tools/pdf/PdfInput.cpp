@@ -32,7 +32,7 @@ class PdfReader final : public hostkit::InputReader {
     return true;
   }
 
-  bool Play(hostkit::PlotCalls& calls, const hostkit::PlayEnvironment& environment,
+  bool Play(PlotCalls& calls, const hostkit::PlayEnvironment& environment,
             std::string& error) override {
     PlayOptions options;
     options.fit = environment.fit;

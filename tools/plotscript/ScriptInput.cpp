@@ -25,8 +25,7 @@ class ScriptReader final : public hostkit::InputReader {
     return PlayScript(script_, path_, check, error);
   }
 
-  bool Play(hostkit::PlotCalls& calls, const hostkit::PlayEnvironment&,
-            std::string& error) override {
+  bool Play(PlotCalls& calls, const hostkit::PlayEnvironment&, std::string& error) override {
     return PlayScript(script_, path_, calls, error);
   }
 

@@ -46,7 +46,7 @@ class SvgReader final : public hostkit::InputReader {
     return true;
   }
 
-  bool Play(hostkit::PlotCalls& calls, const hostkit::PlayEnvironment& environment,
+  bool Play(PlotCalls& calls, const hostkit::PlayEnvironment& environment,
             std::string& error) override {
     pdf::PlayOptions options;
     options.fit = environment.fit;

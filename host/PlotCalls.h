@@ -1,58 +1,18 @@
 #pragma once
 // The host's drawing calls, one operation per drawing entry of the driver's
-// callback table. Plot scripts and EMF replay both produce these; the host
-// kit forwards them to a loaded driver (or a test records them).
+// callback table. The inputs of the host program (plot scripts, EMF, PDF,
+// SVG) produce them; the host kit forwards them to a loaded driver, the
+// plot-script writer writes them down (the driver's trace among others), a
+// test records them.
 #include <cstdint>
-#include <cstring>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
-#include "host/PlotContext.h"
+#include "host/HostRecords.h"
 #include "host/Types.h"
 
-namespace tarvo::hostkit {
-
-/// The host's 64-byte pen description.
-struct PenDescription {
-  unsigned char bytes[kPenBytes] = {};
-  static PenDescription Make(uint32_t colour, uint32_t width) {
-    PenDescription pen;
-    std::memcpy(pen.bytes + kPenWidthOffset, &width, 4);
-    std::memcpy(pen.bytes + kPenColourOffset, &colour, 4);
-    return pen;
-  }
-};
-
-/// The host's 12-byte brush description.
-struct BrushDescription {
-  unsigned char bytes[kBrushBytes] = {};
-  static BrushDescription Make(uint32_t colour) {
-    BrushDescription brush;
-    std::memcpy(brush.bytes + kBrushColourOffset, &colour, 4);
-    return brush;
-  }
-};
-
-/// A LOGFONTA.
-struct FontDescription {
-  unsigned char bytes[kLogFontBytes] = {};
-  static FontDescription Make(int32_t height, int32_t width, int32_t escapement,
-                              int32_t orientation, const std::string& faceName) {
-    FontDescription font;
-    std::memcpy(font.bytes + kLogFontHeightOffset, &height, 4);
-    std::memcpy(font.bytes + kLogFontWidthOffset, &width, 4);
-    std::memcpy(font.bytes + kLogFontEscapementOffset, &escapement, 4);
-    std::memcpy(font.bytes + kLogFontOrientationOffset, &orientation, 4);
-    std::memcpy(font.bytes + kLogFontFaceNameOffset, faceName.data(),
-                faceName.size() < kLogFontFaceNameBytes ? faceName.size() : kLogFontFaceNameBytes);
-    return font;
-  }
-};
-
-/// A COLORREF from red, green, blue.
-constexpr uint32_t Rgb(uint32_t red, uint32_t green, uint32_t blue) {
-  return (red & 0xFF) | ((green & 0xFF) << 8) | ((blue & 0xFF) << 16);
-}
+namespace tarvo {
 
 /// A change of the driver's settings as the settings dialog's OK writes it:
 /// fields left empty keep their current value.
@@ -62,6 +22,16 @@ struct SettingsChange {
   std::optional<int32_t> resolution;   // dots per inch
 };
 
+/// A drawing call that the driver answered with 0: the document has failed
+/// (a limit passed, no memory). what() is the reason; the input player adds
+/// where it stood (a script's line, a metafile's record).
+class CallFailed : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+/// Implementations may throw CallFailed from any drawing call to stop the
+/// input where it stands.
 class PlotCalls {
  public:
   virtual ~PlotCalls() = default;
@@ -91,4 +61,4 @@ class PlotCalls {
                        const std::u16string& text) = 0;  // entry 47
 };
 
-}  // namespace tarvo::hostkit
+}  // namespace tarvo
