@@ -6,7 +6,6 @@
 #include "triangle/Except.h"
 #include "triangle/ExactPredicates.h"
 #include "triangle/cdt/Cdt.h"
-#include "triangle/cdt/InsertionOrder.h"
 #include "triangle/cdt/Mesh.h"
 
 namespace tarvo::triangle::cdt {
@@ -22,13 +21,16 @@ std::vector<std::array<int32_t, 3>> Mesh::Interior() const {
   for (size_t head = 0; head < queue.size(); ++head) {
     const int32_t t = queue[head];
     for (int k = 0; k < 3; ++k) {
-      const int32_t u = Nb(t, k);
-      if (u < 0 || parity[u] >= 0) continue;
+      const EdgeRef e = Nb(t, k);
+      if (e == kNone) continue;
+      const int32_t u = Tri(e);
+      if (parity[u] >= 0) continue;
       parity[u] = static_cast<int8_t>(parity[t] ^ (Fixed(t, k) ? 1 : 0));
       queue.push_back(u);
     }
   }
   std::vector<std::array<int32_t, 3>> inside;
+  inside.reserve(static_cast<size_t>(std::count(parity.begin(), parity.end(), 1)));
   for (int32_t t = 0; t < n; ++t) {
     if (parity[t] != 1) continue;
     if (V(t, 0) >= box_ || V(t, 1) >= box_ || V(t, 2) >= box_) {
@@ -41,7 +43,8 @@ std::vector<std::array<int32_t, 3>> Mesh::Interior() const {
 
 std::vector<std::array<int32_t, 3>> TriangulateSegments(const std::vector<Vect2D>& points,
                                                         const std::vector<IndexedEdge>& segments) {
-  // Only vertices that some segment uses take part, as on the hgrid route.
+  // Only vertices that some segment uses take part, as on the hgrid route;
+  // they go in ring order, which the insertion keeps while it stays cheap.
   std::vector<char> used(points.size(), 0);
   std::vector<int32_t> chosen;
   for (const IndexedEdge& s : segments) {
@@ -62,7 +65,7 @@ std::vector<std::array<int32_t, 3>> TriangulateSegments(const std::vector<Vect2D
     return {};
   }
   Mesh mesh(points);
-  mesh.InsertAll(InsertionOrder(points, chosen));
+  mesh.InsertAll(chosen);
   mesh.RecoverAll(segments);
   return mesh.Interior();
 }
