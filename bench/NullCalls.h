@@ -7,13 +7,13 @@
 #include <map>
 #include <string>
 
-#include "tools/hostkit/PlotCalls.h"
+#include "host/PlotCalls.h"
 
 namespace tarvo::bench {
 
-class NullCalls final : public hostkit::PlotCalls {
+class NullCalls final : public PlotCalls {
  public:
-  int32_t ApplySettings(const hostkit::SettingsChange&, std::string&) override { return 1; }
+  int32_t ApplySettings(const SettingsChange&, std::string&) override { return 1; }
   int32_t ParentWindow(WindowHandle) override { return 1; }
   int32_t DeviceCaps(int32_t index) override {
     static const std::map<int32_t, int32_t> caps{
@@ -25,15 +25,15 @@ class NullCalls final : public hostkit::PlotCalls {
   int32_t EndDocument() override { return 1; }
   int32_t FillMode(int32_t) override { return 1; }
   int32_t SelectionBracket(int32_t) override { return 1; }
-  int32_t SelectPen(const hostkit::PenDescription& pen) override { return Keep(pen.bytes[12]); }
-  int32_t SelectBrush(const hostkit::BrushDescription&) override { return 1; }
+  int32_t SelectPen(const PenDescription& pen) override { return Keep(pen.bytes[12]); }
+  int32_t SelectBrush(const BrushDescription&) override { return 1; }
   int32_t Polyline(const DevicePoint* p, int32_t n) override { return Keep(p[n - 1].x); }
   int32_t Polygon(const DevicePoint* p, int32_t n) override { return Keep(p[n - 1].x); }
   int32_t Curve(const DevicePoint*, int32_t) override { return 1; }
   int32_t BeginPath() override { return 1; }
   int32_t EndPath() override { return 1; }
   int32_t FillPath() override { return 1; }
-  int32_t Text(const hostkit::FontDescription&, int32_t x, int32_t,
+  int32_t Text(const FontDescription&, int32_t x, int32_t,
                const std::u16string&) override {
     return Keep(x);
   }

@@ -69,7 +69,7 @@ function(tarvo_windows_finish)
     tarvo_windows_executables(${PROJECT_SOURCE_DIR}/tests test_programs)
     foreach(target IN LISTS test_programs)
       target_compile_options(${target} PRIVATE
-        -include ${PROJECT_SOURCE_DIR}/tests/windows/support/PosixCompat.h)
+        -include ${PROJECT_SOURCE_DIR}/tests/support/PosixCompat.h)
     endforeach()
   endif()
   # The host finds the modules by these exact names.
@@ -78,7 +78,7 @@ function(tarvo_windows_finish)
   endif()
   if(TARGET tarvo_module)
     # Exactly one export, undecorated on both architectures.
-    target_sources(tarvo_module PRIVATE ${PROJECT_SOURCE_DIR}/driver/Tarvo.def)
+    target_sources(tarvo_module PRIVATE ${PROJECT_SOURCE_DIR}/driver/entries/Tarvo.def)
     # Its dialog templates and strings, found by the module's file name.
     target_sources(tarvo_module PRIVATE ${PROJECT_SOURCE_DIR}/dialogs/win32/Tarvo.rc)
     tarvo_windows_version(tarvo_module Tarvo.hdi VFT_DLL "Tarvo plot driver: saves plots as JWW drawings")

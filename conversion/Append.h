@@ -6,7 +6,7 @@
 // fill that would make millions of solids stops as soon as it passes.
 #include <cstdint>
 
-#include "driver/PlotJob.h"
+#include "driver/JobDrawing.h"
 #include "host/DocumentLimits.h"
 #include "jww/Records.h"
 
@@ -20,14 +20,14 @@ struct DocumentFailed {
 
 /// True when the job has a document to receive records (drawing calls outside
 /// a document are dropped, and so is the work for a document that failed).
-inline bool HasDocument(const PlotJob& job) {
+inline bool HasDocument(const JobDrawing& job) {
   return job.document != nullptr && !job.recordsLost;
 }
 
 /// The attributes of every solid: the current ones with pen colour 10, so
 /// that the file carries the solid's own colour (the current colour) rather
 /// than the nearest palette colour of the pen.
-inline jww::EntityAttributes SolidAttributes(const PlotJob& job) {
+inline jww::EntityAttributes SolidAttributes(const JobDrawing& job) {
   jww::EntityAttributes attributes = job.attributes;
   attributes.penColour = jww::kSolidOwnColour;
   return attributes;
@@ -43,7 +43,7 @@ inline uint64_t RecordBytes(const jww::CDataMoji& text) {
 }
 
 template <class Record>
-void AppendRecord(PlotJob& job, const Record& record) {
+void AppendRecord(JobDrawing& job, const Record& record) {
   if (job.document == nullptr) return;
   if (job.recordsLost) throw DocumentFailed{job.failure};
   const uint64_t bytes = RecordBytes(record);

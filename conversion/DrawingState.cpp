@@ -3,9 +3,7 @@
 #include <cstring>
 
 #include "driver/DriverSettings.h"
-#include "driver/HostRecords.h"
-#include "driver/PlotDriver.h"
-#include "driver/PlotJob.h"
+#include "host/HostRecords.h"
 #include "host/PlotContext.h"
 #include "jww/PenPalette.h"
 
@@ -48,48 +46,51 @@ uint16_t PenWidthFromHost(uint32_t width, int32_t resolution) {
   return static_cast<uint16_t>(static_cast<uint64_t>(millimetres) & 0xFFFF);
 }
 
-void SelectPen(PlotDriver& driver, PlotJob& job, const void* pen) {
+void SelectPen(const DeviceMapping& map, JobDrawing& job, BracketCopies saved, const void* pen) {
   // A local copy first: the pen may be the driver's own saved pen, selected
   // again when a bracket closes.
   unsigned char bytes[kPenBytes];
   std::memcpy(bytes, pen, sizeof bytes);
   if (job.bracketOpen) {
-    std::memcpy(driver.savedPen, bytes, sizeof bytes);
+    std::memcpy(saved.pen, bytes, sizeof bytes);
     job.penSaved = true;
   }
   const uint32_t colour = ReadUint32At(bytes, kPenColourOffset);
   job.currentColour = colour;
   job.attributes.penColour = PenColourNumber(colour);
+  // The mapping's resolution is the settings' one, defaulted as the width
+  // conversion defaults it; it came from 32 bits, so the cast is exact.
   job.attributes.penWidth =
-      PenWidthFromHost(ReadUint32At(bytes, kPenWidthOffset), driver.settings.resolution);
+      PenWidthFromHost(ReadUint32At(bytes, kPenWidthOffset), static_cast<int32_t>(map.resolution));
 }
 
-void SelectBrush(PlotDriver& driver, PlotJob& job, const void* brush) {
+void SelectBrush(JobDrawing& job, BracketCopies saved, const void* brush) {
   if (!job.bracketOpen) return;
   unsigned char bytes[kBrushBytes];
   std::memcpy(bytes, brush, sizeof bytes);
-  std::memcpy(driver.savedBrush, bytes, sizeof bytes);
+  std::memcpy(saved.brush, bytes, sizeof bytes);
   job.brushSaved = true;
   job.currentColour = ReadUint32At(bytes, kBrushColourOffset);
 }
 
-void SelectionBracket(PlotDriver& driver, PlotJob& job, int32_t open) {
+void SelectionBracket(const DeviceMapping& map, JobDrawing& job, BracketCopies saved,
+                      int32_t open) {
   if (open != 0) {
     job.bracketOpen = true;
     return;
   }
   if (!job.bracketOpen) return;
   if (job.penSaved) {
-    SelectPen(driver, job, driver.savedPen);
+    SelectPen(map, job, saved, saved.pen);
     job.penSaved = false;
   }
   if (job.brushSaved) {
-    SelectBrush(driver, job, driver.savedBrush);
+    SelectBrush(job, saved, saved.brush);
     job.brushSaved = false;
   }
   job.bracketOpen = false;
 }
 
-void SetFillMode(PlotJob& job, int32_t mode) { job.fillMode = mode; }
+void SetFillMode(JobDrawing& job, int32_t mode) { job.fillMode = mode; }
 
 }  // namespace tarvo::conversion

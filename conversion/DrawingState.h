@@ -3,10 +3,9 @@
 // state calls leave in the job for the geometry that follows.
 #include <cstdint>
 
-namespace tarvo {
-class PlotDriver;
-struct PlotJob;
-}  // namespace tarvo
+#include "driver/Coordinates.h"
+#include "driver/JobDrawing.h"
+#include "host/PlotContext.h"
 
 namespace tarvo::conversion {
 
@@ -21,12 +20,20 @@ uint16_t PenColourNumber(uint32_t colour);
 /// width × 25.4 / R truncated, low 16 bits. R <= 0 counts as 2540.
 uint16_t PenWidthFromHost(uint32_t width, int32_t resolution);
 
-/// The select-pen callback on a 64-byte pen description.
-void SelectPen(PlotDriver& driver, PlotJob& job, const void* pen);
+/// Where the selection bracket keeps the verbatim copies of the pen and the
+/// brush selected inside it; the caller owns them (the driver's outlive the job).
+struct BracketCopies {
+  unsigned char (&pen)[kPenBytes];
+  unsigned char (&brush)[kBrushBytes];
+};
+
+/// The select-pen callback on a 64-byte pen description; the width is
+/// converted with the mapping's resolution.
+void SelectPen(const DeviceMapping& map, JobDrawing& job, BracketCopies saved, const void* pen);
 /// The select-brush callback on a 12-byte brush description.
-void SelectBrush(PlotDriver& driver, PlotJob& job, const void* brush);
+void SelectBrush(JobDrawing& job, BracketCopies saved, const void* brush);
 /// Nonzero opens the bracket; zero closes it and applies what was selected inside.
-void SelectionBracket(PlotDriver& driver, PlotJob& job, int32_t open);
-void SetFillMode(PlotJob& job, int32_t mode);
+void SelectionBracket(const DeviceMapping& map, JobDrawing& job, BracketCopies saved, int32_t open);
+void SetFillMode(JobDrawing& job, int32_t mode);
 
 }  // namespace tarvo::conversion

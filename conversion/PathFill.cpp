@@ -8,8 +8,6 @@
 
 #include "conversion/Append.h"
 #include "conversion/ScanLine.h"
-#include "driver/Coordinates.h"
-#include "driver/PlotJob.h"
 #include "jww/Records.h"
 
 namespace tarvo::conversion {
@@ -17,23 +15,23 @@ namespace tarvo::conversion {
 /// The fill mode value of the winding rule.
 inline constexpr int32_t kFillModeWinding = 2;
 
-bool HostFillsNonzero(const PlotJob& job) {
+bool HostFillsNonzero(const JobDrawing& job) {
   return job.path.fillRule || job.fillMode == kFillModeWinding;
 }
 
-void FillPath(const PlotDriver& driver, PlotJob& job) {
+void FillPath(const DeviceMapping& map, JobDrawing& job) {
   if (job.path.figures.empty()) return;
-  ScanLineFill(driver, job, job.path, HostFillsNonzero(job));
+  ScanLineFill(map, job, job.path, HostFillsNonzero(job));
 }
 
-void ScanLineFill(const PlotDriver& driver, PlotJob& job, const DrawingPath& path,
+void ScanLineFill(const DeviceMapping& map, JobDrawing& job, const DrawingPath& path,
                   bool nonzeroWinding) {
   std::vector<FigureView> figures;
   figures.reserve(path.figures.size());
   for (const PathFigure* f : path.figures) {
     if (f != nullptr) figures.push_back({f->points, f->count, f->closed != 0});
   }
-  ScanLineFill(driver, job, figures, nonzeroWinding);
+  ScanLineFill(map, job, figures, nonzeroWinding);
 }
 
 namespace {
@@ -42,11 +40,8 @@ using scanline::Point;
 
 class TrapezoidWriter {
  public:
-  TrapezoidWriter(const PlotDriver& driver, PlotJob& job, bool swapped)
-      : map_(DeviceMapping::Of(driver)),
-        job_(job),
-        attributes_(SolidAttributes(job)),
-        swapped_(swapped) {}
+  TrapezoidWriter(const DeviceMapping& map, JobDrawing& job, bool swapped)
+      : map_(map), job_(job), attributes_(SolidAttributes(job)), swapped_(swapped) {}
 
   void Emit(Point lLo, Point lHi, Point rHi, Point rLo) {
     const DrawingPoint p1 = Map(lLo), p2 = Map(lHi), p3 = Map(rHi), p4 = Map(rLo);
@@ -58,14 +53,14 @@ class TrapezoidWriter {
   DrawingPoint Map(Point p) const { return swapped_ ? map_(p.y, p.x) : map_(p.x, p.y); }
 
   DeviceMapping map_;
-  PlotJob& job_;
+  JobDrawing& job_;
   jww::EntityAttributes attributes_;
   bool swapped_;
 };
 
 }  // namespace
 
-void ScanLineFill(const PlotDriver& driver, PlotJob& job, const std::vector<FigureView>& figures,
+void ScanLineFill(const DeviceMapping& map, JobDrawing& job, const std::vector<FigureView>& figures,
                   bool nonzeroWinding) {
   if (figures.empty() || !HasDocument(job)) return;
 
@@ -100,7 +95,7 @@ void ScanLineFill(const PlotDriver& driver, PlotJob& job, const std::vector<Figu
   // the edges; beyond it (radial spikes, many figures side by side, many
   // crossings make it grow with the square of the edges) the merged form,
   // which covers the same region in a few trapezoids per edge and crossing.
-  TrapezoidWriter writer(driver, job, swapped);
+  TrapezoidWriter writer(map, job, swapped);
   scanline::FillTrapezoids(
       segments, nonzeroWinding, scanline::SlabBudget(segments.size()),
       [&writer](const scanline::Trapezoid& t) { writer.Emit(t.lLo, t.lHi, t.rHi, t.rLo); });

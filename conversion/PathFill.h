@@ -5,27 +5,24 @@
 // proportional to the edges, trapezoids merged across slabs.
 #include <vector>
 
-#include "conversion/DrawingPath.h"
-
-namespace tarvo {
-class PlotDriver;
-struct PlotJob;
-}  // namespace tarvo
+#include "driver/Coordinates.h"
+#include "driver/DrawingPath.h"
+#include "driver/JobDrawing.h"
 
 namespace tarvo::conversion {
 
 /// The fill-path callback: fills the job's path, which stays recorded, by
 /// the host's rule.
-void FillPath(const PlotDriver& driver, PlotJob& job);
+void FillPath(const DeviceMapping& map, JobDrawing& job);
 
 /// The host's fill rule: nonzero winding when the last fill mode is 2
 /// (winding), even-odd otherwise.
-bool HostFillsNonzero(const PlotJob& job);
+bool HostFillsNonzero(const JobDrawing& job);
 
 /// Appends the trapezoid solids that cover the path's figures of three or
 /// more points, by even-odd or nonzero winding: exactly that region, each
 /// point once, whether the figures cross themselves and each other or not.
-void ScanLineFill(const PlotDriver& driver, PlotJob& job, const DrawingPath& path,
+void ScanLineFill(const DeviceMapping& map, JobDrawing& job, const DrawingPath& path,
                   bool nonzeroWinding);
 
 /// A figure as the scan lines read it: points in device units, closed or not.
@@ -37,7 +34,7 @@ struct FigureView {
 
 /// The same decomposition over figures that need not be recorded in a path
 /// (a polygon that the triangulator gave up on).
-void ScanLineFill(const PlotDriver& driver, PlotJob& job, const std::vector<FigureView>& figures,
+void ScanLineFill(const DeviceMapping& map, JobDrawing& job, const std::vector<FigureView>& figures,
                   bool nonzeroWinding);
 
 }  // namespace tarvo::conversion

@@ -4,32 +4,31 @@
 #include <vector>
 
 #include "conversion/Append.h"
-#include "conversion/DrawingPath.h"
 #include "conversion/PathFill.h"
-#include "driver/Coordinates.h"
-#include "driver/PlotJob.h"
+#include "driver/DrawingPath.h"
 #include "jww/Records.h"
 #include "triangle/PolygonRings.h"
 #include "triangle/RingCrossing.h"
 
 namespace tarvo::conversion {
 
-void DrawPolygon(const PlotDriver& driver, PlotJob& job, const DevicePoint* points, int32_t count) {
+void DrawPolygon(const DeviceMapping& map, JobDrawing& job, const DevicePoint* points,
+                 int32_t count) {
   if (job.pathMode) {
     RecordFigure(job.path, points, count);
     return;
   }
   if (points == nullptr || count <= 2) return;  // negative counts included
   if (count <= 4) {
-    DirectSolid(driver, job, points, count);
+    DirectSolid(map, job, points, count);
   } else {
-    LargePolygon(driver, job, points, count);
+    LargePolygon(map, job, points, count);
   }
 }
 
-void DirectSolid(const PlotDriver& driver, PlotJob& job, const DevicePoint* points, int32_t count) {
+void DirectSolid(const DeviceMapping& map, JobDrawing& job, const DevicePoint* points,
+                 int32_t count) {
   if (!HasDocument(job)) return;
-  const DeviceMapping map = DeviceMapping::Of(driver);
   const DrawingPoint p0 = map(points[0].x, points[0].y);
   const DrawingPoint p1 = map(points[1].x, points[1].y);
   const DrawingPoint p2 = map(points[2].x, points[2].y);
@@ -42,15 +41,15 @@ void DirectSolid(const PlotDriver& driver, PlotJob& job, const DevicePoint* poin
 
 namespace tarvo::conversion {
 
-void LargePolygon(const PlotDriver& driver, PlotJob& job, const DevicePoint* points,
+void LargePolygon(const DeviceMapping& map, JobDrawing& job, const DevicePoint* points,
                   int32_t count) {
   if (points == nullptr || count < 0 || !HasDocument(job)) return;
   // A crossing ring never reaches the triangulator: its triangles would miss
   // parts of the region or cover parts twice. The scan lines fill it as the
   // host meant, and just as well a ring the triangulator gave up on, so that
   // no polygon is lost.
-  if (RingCrossesItself(points, count) || !TriangulatedSolids(driver, job, points, count)) {
-    ScanLineFill(driver, job, {FigureView{points, count, true}}, HostFillsNonzero(job));
+  if (RingCrossesItself(points, count) || !TriangulatedSolids(map, job, points, count)) {
+    ScanLineFill(map, job, {FigureView{points, count, true}}, HostFillsNonzero(job));
   }
 }
 
@@ -67,13 +66,12 @@ bool RingCrossesItself(const DevicePoint* points, int32_t count) {
 // One ring of the polygon's points in drawing millimetres, closed once; each
 // triangle (a, b, c) becomes a solid (a, a, b, c) in the fill's own colour,
 // like a direct solid: a fill's colour must not depend on its shape.
-bool TriangulatedSolids(const PlotDriver& driver, PlotJob& job, const DevicePoint* points,
+bool TriangulatedSolids(const DeviceMapping& map, JobDrawing& job, const DevicePoint* points,
                         int32_t count) {
   if (points == nullptr || count < 0 || !HasDocument(job)) return true;
   bool triangulated = false;
   triangle::PolygonRings rings;
   try {
-    const DeviceMapping map = DeviceMapping::Of(driver);
     rings.points.reserve(static_cast<size_t>(count) + 1);
     for (int32_t i = 0; i < count; ++i) {
       const DrawingPoint p = map(points[i].x, points[i].y);

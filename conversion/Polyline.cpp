@@ -1,21 +1,18 @@
 #include "conversion/Polyline.h"
 
 #include "conversion/Append.h"
-#include "conversion/DrawingPath.h"
-#include "driver/Coordinates.h"
-#include "driver/PlotJob.h"
+#include "driver/DrawingPath.h"
 #include "jww/Records.h"
 
 namespace tarvo::conversion {
 
-void DrawPolyline(const PlotDriver& driver, PlotJob& job, const DevicePoint* points,
+void DrawPolyline(const DeviceMapping& map, JobDrawing& job, const DevicePoint* points,
                   int32_t count) {
   if (job.pathMode) {
     RecordFigure(job.path, points, count);
     return;
   }
   if (points == nullptr || count < 2 || !HasDocument(job)) return;
-  const DeviceMapping map = DeviceMapping::Of(driver);
   jww::CDataSen line;
   line.attributes = job.attributes;
   // Each point is mapped once; a segment's end is the next one's start.
@@ -31,13 +28,13 @@ void DrawPolyline(const PlotDriver& driver, PlotJob& job, const DevicePoint* poi
   }
 }
 
-void DrawCurve(const PlotDriver&, PlotJob&, const DevicePoint*, int32_t) {}
+void DrawCurve(JobDrawing&, const DevicePoint*, int32_t) {}
 
-void BeginPath(PlotJob& job) {
+void BeginPath(JobDrawing& job) {
   ClearPath(job.path);
   job.pathMode = true;
 }
 
-void EndPath(PlotJob& job) { job.pathMode = false; }
+void EndPath(JobDrawing& job) { job.pathMode = false; }
 
 }  // namespace tarvo::conversion

@@ -3,22 +3,20 @@
 // path recording.
 #include <cstdint>
 
+#include "driver/Coordinates.h"
+#include "driver/JobDrawing.h"
 #include "host/Types.h"
-
-namespace tarvo {
-class PlotDriver;
-struct PlotJob;
-}  // namespace tarvo
 
 namespace tarvo::conversion {
 
 /// Outside a path: one line record per segment. Inside: one recorded figure.
-void DrawPolyline(const PlotDriver& driver, PlotJob& job, const DevicePoint* points, int32_t count);
+void DrawPolyline(const DeviceMapping& map, JobDrawing& job, const DevicePoint* points,
+                  int32_t count);
 /// Curves produce nothing, in or out of a path.
-void DrawCurve(const PlotDriver& driver, PlotJob& job, const DevicePoint* points, int32_t count);
+void DrawCurve(JobDrawing& job, const DevicePoint* points, int32_t count);
 /// Empties the path and starts recording.
-void BeginPath(PlotJob& job);
+void BeginPath(JobDrawing& job);
 /// Stops recording; the figures stay for the fill.
-void EndPath(PlotJob& job);
+void EndPath(JobDrawing& job);
 
 }  // namespace tarvo::conversion

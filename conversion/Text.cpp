@@ -6,11 +6,9 @@
 #include <string>
 
 #include "conversion/Append.h"
-#include "driver/Coordinates.h"
-#include "driver/HostRecords.h"
-#include "driver/PlotJob.h"
-#include "driver/Saturate.h"
+#include "host/HostRecords.h"
 #include "host/PlotContext.h"
+#include "host/Saturate.h"
 #include "jww/Records.h"
 #include "platform/CodePage.h"
 
@@ -22,7 +20,7 @@ double TextLength(int32_t height, int32_t width, int32_t count) {
   return static_cast<double>(WrapMul(height, count)) * 0.8;
 }
 
-void DrawText(const PlotDriver& driver, PlotJob& job, const void* font, int32_t x, int32_t y,
+void DrawText(const DeviceMapping& map, JobDrawing& job, const void* font, int32_t x, int32_t y,
               const char16_t* text, int32_t count) {
   if (font == nullptr || !HasDocument(job)) return;
   const int32_t n = text != nullptr && count > 0 ? count : 0;
@@ -38,7 +36,6 @@ void DrawText(const PlotDriver& driver, PlotJob& job, const void* font, int32_t 
   const int32_t orientation = ReadInt32At(bytes, kLogFontOrientationOffset);
   const char* face = reinterpret_cast<const char*>(bytes + kLogFontFaceNameOffset);
 
-  const DeviceMapping map = DeviceMapping::Of(driver);
   const DrawingPoint start = map(x, y);
   const double angle = TextAngle(orientation);
   const double length = map.Length(TextLength(height, width, n));

@@ -2,17 +2,15 @@
 // Text output: one text record per call, the font coming with the call.
 #include <cstdint>
 
-namespace tarvo {
-class PlotDriver;
-struct PlotJob;
-}  // namespace tarvo
+#include "driver/Coordinates.h"
+#include "driver/JobDrawing.h"
 
 namespace tarvo::conversion {
 
 /// The text callback: font is a LOGFONTA, text has count UTF-16 units.
 /// Sizes are device units like the origin. A text the code page conversion
 /// cannot take gives no record.
-void DrawText(const PlotDriver& driver, PlotJob& job, const void* font, int32_t x, int32_t y,
+void DrawText(const DeviceMapping& map, JobDrawing& job, const void* font, int32_t x, int32_t y,
               const char16_t* text, int32_t count);
 
 /// The record's angle in degrees from lfOrientation (tenths of a degree),

@@ -11,7 +11,4 @@ namespace tarvo {
 /// its table (some milliseconds); ASCII needs no table.
 std::u16string AnsiToUnits(std::string_view bytes);
 
-/// True when the bytes are well-formed UTF-8.
-bool IsUtf8(std::string_view bytes);
-
 }  // namespace tarvo

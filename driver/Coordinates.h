@@ -23,7 +23,9 @@ struct DeviceMapping {
   double pageHeight;  // device units
 
   /// The resolution of the driver's settings and the page height of the job
-  /// reached through its current context (0 when there is none).
+  /// reached through its current context (0 when there is none). The one
+  /// place that builds a mapping: every drawing entry builds its call's here
+  /// and hands it to the conversion.
   static DeviceMapping Of(const PlotDriver& driver);
 
   DrawingPoint operator()(double x, double y) const {

@@ -1,7 +1,7 @@
 #include "driver/DeviceCaps.h"
 
 #include "driver/PlotDriver.h"
-#include "driver/Saturate.h"
+#include "host/Saturate.h"
 
 namespace tarvo {
 namespace {

@@ -1,6 +1,9 @@
 #pragma once
 // The driver object that the host receives from IT_Driver and talks to for
-// everything except drawing.
+// everything except drawing: its state and the slots that need nothing above
+// this library. The slots that lead upward (the settings dialog, installing and
+// removing the callback table) and Destroy are the module's, which completes
+// this class (driver/entries/ModuleDriver.h).
 #include <cstdint>
 #include <string>
 
@@ -11,34 +14,29 @@
 
 namespace tarvo {
 
-class PlotDriver final : public PlotDriverInterface {
+class PlotDriver : public PlotDriverInterface {
  public:
   PlotDriver();
   PlotDriver(const PlotDriver&) = delete;
   PlotDriver& operator=(const PlotDriver&) = delete;
 
-  int32_t GetInterface(const InterfaceId* id, void** out) override;
-  const char* GetDeviceName() override;
-  int32_t ShowProperties(WindowHandle parent) override;  // driver/ShowProperties.cpp
-  int32_t Reserved3(void* unused) override;
-  int32_t SettingsFromHandle(GlobalHandle handle) override;
-  int32_t SettingsToHandle(GlobalHandle handle) override;
-  int32_t Reserved6(void* unused) override;
-  int32_t Reserved7(void* unused) override;
-  int32_t InstallCallbacks(PlotContext* context) override;  // driver/Callbacks.cpp
-  int32_t RemoveCallbacks(PlotContext* context) override;   // driver/Callbacks.cpp
-  GlobalHandle GetDefaultSettingsHandle() override;
+  int32_t GetInterface(const InterfaceId* id, void** out) noexcept override;
+  const char* GetDeviceName() noexcept override;
+  int32_t Reserved3(void* unused) noexcept override;
+  int32_t SettingsFromHandle(GlobalHandle handle) noexcept override;
+  int32_t SettingsToHandle(GlobalHandle handle) noexcept override;
+  int32_t Reserved6(void* unused) noexcept override;
+  int32_t Reserved7(void* unused) noexcept override;
+  GlobalHandle GetDefaultSettingsHandle() noexcept override;
   int32_t DeviceCapabilities(uint16_t capability, void* output,
-                             const DevModeA* devMode) override;
+                             const DevModeA* devMode) noexcept override;
   int32_t AddPaper(const char* name, double width, double height, double left, double right,
-                   double top, double bottom, const int32_t* code) override;
-  int32_t SetCustomPaper(const char* name, double width, double height, double left,
-                         double right, double top, double bottom,
-                         const int32_t* ignored) override;
-  int32_t Reserved14(void* unused) override;
+                   double top, double bottom, const int32_t* code) noexcept override;
+  int32_t SetCustomPaper(const char* name, double width, double height, double left, double right,
+                         double top, double bottom, const int32_t* ignored) noexcept override;
+  int32_t Reserved14(void* unused) noexcept override;
   int32_t Reserved15(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
-                     int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) override;
-  void* Destroy(uint32_t flags) override;
+                     int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) noexcept override;
 
   // Members, in the order of the driver's data model.
   std::string deviceName;
@@ -51,8 +49,8 @@ class PlotDriver final : public PlotDriverInterface {
   PaperSize customPaper = {};
   DrawingCallbackTable callbacks = {};
 
- private:
-  ~PlotDriver();  // only through Destroy
+ protected:
+  ~PlotDriver();  // only through the module's Destroy
 };
 
 /// Device name of every driver.

@@ -10,6 +10,7 @@
 
 #include "driver/DriverSettings.h"
 #include "host/Types.h"
+#include "plotscript/ScriptWriter.h"
 
 namespace tarvo {
 
@@ -25,36 +26,34 @@ class Trace {
   Trace& operator=(const Trace&) = delete;
   ~Trace();
 
-  // One line per call. Each first writes a `settings` line when the settings
-  // that change the drawing (paper, orientation, resolution) differ from the
-  // ones last written, so a replay runs with the same page and scale.
+  // One line per call, as the plot-script writer writes the host's call.
+  // Each first writes a `settings` line when the settings that change the
+  // drawing (paper, orientation, resolution) differ from the ones last
+  // written, so a replay runs with the same page and scale.
   void Parent(const DriverSettings& settings, WindowHandle window);
   void Caps(const DriverSettings& settings, int32_t index);
   void Start(const DriverSettings& settings, const char* documentName, const char* outputName);
+  void End(const DriverSettings& settings);
   void FillMode(const DriverSettings& settings, int32_t mode);
   void Bracket(const DriverSettings& settings, int32_t open);
   void Pen(const DriverSettings& settings, const void* pen);
   void Brush(const DriverSettings& settings, const void* brush);
-  /// `keyword x y x y …`: polyline, polygon, curve.
-  void Points(const DriverSettings& settings, const char* keyword, const DevicePoint* points,
-              int32_t count);
-  /// A call without arguments: beginpath, endpath, fillpath, end.
-  void Word(const DriverSettings& settings, const char* keyword);
+  void Polyline(const DriverSettings& settings, const DevicePoint* points, int32_t count);
+  void Polygon(const DriverSettings& settings, const DevicePoint* points, int32_t count);
+  void Curve(const DriverSettings& settings, const DevicePoint* points, int32_t count);
+  void BeginPath(const DriverSettings& settings);
+  void EndPath(const DriverSettings& settings);
+  void FillPath(const DriverSettings& settings);
   void Text(const DriverSettings& settings, const void* font, int32_t x, int32_t y,
             const char16_t* text, int32_t count);
 
  private:
-  explicit Trace(std::FILE* file) : file_(file) {}
-  void Begin(const DriverSettings& settings);
-  void Finish();
-  void Number(int64_t value);
-  void Colour(uint32_t colour);
-  void Name(const char* name);
-  void Bytes(const char* text, size_t length);
-  void Units(const char16_t* text, size_t count);
+  explicit Trace(std::FILE* file);
+  /// The writer, after the settings line when one is due.
+  plotscript::ScriptWriter& Writer(const DriverSettings& settings);
 
   std::FILE* file_;
-  std::string line_;
+  plotscript::ScriptWriter writer_;
   bool settingsWritten_ = false;
   int32_t paper_ = 0;
   int32_t orientation_ = 0;

@@ -28,6 +28,7 @@
 #include "conversion/PolygonOutput.h"
 #include "driver/PlotDriver.h"
 #include "driver/PlotJob.h"
+#include "driver/entries/ModuleDriver.h"
 #include "fuzz/FuzzSupport.h"
 #include "host/DocumentLimits.h"
 #include "host/PlotContext.h"
@@ -345,7 +346,7 @@ void Step(Player& p, Setup& setup, fuzz::FuzzInput& in) {
       const PlotJob* job = c->job;
       const bool nonzero = job != nullptr && conversion::HostFillsNonzero(*job);
       if (job != nullptr) {
-        for (const conversion::PathFigure* figure : job->path.figures) {
+        for (const PathFigure* figure : job->path.figures) {
           if (figure->count >= 3) AddRing(rings, figure->points, figure->count);
         }
       }
@@ -454,7 +455,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static Setup setup;
   fuzz::FuzzInput in(data, size);
   Player p;
-  p.driver = new PlotDriver;
+  p.driver = new ModuleDriver;
   p.context.driver = p.driver;
   p.context.outputName = setup.output.c_str();
   TARVO_FUZZ_CHECK(p.driver->InstallCallbacks(&p.context) == 1);

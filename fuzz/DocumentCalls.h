@@ -7,13 +7,13 @@
 #include <string>
 
 #include "fuzz/FuzzSupport.h"
-#include "tools/hostkit/PlotCalls.h"
+#include "host/PlotCalls.h"
 
 namespace tarvo::fuzz {
 
-class DocumentCalls final : public hostkit::PlotCalls {
+class DocumentCalls final : public PlotCalls {
  public:
-  int32_t ApplySettings(const hostkit::SettingsChange&, std::string&) override { return 1; }
+  int32_t ApplySettings(const SettingsChange&, std::string&) override { return 1; }
   int32_t ParentWindow(WindowHandle) override { return 1; }
   int32_t DeviceCaps(int32_t index) override {
     switch (index) {
@@ -53,8 +53,8 @@ class DocumentCalls final : public hostkit::PlotCalls {
     return Drawing();
   }
   int32_t SelectionBracket(int32_t) override { return Drawing(); }
-  int32_t SelectPen(const hostkit::PenDescription&) override { return Drawing(); }
-  int32_t SelectBrush(const hostkit::BrushDescription&) override { return Drawing(); }
+  int32_t SelectPen(const PenDescription&) override { return Drawing(); }
+  int32_t SelectBrush(const BrushDescription&) override { return Drawing(); }
   int32_t Polyline(const DevicePoint* points, int32_t count) override {
     TARVO_FUZZ_CHECK(count >= 2);
     return Points(points, count);
@@ -67,7 +67,7 @@ class DocumentCalls final : public hostkit::PlotCalls {
   int32_t BeginPath() override { return Drawing(); }
   int32_t EndPath() override { return Drawing(); }
   int32_t FillPath() override { return Drawing(); }
-  int32_t Text(const hostkit::FontDescription&, int32_t, int32_t,
+  int32_t Text(const FontDescription&, int32_t, int32_t,
                const std::u16string& text) override {
     TARVO_FUZZ_CHECK(!text.empty());
     return Drawing();

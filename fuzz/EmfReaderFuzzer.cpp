@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "fuzz/FuzzSupport.h"
+#include "host/PlotCalls.h"
 #include "tools/emf/EmfFile.h"
 #include "tools/emf/EmfReplay.h"
-#include "tools/hostkit/PlotCalls.h"
 
 namespace {
 
@@ -19,9 +19,9 @@ constexpr uint32_t kHeaderRecord = 1;
 constexpr uint32_t kEndOfFileRecord = 14;
 
 /// Answers like the driver with its default settings and checks the order.
-class CheckingCalls final : public hostkit::PlotCalls {
+class CheckingCalls final : public PlotCalls {
  public:
-  int32_t ApplySettings(const hostkit::SettingsChange&, std::string&) override { return 1; }
+  int32_t ApplySettings(const SettingsChange&, std::string&) override { return 1; }
   int32_t ParentWindow(WindowHandle) override { return 1; }
   int32_t DeviceCaps(int32_t index) override {
     switch (index) {
@@ -56,8 +56,8 @@ class CheckingCalls final : public hostkit::PlotCalls {
   }
   int32_t FillMode(int32_t) override { return Drawing(); }
   int32_t SelectionBracket(int32_t) override { return Drawing(); }
-  int32_t SelectPen(const hostkit::PenDescription&) override { return Drawing(); }
-  int32_t SelectBrush(const hostkit::BrushDescription&) override { return Drawing(); }
+  int32_t SelectPen(const PenDescription&) override { return Drawing(); }
+  int32_t SelectBrush(const BrushDescription&) override { return Drawing(); }
   int32_t Polyline(const DevicePoint* points, int32_t count) override {
     return Points(points, count);
   }
@@ -68,7 +68,7 @@ class CheckingCalls final : public hostkit::PlotCalls {
   int32_t BeginPath() override { return Drawing(); }
   int32_t EndPath() override { return Drawing(); }
   int32_t FillPath() override { return Drawing(); }
-  int32_t Text(const hostkit::FontDescription&, int32_t, int32_t, const std::u16string&) override {
+  int32_t Text(const FontDescription&, int32_t, int32_t, const std::u16string&) override {
     return Drawing();
   }
 

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "host/LittleEndian.h"
+
 namespace tarvo::fuzz {
 
 /// Stops the process with the failed condition: libFuzzer keeps the input as
@@ -35,11 +37,11 @@ class FuzzInput {
 
   template <class T>
   T Take() {
-    T value{};
+    uint8_t bytes[sizeof(T)] = {};
     size_t take = Remaining() < sizeof(T) ? Remaining() : sizeof(T);
-    if (take > 0) std::memcpy(&value, data_ + offset_, take);
+    if (take > 0) std::memcpy(bytes, data_ + offset_, take);
     offset_ += take;
-    return value;
+    return LoadLE<T>(bytes);
   }
 
   /// A value in [0, bound) (0 when bound is 0).

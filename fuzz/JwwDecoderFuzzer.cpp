@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "framework/File.h"
 #include "fuzz/FuzzSupport.h"
 #include "jww/Reader.h"
 #include "jww/Writer.h"
@@ -18,12 +17,10 @@ namespace {
 using namespace tarvo;
 
 std::vector<uint8_t> Written(const jww::JwwDocument& document) {
-  static const std::string path = fuzz::ScratchFolder() + "/written.jww";
-  framework::File file;
-  TARVO_FUZZ_CHECK(file.Open(path));
-  jww::WriteDocument(file, document);
-  TARVO_FUZZ_CHECK(file.Close());
-  return fuzz::ReadWholeFile(path);
+  std::vector<uint8_t> bytes;
+  jww::VectorSink sink(bytes);
+  TARVO_FUZZ_CHECK(jww::WriteDocument(sink, document));
+  return bytes;
 }
 
 void CheckError(const std::string& error, size_t size) {

@@ -16,8 +16,10 @@
 
 #include "driver/DriverSettings.h"
 #include "driver/PlotDriver.h"
+#include "driver/entries/ModuleDriver.h"
 #include "fuzz/FuzzSupport.h"
 #include "host/HostLibrary.h"
+#include "host/LittleEndian.h"
 #include "host/PlotContext.h"
 #include "platform/GlobalMemory.h"
 
@@ -203,7 +205,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TARVO_FUZZ_CHECK(HT_WritePaperFile(home.paperFile.c_str(), papers.data(),
                                      static_cast<int>(papers.size())) == 1);
 
-  PlotDriver* driver = new PlotDriver;
+  PlotDriver* driver = new ModuleDriver;
   TARVO_FUZZ_CHECK(driver->paperFilePath == home.paperFile);
   TARVO_FUZZ_CHECK(SameBytes(&driver->settings, &Defaults()));
 
@@ -252,14 +254,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes = in.Bytes(kBlockBytes);
   std::memcpy(block, bytes.data(), bytes.size());
   if ((flags & 0x01) == 0) {
-    const uint16_t extra = kDriverExtraBytes;
-    std::memcpy(block + offsetof(DevModeA, dmDriverExtra), &extra, sizeof extra);
+    StoreLE<uint16_t>(block + offsetof(DevModeA, dmDriverExtra), kDriverExtraBytes);
   }
   size_t handleBytes = kBlockBytes;
   if ((flags & 0x02) != 0) handleBytes = in.Below(kBlockBytes + 64);
   GlobalHandle handle = BlockHandle(block, handleBytes);
-  uint16_t extra;
-  std::memcpy(&extra, block + offsetof(DevModeA, dmDriverExtra), sizeof extra);
+  const uint16_t extra = LoadLE<uint16_t>(block + offsetof(DevModeA, dmDriverExtra));
   const bool acceptable = extra == kDriverExtraBytes && handleBytes >= kBlockBytes;
   const int32_t taken = driver->SettingsFromHandle(handle);
   TARVO_FUZZ_CHECK(taken == (acceptable ? 1 : 0));

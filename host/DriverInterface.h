@@ -2,6 +2,8 @@
 // The driver's positional interface and the host's registrar. Both are called
 // by vtable slot, so the virtual functions stand in slot order and neither
 // class has a virtual destructor (it would take slots on the Itanium ABI).
+// The driver's operations are noexcept: nothing crosses toward the host as an
+// exception, every failure is a result code.
 #include <cstdint>
 
 #include "host/DevMode.h"
@@ -17,31 +19,31 @@ inline constexpr InterfaceId kPlotDriverInterfaceId = {
 
 class PlotDriverInterface {
  public:
-  /* 0 */ virtual int32_t GetInterface(const InterfaceId* id, void** out) = 0;
-  /* 1 */ virtual const char* GetDeviceName() = 0;
-  /* 2 */ virtual int32_t ShowProperties(WindowHandle parent) = 0;
-  /* 3 */ virtual int32_t Reserved3(void* unused) = 0;
-  /* 4 */ virtual int32_t SettingsFromHandle(GlobalHandle handle) = 0;
-  /* 5 */ virtual int32_t SettingsToHandle(GlobalHandle handle) = 0;
-  /* 6 */ virtual int32_t Reserved6(void* unused) = 0;
-  /* 7 */ virtual int32_t Reserved7(void* unused) = 0;
-  /* 8 */ virtual int32_t InstallCallbacks(PlotContext* context) = 0;
-  /* 9 */ virtual int32_t RemoveCallbacks(PlotContext* context) = 0;
-  /* 10 */ virtual GlobalHandle GetDefaultSettingsHandle() = 0;
+  /* 0 */ virtual int32_t GetInterface(const InterfaceId* id, void** out) noexcept = 0;
+  /* 1 */ virtual const char* GetDeviceName() noexcept = 0;
+  /* 2 */ virtual int32_t ShowProperties(WindowHandle parent) noexcept = 0;
+  /* 3 */ virtual int32_t Reserved3(void* unused) noexcept = 0;
+  /* 4 */ virtual int32_t SettingsFromHandle(GlobalHandle handle) noexcept = 0;
+  /* 5 */ virtual int32_t SettingsToHandle(GlobalHandle handle) noexcept = 0;
+  /* 6 */ virtual int32_t Reserved6(void* unused) noexcept = 0;
+  /* 7 */ virtual int32_t Reserved7(void* unused) noexcept = 0;
+  /* 8 */ virtual int32_t InstallCallbacks(PlotContext* context) noexcept = 0;
+  /* 9 */ virtual int32_t RemoveCallbacks(PlotContext* context) noexcept = 0;
+  /* 10 */ virtual GlobalHandle GetDefaultSettingsHandle() noexcept = 0;
   /* 11 */ virtual int32_t DeviceCapabilities(uint16_t capability, void* output,
-                                              const DevModeA* devMode) = 0;
-  /* 12 */ virtual int32_t AddPaper(const char* name, double width, double height,
-                                    double left, double right, double top, double bottom,
-                                    const int32_t* code) = 0;
+                                              const DevModeA* devMode) noexcept = 0;
+  /* 12 */ virtual int32_t AddPaper(const char* name, double width, double height, double left,
+                                    double right, double top, double bottom,
+                                    const int32_t* code) noexcept = 0;
   /* 13 */ virtual int32_t SetCustomPaper(const char* name, double width, double height,
-                                          double left, double right, double top,
-                                          double bottom, const int32_t* ignored) = 0;
-  /* 14 */ virtual int32_t Reserved14(void* unused) = 0;
-  /* 15 */ virtual int32_t Reserved15(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
+                                          double left, double right, double top, double bottom,
+                                          const int32_t* ignored) noexcept = 0;
+  /* 14 */ virtual int32_t Reserved14(void* unused) noexcept = 0;
+  /* 15 */ virtual int32_t Reserved15(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
                                       int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
-                                      int32_t, int32_t) = 0;
+                                      int32_t) noexcept = 0;
   /// Bit 0 of flags also frees the object's memory; returns the object's address.
-  /* 16 */ virtual void* Destroy(uint32_t flags) = 0;
+  /* 16 */ virtual void* Destroy(uint32_t flags) noexcept = 0;
 
  protected:
   ~PlotDriverInterface() = default;

@@ -2,19 +2,17 @@
 
 #include <atomic>
 
+#include "hostlib/FaultSeams.h"
 #include "hostlib/HostFolder.h"
-#include "hostlib/WriteFaults.h"
 #include "platform/Files.h"
 
 namespace tarvo::hostlib {
 namespace {
 
-std::atomic<TarvoPaperWriteHook> writeHook{nullptr};
 std::atomic<unsigned> serial{0};
 
-bool HookAllows(int stage, const std::string& temporaryPath) {
-  TarvoPaperWriteHook hook = writeHook.load();
-  return hook == nullptr || hook(stage, temporaryPath.c_str()) != 0;
+bool SeamAllows(PaperWriteStage stage, const std::string& temporaryPath) {
+  return !PaperWriteFaults().Trip(stage, temporaryPath.c_str());
 }
 
 // A new file beside `path` that no other writer has: the process id and a
@@ -46,11 +44,11 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, FileEx
     platform::CopyPermissions(path, temporaryPath);
     const size_t half = bytes.size() / 2;
     if (step(platform::WriteToFile(file, bytes.data(), half)) &&
-        step(HookAllows(kTarvoPaperWriteHalfway, temporaryPath) ? 0 : platform::kErrorIo) &&
+        step(SeamAllows(PaperWriteStage::kHalfway, temporaryPath) ? 0 : platform::kErrorIo) &&
         step(platform::WriteToFile(file, bytes.data() + half, bytes.size() - half)))
       step(platform::SyncFile(file));
     step(platform::CloseFile(file));
-    if (step(HookAllows(kTarvoPaperWriteBeforeRename, temporaryPath) ? 0 : platform::kErrorIo)) {
+    if (step(SeamAllows(PaperWriteStage::kBeforeRename, temporaryPath) ? 0 : platform::kErrorIo)) {
       // RenameIfAbsent takes the temporary name away either way.
       step(existing == FileExisting::kReplace ? platform::RenameOver(temporaryPath, path)
                                               : platform::RenameIfAbsent(temporaryPath, path));
@@ -62,7 +60,3 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, FileEx
 }
 
 }  // namespace tarvo::hostlib
-
-extern "C" HDI_API void TarvoSetPaperWriteHook(TarvoPaperWriteHook hook) {
-  tarvo::hostlib::writeHook.store(hook);
-}

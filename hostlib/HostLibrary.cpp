@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "hostlib/HeapFaults.h"
+#include "hostlib/FaultSeams.h"
 #include "hostlib/HostFolder.h"
 #include "hostlib/PaperListLock.h"
 #include "hostlib/PaperLock.h"
@@ -57,7 +57,7 @@ HDI_API void TarvoUnlockPaperFile(const char* paperFilePath) {
 }
 
 HDI_API void* HT_Malloc(size_t bytes) {
-  if (tarvo::hostlib::HeapAllocationRefused(bytes)) return nullptr;  // a test's refusal
+  if (tarvo::hostlib::HeapFaults().Trip(bytes)) return nullptr;  // a test's refusal
   // A zero-byte request still gets a block of its own that HT_Free accepts.
   void* block = std::malloc(bytes != 0 ? bytes : 1);
   if (block == nullptr) {

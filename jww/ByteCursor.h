@@ -4,12 +4,12 @@
 // the offset where the value should have started.
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
 
+#include "host/LittleEndian.h"
 #include "jww/Encoding.h"
 
 namespace tarvo::jww {
@@ -35,8 +35,7 @@ class ByteCursor {
   template <class T>
   requires std::is_arithmetic_v<T> T Get(std::string_view what) {
     Need(sizeof(T), what);
-    T value;
-    std::memcpy(&value, data_ + offset_, sizeof(T));
+    const T value = LoadLE<T>(data_ + offset_);
     offset_ += sizeof(T);
     return value;
   }

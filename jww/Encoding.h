@@ -1,15 +1,11 @@
 #pragma once
-// The value encodings of a JWW file: little-endian integers and doubles as
-// they stand in memory, no gaps; CountedString is the length-prefixed string
-// form of the archive the drawing format is stored with.
-#include <bit>
+// The value encodings of a JWW file: little-endian integers and IEEE 754
+// doubles (host/LittleEndian.h both ways), no gaps; CountedString is the
+// length-prefixed string form of the archive the drawing format is stored with.
 #include <cstddef>
 #include <cstdint>
 
 namespace tarvo::jww {
-
-static_assert(std::endian::native == std::endian::little,
-              "field bytes are written as they stand in memory");
 
 /// A length below this is one byte.
 inline constexpr size_t kShortStringLimit = 0xFF;

@@ -1,11 +1,13 @@
 // The entity section: the archive object stream of entity lists and block
 // definitions. Classes are learnt from their class records and found again
 // through class references; both share the running index with the objects.
-#include <algorithm>
+#include <cstdint>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 
 #include "jww/ReaderSections.h"
+#include "jww/RecordFields.h"
 
 namespace tarvo::jww::detail {
 namespace {
@@ -29,113 +31,16 @@ std::string Printable(const std::string& name) {
   return out;
 }
 
-enum class ClassKind { kSen, kEnko, kTen, kMoji, kSolid, kSunpou, kBlock, kList };
-
-struct KnownClass {
-  std::string_view name;
-  ClassKind kind;
-};
-
-constexpr KnownClass kKnownClasses[] = {
-    {"CDataSen", ClassKind::kSen},     {"CDataEnko", ClassKind::kEnko},
-    {"CDataTen", ClassKind::kTen},     {"CDataMoji", ClassKind::kMoji},
-    {"CDataSolid", ClassKind::kSolid}, {"CDataSunpou", ClassKind::kSunpou},
-    {"CDataBlock", ClassKind::kBlock}, {"CDataList", ClassKind::kList},
-};
+/// What a class record named: an entity kind's code, or this (no kind) for
+/// the block definitions.
+constexpr int32_t kBlockDefinitionKind = 0;
 
 // The smallest object in a list: a class reference and the attributes.
 constexpr size_t kSmallestObjectBytes = 2 + kAttributesBytes;
 
-void ReadAttributes(ByteCursor& in, EntityAttributes& a) {
-  in.Get(a.group, "the group attribute");
-  in.Get(a.lineType, "the line type attribute");
-  in.Get(a.penColour, "the pen colour attribute");
-  in.Get(a.penWidth, "the pen width attribute");
-  in.Get(a.layer, "the layer attribute");
-  in.Get(a.layerGroup, "the layer group attribute");
-  in.Get(a.flags, "the flags attribute");
-}
-
-void ReadBody(ByteCursor& in, CDataSen& r) {
-  ReadAttributes(in, r.attributes);
-  in.Get(r.startX, "a line");
-  in.Get(r.startY, "a line");
-  in.Get(r.endX, "a line");
-  in.Get(r.endY, "a line");
-}
-
-void ReadBody(ByteCursor& in, CDataEnko& r) {
-  ReadAttributes(in, r.attributes);
-  in.Get(r.centreX, "an arc");
-  in.Get(r.centreY, "an arc");
-  in.Get(r.radius, "an arc");
-  in.Get(r.startAngle, "an arc");
-  in.Get(r.arcAngle, "an arc");
-  in.Get(r.tiltAngle, "an arc");
-  in.Get(r.flatness, "an arc");
-  in.Get(r.fullCircle, "an arc");
-}
-
-void ReadBody(ByteCursor& in, CDataTen& r) {
-  ReadAttributes(in, r.attributes);
-  in.Get(r.x, "a point");
-  in.Get(r.y, "a point");
-  in.Get(r.temporary, "a point");
-  if (r.attributes.lineType == kPointWithCode) {
-    in.Get(r.code, "a point's code");
-    in.Get(r.angle, "a point's angle");
-    in.Get(r.scale, "a point's scale");
-  } else {
-    r.code = 0;
-    r.angle = 0.0;
-    r.scale = 0.0;
-  }
-}
-
-void ReadBody(ByteCursor& in, CDataMoji& r) {
-  ReadAttributes(in, r.attributes);
-  in.Get(r.startX, "a text");
-  in.Get(r.startY, "a text");
-  in.Get(r.endX, "a text");
-  in.Get(r.endY, "a text");
-  in.Get(r.textType, "a text");
-  in.Get(r.width, "a text");
-  in.Get(r.height, "a text");
-  in.Get(r.spacing, "a text");
-  in.Get(r.angle, "a text");
-  r.fontName = in.CountedString("a text's font name");
-  r.text = in.CountedString("a text's string");
-}
-
-void ReadBody(ByteCursor& in, CDataSolid& r) {
-  ReadAttributes(in, r.attributes);
-  in.Get(r.p1X, "a solid");
-  in.Get(r.p1Y, "a solid");
-  in.Get(r.p2X, "a solid");
-  in.Get(r.p2Y, "a solid");
-  in.Get(r.p3X, "a solid");
-  in.Get(r.p3Y, "a solid");
-  in.Get(r.p4X, "a solid");
-  in.Get(r.p4Y, "a solid");
-  if (r.attributes.penColour == kSolidOwnColour)
-    in.Get(r.colour, "a solid's colour");
-  else
-    r.colour = 0;
-}
-
-void ReadBody(ByteCursor& in, CDataBlock& r) {
-  ReadAttributes(in, r.attributes);
-  in.Get(r.x, "a block insertion");
-  in.Get(r.y, "a block insertion");
-  in.Get(r.scaleX, "a block insertion");
-  in.Get(r.scaleY, "a block insertion");
-  in.Get(r.angle, "a block insertion");
-  in.Get(r.blockNumber, "a block insertion");
-}
-
 class EntityStreamReader {
  public:
-  EntityStreamReader(ByteCursor& in, uint32_t version) : in_(in), version_(version) {}
+  EntityStreamReader(ByteCursor& in, uint32_t version) : in_(in), io_(in), version_(version) {}
 
   void ReadSection(JwwDocument& document) {
     ReadList(document.entities);
@@ -147,10 +52,10 @@ class EntityStreamReader {
     document.blockDefinitions.reserve(definitions);
     for (uint32_t k = 0; k < definitions; ++k) {
       const size_t at = in_.Offset();
-      if (ReadClassTag() != ClassKind::kList)
+      if (ReadClassTag() != kBlockDefinitionKind)
         in_.Fail(at, "a block definition is not of class CDataList");
       CDataList block;
-      ReadAttributes(in_, block.attributes);
+      VisitAttributes(io_, block.attributes);
       const uint32_t number = in_.Get<uint32_t>("a block definition's number");
       in_.Get(block.referenced, "a block definition");
       in_.Get(block.timeStamp, "a block definition");
@@ -182,31 +87,9 @@ class EntityStreamReader {
     set.drawOrder.reserve(set.drawOrder.size() + count);
     for (uint32_t k = 0; k < count; ++k) {
       const size_t at = in_.Offset();
-      switch (ReadClassTag()) {
-        case ClassKind::kSen:
-          ReadInto<CDataSen>(set);
-          break;
-        case ClassKind::kEnko:
-          ReadInto<CDataEnko>(set);
-          break;
-        case ClassKind::kTen:
-          ReadInto<CDataTen>(set);
-          break;
-        case ClassKind::kMoji:
-          ReadInto<CDataMoji>(set);
-          break;
-        case ClassKind::kSolid:
-          ReadInto<CDataSolid>(set);
-          break;
-        case ClassKind::kSunpou:
-          ReadInto<CDataSunpou>(set);
-          break;
-        case ClassKind::kBlock:
-          ReadInto<CDataBlock>(set);
-          break;
-        case ClassKind::kList:
-          in_.Fail(at, "a block definition inside an entity list");
-      }
+      const int32_t kind = ReadClassTag();
+      if (!VisitKind(kind, [&]<class Record>(std::type_identity<Record>) { ReadInto<Record>(set); }))
+        in_.Fail(at, "a block definition inside an entity list");
       ++runningIndex_;
     }
   }
@@ -214,44 +97,25 @@ class EntityStreamReader {
   template <class Record>
   void ReadInto(EntitySet& set) {
     Record record;
-    ReadRecordBody(record);
+    VisitBody(io_, record, version_);
     set.Append(record);
   }
 
-  template <class Record>
-  void ReadRecordBody(Record& record) {
-    ReadBody(in_, record);
-  }
-  void ReadRecordBody(CDataSunpou& r) {
-    ReadAttributes(in_, r.attributes);
-    ReadBody(in_, r.line);
-    ReadBody(in_, r.text);
-    if (version_ >= kExtendedTablesVersion) {
-      in_.Get(r.sxfMode, "a dimension's SXF mode");
-      ReadBody(in_, r.extensionLine1);
-      ReadBody(in_, r.extensionLine2);
-      ReadBody(in_, r.point1);
-      ReadBody(in_, r.point2);
-      ReadBody(in_, r.point3);
-      ReadBody(in_, r.point4);
-    }
-  }
-
-  /// A class record (learnt now) or a class reference (learnt before).
-  ClassKind ReadClassTag() {
+  /// A class record (learnt now) or a class reference (learnt before): the
+  /// kind it names, or kBlockDefinitionKind.
+  int32_t ReadClassTag() {
     const size_t at = in_.Offset();
     const uint16_t tag = in_.Get<uint16_t>("an object tag");
     if (tag == kNewClassTag) {
       in_.Get<uint16_t>("a class schema");
       const uint16_t length = in_.Get<uint16_t>("a class name length");
       const std::string name = in_.Bytes(length, "a class name");
-      auto known = std::find_if(std::begin(kKnownClasses), std::end(kKnownClasses),
-                                [&](const KnownClass& c) { return c.name == name; });
-      if (known == std::end(kKnownClasses)) {
+      const int32_t kind = KindOfClass(name);  // no kind for CDataList either
+      if (kind == kBlockDefinitionKind && name != kBlockDefinitionClass) {
         in_.Fail(at, "unknown class \"" + Printable(name) + "\"");
       }
-      classes_[runningIndex_++] = known->kind;
-      return known->kind;
+      classes_[runningIndex_++] = kind;
+      return kind;
     }
     uint32_t index;
     if (tag == kBigObjectTag) {
@@ -276,9 +140,10 @@ class EntityStreamReader {
   }
 
   ByteCursor& in_;
+  FieldGet io_;
   uint32_t version_;
   uint32_t runningIndex_ = 0;
-  std::unordered_map<uint32_t, ClassKind> classes_;
+  std::unordered_map<uint32_t, int32_t> classes_;
 };
 
 }  // namespace

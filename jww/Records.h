@@ -1,8 +1,11 @@
 #pragma once
 // The entity records of a JWW drawing, named by their class names in the
 // file. Plain values: copies copy every field, strings by value.
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace tarvo::jww {
@@ -187,6 +190,10 @@ struct CDataBlock {
   friend bool operator==(const CDataBlock&, const CDataBlock&) = default;
 };
 
+/// The row of the entity kind table for a record type (below EntitySet).
+template <class Record>
+struct EntityClass;
+
 /// Position of an entity in the list of its kind.
 struct DrawOrderEntry {
   int32_t kind;
@@ -207,54 +214,109 @@ struct EntitySet {
 
   /// The append step: a copy of the record at the end of its list, and its
   /// place at the end of the drawing order.
-  void Append(const CDataSen& record) { AppendTo(lines, record, kLine); }
-  void Append(const CDataEnko& record) { AppendTo(arcs, record, kArc); }
-  void Append(const CDataTen& record) { AppendTo(points, record, kPoint); }
-  void Append(const CDataMoji& record) { AppendTo(texts, record, kText); }
-  void Append(const CDataSolid& record) { AppendTo(solids, record, kSolid); }
-  void Append(const CDataSunpou& record) { AppendTo(dimensions, record, kDimension); }
-  void Append(const CDataBlock& record) { AppendTo(blockInserts, record, kBlockInsert); }
+  template <class Record>
+  void Append(const Record& record) {
+    std::vector<Record>& list = this->*EntityClass<Record>::kList;
+    list.push_back(record);
+    drawOrder.push_back({EntityClass<Record>::kKind, static_cast<int32_t>(list.size() - 1)});
+  }
 
   /// Calls visit with the list that holds records of the kind; false for a
   /// kind no list holds.
   template <class Visit>
-  bool VisitList(int32_t kind, Visit&& visit) const {
-    switch (kind) {
-      case kLine:
-        visit(lines);
-        return true;
-      case kArc:
-        visit(arcs);
-        return true;
-      case kPoint:
-        visit(points);
-        return true;
-      case kText:
-        visit(texts);
-        return true;
-      case kSolid:
-        visit(solids);
-        return true;
-      case kDimension:
-        visit(dimensions);
-        return true;
-      case kBlockInsert:
-        visit(blockInserts);
-        return true;
-      default:
-        return false;
-    }
-  }
+  bool VisitList(int32_t kind, Visit&& visit) const;
 
   friend bool operator==(const EntitySet&, const EntitySet&) = default;
-
- private:
-  template <class Record>
-  void AppendTo(std::vector<Record>& list, const Record& record, EntityKind kind) {
-    list.push_back(record);
-    drawOrder.push_back({kind, static_cast<int32_t>(list.size() - 1)});
-  }
 };
+
+// The entity kind table, one row per kind: its record, kind code, class name
+// in the file and list in an EntitySet. The append step, the writer and the
+// decoder all find a kind's list and class here.
+template <>
+struct EntityClass<CDataSen> {
+  static constexpr EntityKind kKind = kLine;
+  static constexpr std::string_view kName = "CDataSen";
+  static constexpr auto kList = &EntitySet::lines;
+};
+template <>
+struct EntityClass<CDataEnko> {
+  static constexpr EntityKind kKind = kArc;
+  static constexpr std::string_view kName = "CDataEnko";
+  static constexpr auto kList = &EntitySet::arcs;
+};
+template <>
+struct EntityClass<CDataTen> {
+  static constexpr EntityKind kKind = kPoint;
+  static constexpr std::string_view kName = "CDataTen";
+  static constexpr auto kList = &EntitySet::points;
+};
+template <>
+struct EntityClass<CDataMoji> {
+  static constexpr EntityKind kKind = kText;
+  static constexpr std::string_view kName = "CDataMoji";
+  static constexpr auto kList = &EntitySet::texts;
+};
+template <>
+struct EntityClass<CDataSolid> {
+  static constexpr EntityKind kKind = kSolid;
+  static constexpr std::string_view kName = "CDataSolid";
+  static constexpr auto kList = &EntitySet::solids;
+};
+template <>
+struct EntityClass<CDataSunpou> {
+  static constexpr EntityKind kKind = kDimension;
+  static constexpr std::string_view kName = "CDataSunpou";
+  static constexpr auto kList = &EntitySet::dimensions;
+};
+template <>
+struct EntityClass<CDataBlock> {
+  static constexpr EntityKind kKind = kBlockInsert;
+  static constexpr std::string_view kName = "CDataBlock";
+  static constexpr auto kList = &EntitySet::blockInserts;
+};
+
+/// The class name of block definitions, which have no kind and no list.
+inline constexpr std::string_view kBlockDefinitionClass = "CDataList";
+
+template <class... Records>
+struct RecordTypes {};
+/// Every entity record, in kind-code order.
+using EntityRecords =
+    RecordTypes<CDataSen, CDataEnko, CDataTen, CDataMoji, CDataSolid, CDataSunpou, CDataBlock>;
+inline constexpr size_t kEntityKinds = 7;
+
+/// Calls visit(std::type_identity<Record>{}) for the record of the kind;
+/// false for a kind that no list holds.
+template <class Visit>
+constexpr bool VisitKind(int32_t kind, Visit&& visit) {
+  return [&]<class... Records>(RecordTypes<Records...>) {
+    return ((kind == EntityClass<Records>::kKind && (visit(std::type_identity<Records>{}), true)) ||
+            ...);
+  }(EntityRecords{});
+}
+
+/// The kind whose class the file names; 0 for a name of no entity kind.
+constexpr int32_t KindOfClass(std::string_view name) {
+  return [&]<class... Records>(RecordTypes<Records...>) {
+    int32_t kind = 0;
+    ((EntityClass<Records>::kName == name && (kind = EntityClass<Records>::kKind, true)) || ...);
+    return kind;
+  }(EntityRecords{});
+}
+
+// The kind codes count from 1 in the order of EntityRecords, so a kind code
+// less one indexes a table over the kinds.
+static_assert([]<class... Records>(RecordTypes<Records...>) {
+  int32_t expected = 0;
+  return sizeof...(Records) == kEntityKinds && ((EntityClass<Records>::kKind == ++expected) && ...);
+}(EntityRecords{}));
+
+template <class Visit>
+bool EntitySet::VisitList(int32_t kind, Visit&& visit) const {
+  return VisitKind(kind, [&]<class Record>(std::type_identity<Record>) {
+    visit(this->*EntityClass<Record>::kList);
+  });
+}
 
 /// Block definition, held in the document's blockDefinitions.
 struct CDataList {

@@ -4,14 +4,14 @@
 // caller like every other exception that is not of the Except family.
 #pragma once
 
-#include "triangle/AllocationSeam.h"
 #include "triangle/Except.h"
+#include "triangle/FaultSeams.h"
 
 namespace tarvo::triangle {
 
 template <typename Make>
 auto CheckedAlloc(const char* message, const char* file, int line, Make&& make) {
-  if (AllocationRefused()) throw new ExceptMem(message, file, line);
+  if (AllocationFaults().Trip()) throw new ExceptMem(message, file, line);
   return make();
 }
 

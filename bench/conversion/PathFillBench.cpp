@@ -17,8 +17,9 @@
 
 #include "bench/QuietStdout.h"
 #include "conversion/PathFill.h"
-#include "driver/PlotDriver.h"
-#include "driver/PlotJob.h"
+#include "driver/Coordinates.h"
+#include "driver/DriverSettings.h"
+#include "driver/JobDrawing.h"
 #include "tests/conversion/ScanLineReference.h"
 #include "tests/triangle/PolygonFamilies.h"
 #include "triangle/PolygonRings.h"
@@ -50,8 +51,9 @@ void BM_PathFill(benchmark::State& state, const families::Family* family) {
   const auto rings = DeviceRings(*family, static_cast<int>(state.range(0)));
   std::vector<conversion::FigureView> figures;
   for (const auto& r : rings) figures.push_back({r.data(), static_cast<int32_t>(r.size()), true});
-  PlotDriver* driver = new PlotDriver();
-  PlotJob job;
+  // The mapping of a job without a page: the default resolution, page height 0.
+  const DeviceMapping map{static_cast<double>(kDefaultResolution), 0.0};
+  JobDrawing job;
   job.document = std::make_unique<jww::JwwDocument>();
   size_t solids = 0;
   for (auto _ : state) {
@@ -59,13 +61,12 @@ void BM_PathFill(benchmark::State& state, const families::Family* family) {
     // not the first touch of fresh pages.
     job.document->entities.solids.clear();
     job.document->entities.drawOrder.clear();
-    conversion::ScanLineFill(*driver, job, figures, false);
+    conversion::ScanLineFill(map, job, figures, false);
     solids = job.document->entities.solids.size();
   }
   state.counters["solids"] = static_cast<double>(solids);
   state.counters["per_vertex"] = static_cast<double>(solids) / static_cast<double>(state.range(0));
   job.document.reset();
-  driver->Destroy(1);
 }
 
 void BM_Triangulate(benchmark::State& state, const families::Family* family) {

@@ -79,7 +79,7 @@ double Since(Clock::time_point start) {
 }
 
 // Replays the records between start- and end-document, as PlayEmf does.
-void PlayRecords(const EmfFile& file, hostkit::PlotCalls& calls) {
+void PlayRecords(const EmfFile& file, PlotCalls& calls) {
   FramePlacement frame(file.Header(), QueryDevicePage(calls), false);
   hostkit::PageFrameCalls upright(calls, hostkit::PageFrame::Query(calls));
   EmfReplay(file, upright, frame).PlayRecords();

@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/FaultInjection.h"
+#include "platform/FaultSeams.h"
 
 namespace tarvo::platform {
 namespace {
@@ -37,7 +37,7 @@ Block* Find(HandleTable& table, GlobalHandle handle) {
 }  // namespace
 
 GlobalHandle GlobalAllocate(size_t bytes) {
-  if (AllocationRefused(bytes)) return nullptr;
+  if (AllocationFaults().Trip(bytes)) return nullptr;
   HandleTable& table = Table();
   std::lock_guard<std::mutex> lock(table.mutex);
   try {

@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "platform/FaultInjection.h"
+#include "platform/FaultSeams.h"
 
 // The API is called with :: throughout: platform::GlobalLock is our lock guard.
 
@@ -22,7 +22,7 @@ bool IsValid(GlobalHandle handle) {
 }  // namespace
 
 GlobalHandle GlobalAllocate(size_t bytes) {
-  if (AllocationRefused(bytes)) return nullptr;
+  if (AllocationFaults().Trip(bytes)) return nullptr;
   return ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
 }
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "conversion/PolygonOutput.h"
+#include "tests/conversion/DrawingHarness.h"
 #include "tests/conversion/RegionArea.h"
-#include "tests/driver/PlotHarness.h"
 #include "tests/triangle/PolygonFamilies.h"
 
 namespace tarvo::testing {
@@ -29,8 +29,8 @@ struct Plotted {
 };
 
 Plotted PlotPolygon(const DeviceRing& ring, int32_t fillMode) {
-  PlotSession s;
-  EXPECT_EQ(s.StartInFolder("p.jww"), 1);
+  DrawingSession s;
+  s.Start();
   s.FillMode(fillMode);
   ::testing::internal::CaptureStdout();
   ::testing::internal::CaptureStderr();

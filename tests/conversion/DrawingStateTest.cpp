@@ -2,7 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "conversion/DrawingState.h"
-#include "tests/driver/PlotHarness.h"
+#include "host/LittleEndian.h"
+#include "tests/conversion/DrawingHarness.h"
 
 namespace tarvo::testing {
 namespace {
@@ -62,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WidthCase{0xFFFFFFFFu, 1, 26189}));
 
 TEST(SelectPen, SetsColourNumberAndWidth) {
-  PlotSession session;
+  DrawingSession session;
   EXPECT_EQ(session.Pen(Rgb(255, 0, 0), 250), 1);
   EXPECT_EQ(session.job().currentColour, Rgb(255, 0, 0));
   EXPECT_EQ(session.job().attributes.penColour, 102);
@@ -71,14 +72,14 @@ TEST(SelectPen, SetsColourNumberAndWidth) {
 }
 
 TEST(SelectPen, WidthFollowsTheResolutionOfTheSettings) {
-  PlotSession session;
-  session.driver->settings.resolution = 254;
+  DrawingSession session;
+  session.resolution = 254;
   session.Pen(0, 250);
   EXPECT_EQ(session.job().attributes.penWidth, 25);
 }
 
 TEST(SelectBrush, OutsideABracketChangesNothing) {
-  PlotSession session;
+  DrawingSession session;
   session.Pen(Rgb(0, 0, 255), 0);
   EXPECT_EQ(session.Brush(Rgb(0, 255, 0)), 1);
   EXPECT_EQ(session.job().currentColour, Rgb(0, 0, 255));
@@ -86,7 +87,7 @@ TEST(SelectBrush, OutsideABracketChangesNothing) {
 }
 
 TEST(SelectionBracket, BrushThenPenInsideEndsWithTheBrushColour) {
-  PlotSession session;
+  DrawingSession session;
   const uint32_t brush = Rgb(0, 255, 0);
   const uint32_t pen = Rgb(255, 255, 0);
   EXPECT_EQ(session.Bracket(1), 1);
@@ -95,7 +96,7 @@ TEST(SelectionBracket, BrushThenPenInsideEndsWithTheBrushColour) {
   EXPECT_TRUE(session.job().penSaved);
   EXPECT_TRUE(session.job().brushSaved);
   EXPECT_EQ(session.Bracket(0), 1);
-  const PlotJob& job = session.job();
+  const JobDrawing& job = session.job();
   EXPECT_EQ(job.currentColour, brush);
   EXPECT_EQ(job.attributes.penColour, 103);  // yellow, index 1
   EXPECT_EQ(job.attributes.penWidth, 5);
@@ -103,7 +104,7 @@ TEST(SelectionBracket, BrushThenPenInsideEndsWithTheBrushColour) {
 }
 
 TEST(SelectionBracket, ThePenSavedLastIsSelectedAgainAtTheClose) {
-  PlotSession session;
+  DrawingSession session;
   session.Bracket(1);
   session.Pen(Rgb(255, 0, 0), 250);
   session.Bracket(1);  // opening again keeps what was saved
@@ -111,51 +112,26 @@ TEST(SelectionBracket, ThePenSavedLastIsSelectedAgainAtTheClose) {
   session.Bracket(0);
   EXPECT_EQ(session.job().currentColour, Rgb(0, 0, 255));
   EXPECT_EQ(session.job().attributes.penWidth, 5);
-  uint32_t savedColour;
-  std::memcpy(&savedColour, session.driver->savedPen + kPenColourOffset, 4);
-  EXPECT_EQ(savedColour, Rgb(0, 0, 255));
+  EXPECT_EQ(LoadLE<uint32_t>(session.savedPen + kPenColourOffset), Rgb(0, 0, 255));
 }
 
 TEST(SelectionBracket, ClosingABracketNeverOpenedChangesNothing) {
-  PlotSession session;
+  DrawingSession session;
   session.Pen(Rgb(0, 0, 255), 250);
-  std::memset(session.driver->savedPen, 0xAB, kPenBytes);
+  std::memset(session.savedPen, 0xAB, kPenBytes);
   session.job().penSaved = true;  // left over; only an open bracket applies it
   EXPECT_EQ(session.Bracket(0), 1);
   EXPECT_EQ(session.job().currentColour, Rgb(0, 0, 255));
   EXPECT_TRUE(session.job().penSaved);
 }
 
-TEST(SelectionBracket, SavedSelectionsOutliveTheJob) {
-  PlotSession session;
-  session.Bracket(1);
-  session.Brush(Rgb(1, 2, 3));
-  session.Bracket(0);
-  session.driver->RemoveCallbacks(&session.context);
-  session.Install();
-  uint32_t colour;
-  std::memcpy(&colour, session.driver->savedBrush + kBrushColourOffset, 4);
-  EXPECT_EQ(colour, Rgb(1, 2, 3));
-  EXPECT_EQ(session.job().currentColour, 0u);
-}
-
 TEST(FillMode, KeepsTheLastValue) {
-  PlotSession session;
+  DrawingSession session;
   EXPECT_EQ(session.job().fillMode, 1);
   EXPECT_EQ(session.FillMode(2), 1);
   EXPECT_EQ(session.job().fillMode, 2);
   session.FillMode(-7);
   EXPECT_EQ(session.job().fillMode, -7);
-}
-
-TEST(SelectPen, RefreshesTheDriversContext) {
-  PlotSession session;
-  session.driver->hostContext = nullptr;
-  session.Pen(0, 0);
-  EXPECT_EQ(session.driver->hostContext, &session.context);
-  session.driver->hostContext = nullptr;
-  session.Brush(0);
-  EXPECT_EQ(session.driver->hostContext, &session.context);
 }
 
 }  // namespace

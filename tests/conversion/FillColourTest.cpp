@@ -6,33 +6,33 @@
 #include <string>
 #include <vector>
 
-#include "tests/driver/PlotHarness.h"
+#include "tests/conversion/DrawingHarness.h"
 
 namespace tarvo::testing {
 namespace {
 
 struct Route {
   const char* name;
-  void (*draw)(PlotSession&);
+  void (*draw)(DrawingSession&);
 };
 
 const Route kRoutes[] = {
     {"direct solid",
-     [](PlotSession& s) {
+     [](DrawingSession& s) {
        s.Polygon({{0, 0}, {400, 0}, {400, 300}, {0, 300}});
      }},
     {"triangles",
-     [](PlotSession& s) {
+     [](DrawingSession& s) {
        s.Polygon({{0, 0}, {400, 0}, {400, 300}, {200, 300}, {200, 600}, {0, 600}});
      }},
     // The triangulator gives up on this ring (a vertex on a segment two
     // steps on): the scan lines fill it.
     {"scan-line fallback",
-     [](PlotSession& s) {
+     [](DrawingSession& s) {
        s.Polygon({{3, 0}, {7, 2}, {2, 4}, {5, 1}, {3, 3}});
      }},
     {"path fill",
-     [](PlotSession& s) {
+     [](DrawingSession& s) {
        s.BeginPath();
        s.Polygon({{0, 0}, {400, 0}, {400, 300}, {200, 300}, {200, 600}, {0, 600}});
        s.EndPath();
@@ -43,8 +43,8 @@ const Route kRoutes[] = {
 TEST(FillColour, EveryRouteCarriesTheBrushColourWithPenColourTen) {
   const uint32_t brush = Rgb(250, 200, 160);  // a pastel far from any palette pen
   for (const Route& route : kRoutes) {
-    PlotSession s;
-    ASSERT_EQ(s.StartInFolder("c.jww"), 1);
+    DrawingSession s;
+    s.Start();
     s.Pen(Rgb(0, 0, 255), 500);
     s.Bracket(1);
     s.Brush(brush);

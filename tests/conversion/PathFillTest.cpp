@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "conversion/ScanLine.h"
+#include "tests/conversion/DrawingHarness.h"
 #include "tests/conversion/RegionArea.h"
 #include "tests/conversion/ScanLineReference.h"
-#include "tests/driver/PlotHarness.h"
 #include "tests/triangle/PolygonFamilies.h"
 #include "triangle/MeshCheck.h"
 
@@ -33,7 +33,7 @@ double QuadArea(const jww::CDataSolid& s) {
 class PathFillTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(session.StartInFolder("a.jww"), 1);
+    session.Start();
     session.Pen(Rgb(0, 0, 255), 500);
     session.Brush(Rgb(10, 20, 30));
   }
@@ -51,7 +51,7 @@ class PathFillTest : public ::testing::Test {
     return jww::CDataSolid(FillAttributes(session.job().attributes), p[0].x, p[0].y, p[1].x, p[1].y,
                            p[2].x, p[2].y, p[3].x, p[3].y, session.job().currentColour);
   }
-  PlotSession session;
+  DrawingSession session;
 };
 
 TEST_F(PathFillTest, RectangleIsOneTrapezoid) {
@@ -84,8 +84,8 @@ TEST_F(PathFillTest, NestedSquaresByEvenOddAndByWinding) {
     double area;  // mm^2: 3 x 3 mm square, 1 x 1 mm inner
   };
   for (const Case c : {Case{1, 4, 8.0}, Case{2, 3, 9.0}}) {
-    PlotSession other;
-    ASSERT_EQ(other.StartInFolder("b.jww"), 1);
+    DrawingSession other;
+    other.Start();
     other.FillMode(c.fillMode);
     other.BeginPath();
     for (const RefFigure& f : squares) other.Polygon(f.points);
@@ -120,8 +120,8 @@ TEST_F(PathFillTest, WideFiguresAreCutInVerticalSlabs) {
 TEST_F(PathFillTest, CrossingFiguresCoverExactlyTheirRegion) {
   for (const CrossingRing& ring : CrossingRings()) {
     for (const bool nonzero : {false, true}) {
-      PlotSession s;
-      ASSERT_EQ(s.StartInFolder("x.jww"), 1);
+      DrawingSession s;
+      s.Start();
       s.FillMode(nonzero ? 2 : 1);
       s.BeginPath();
       s.Polygon(ring.points);
@@ -153,8 +153,8 @@ TEST_F(PathFillTest, SameTrapezoidsAsThePlainForm) {
   int merged = 0;
   for (int trial = 0; trial < 400; ++trial) {
     const bool winding = trial % 2 == 1;
-    PlotSession s;
-    ASSERT_EQ(s.StartInFolder("r.jww"), 1);
+    DrawingSession s;
+    s.Start();
     s.FillMode(winding ? 2 : 1);
     std::vector<RefFigure> figures;
     const int count = 1 + static_cast<int>(random.Next() % 4);
@@ -178,7 +178,7 @@ TEST_F(PathFillTest, SameTrapezoidsAsThePlainForm) {
     // A figure the path refused (two equal points only) is not in it.
     std::vector<RefFigure> recorded;
     size_t edges = 0;
-    for (const conversion::PathFigure* f : s.job().path.figures) {
+    for (const PathFigure* f : s.job().path.figures) {
       recorded.push_back({std::vector<DevicePoint>(f->points, f->points + f->count), true});
       if (f->count >= 3) edges += static_cast<size_t>(f->count);
     }
@@ -217,8 +217,8 @@ TEST_F(PathFillTest, TrapezoidsCoverTheEvenOddRegion) {
   namespace families = triangle::families;
   for (const families::Family& f : families::AllFamilies()) {
     const families::DevicePolygon polygon = f.make(400);
-    PlotSession s;
-    ASSERT_EQ(s.StartInFolder("f.jww"), 1);
+    DrawingSession s;
+    s.Start();
     s.BeginPath();
     triangle::PolygonRings rings;
     for (const auto& ring : polygon) {

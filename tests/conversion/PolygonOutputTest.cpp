@@ -1,7 +1,7 @@
 // Direct solids of three and four corners, and polygons that make nothing.
 #include <gtest/gtest.h>
 
-#include "tests/driver/PlotHarness.h"
+#include "tests/conversion/DrawingHarness.h"
 
 namespace tarvo::testing {
 namespace {
@@ -13,10 +13,10 @@ DrawingPoint Mm(int32_t x, int32_t y) {
 class PolygonTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(session.StartInFolder("a.jww"), 1);
+    session.Start();
     session.Pen(Rgb(0, 0, 255), 500);
   }
-  PlotSession session;
+  DrawingSession session;
 };
 
 TEST_F(PolygonTest, ThreePointsRepeatTheThirdCornerWithPenColourTen) {
@@ -47,7 +47,7 @@ TEST_F(PolygonTest, TwoOrFewerPointsMakeNothing) {
   session.Polygon({{1, 1}});
   session.Polygon({{1, 1}, {2, 2}});
   const DevicePoint points[] = {{0, 0}, {1, 0}, {1, 1}};
-  GetEntry<entry::kPolygon>(session.table())(&session.context, points, -3);
+  session.Polygon(points, -3);
   EXPECT_TRUE(session.document().entities.drawOrder.empty());
 }
 

@@ -4,15 +4,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "tests/conversion/DrawingHarness.h"
 #include "tests/conversion/RegionArea.h"
 #include "tests/conversion/ScanLineReference.h"
-#include "tests/driver/PlotHarness.h"
 #include "tests/triangle/PolygonFamilies.h"
-#include "triangle/AllocationSeam.h"
+#include "tests/triangle/TriangleTestSupport.h"
+#include "triangle/FaultSeams.h"
 #include "triangle/MeshCheck.h"
 
 namespace tarvo::testing {
@@ -57,12 +57,12 @@ double EvenOddArea(const std::vector<DevicePoint>& ring) {
 class PolygonTriangulationTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(session.StartInFolder("a.jww"), 1);
+    session.Start();
     session.Pen(Rgb(0, 0, 255), 500);
     session.Brush(Rgb(1, 2, 3));
   }
   const std::vector<jww::CDataSolid>& Solids() { return session.document().entities.solids; }
-  PlotSession session;
+  DrawingSession session;
 };
 
 TEST_F(PolygonTriangulationTest, FivePointsGoToTheTriangulatorEvenWhenConvex) {
@@ -109,8 +109,8 @@ TEST_F(PolygonTriangulationTest, LargePolygonsAreCoveredExactly) {
       for (const auto& p : polygon.front()) {
         ring.push_back({static_cast<int32_t>(p.x / 100), static_cast<int32_t>(p.y / 100)});
       }
-      PlotSession s;
-      ASSERT_EQ(s.StartInFolder("f.jww"), 1);
+      DrawingSession s;
+      s.Start();
       s.Polygon(ring);
       const auto& solids = s.document().entities.solids;
       EXPECT_EQ(solids.size(), ring.size() - 2) << name;
@@ -147,20 +147,19 @@ TEST_F(PolygonTriangulationTest, CrossingOrFailedRingsGoToScanLines) {
        "MEM: allocation error: 'psg = MGNEW HFroSeg()'"},
   };
   for (const Case& c : cases) {
-    PlotSession s;
-    ASSERT_EQ(s.StartInFolder("x.jww"), 1);
+    DrawingSession s;
+    s.Start();
     s.FillMode(c.fillMode);
-    // Diagnostic files go only to the folder that TARVO_TRIANGLE_DIAGNOSTICS
-    // names; should one stray into the current folder, it lands in the
-    // session's temporary folder, not in the checkout.
-    const std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(s.folder());
     ::testing::internal::CaptureStderr();
     ::testing::internal::CaptureStdout();
-    triangle::FailAllocationAt(c.failAllocation);
-    s.Polygon(c.ring);
-    triangle::FailAllocationAt(0);
-    std::filesystem::current_path(previous);
+    {
+      // Diagnostic files go only to the folder that TARVO_TRIANGLE_DIAGNOSTICS
+      // names; should one stray into the current folder, it lands in a
+      // scratch folder, not in the checkout.
+      const triangle::testing::ScratchDirectory scratch;
+      ScopedFault refuse(triangle::AllocationFaults(), c.failAllocation);
+      s.Polygon(c.ring);
+    }
     std::fflush(stdout);
     std::fflush(stderr);
     const std::string progress = ::testing::internal::GetCapturedStdout();

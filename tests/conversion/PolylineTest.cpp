@@ -1,7 +1,7 @@
 // Polylines, curves and path recording, checked in the job's document and path.
 #include <gtest/gtest.h>
 
-#include "tests/driver/PlotHarness.h"
+#include "tests/conversion/DrawingHarness.h"
 
 namespace tarvo::testing {
 namespace {
@@ -13,7 +13,7 @@ DrawingPoint Mm(int32_t x, int32_t y) {
 
 using Points = std::vector<std::pair<int32_t, int32_t>>;
 
-Points FigurePoints(const conversion::PathFigure& figure) {
+Points FigurePoints(const PathFigure& figure) {
   Points points;
   for (int32_t i = 0; i < figure.count; ++i)
     points.emplace_back(figure.points[i].x, figure.points[i].y);
@@ -22,8 +22,8 @@ Points FigurePoints(const conversion::PathFigure& figure) {
 
 class PolylineTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_EQ(session.StartInFolder("a.jww"), 1); }
-  PlotSession session;
+  void SetUp() override { session.Start(); }
+  DrawingSession session;
 };
 
 TEST_F(PolylineTest, OneLinePerSegmentInPointOrder) {
@@ -51,7 +51,7 @@ TEST_F(PolylineTest, FewerThanTwoPointsDrawNothing) {
   EXPECT_EQ(session.Polyline({}), 1);
   EXPECT_EQ(session.Polyline({{5, 5}}), 1);
   const DevicePoint points[] = {{0, 0}, {1, 1}};
-  EXPECT_EQ(GetEntry<entry::kPolyline>(session.table())(&session.context, points, -3), 1);
+  EXPECT_EQ(session.Polyline(points, -3), 1);
   EXPECT_TRUE(session.document().entities.drawOrder.empty());
 }
 
@@ -120,7 +120,7 @@ TEST_F(PolylineTest, CurvesProduceNothing) {
 }
 
 TEST(Polyline, OutsideADocumentIsDropped) {
-  PlotSession session;
+  DrawingSession session;
   EXPECT_EQ(session.Polyline({{0, 0}, {1, 1}}), 1);
   EXPECT_EQ(session.job().document, nullptr);
 }

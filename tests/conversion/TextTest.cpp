@@ -4,21 +4,21 @@
 #include <cmath>
 
 #include "conversion/Text.h"
-#include "tests/driver/PlotHarness.h"
+#include "tests/conversion/DrawingHarness.h"
 
 namespace tarvo::testing {
 namespace {
 
 class TextTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_EQ(session.StartInFolder("a.jww"), 1); }
+  void SetUp() override { session.Start(); }
   const jww::CDataMoji& OnlyText() {
     const jww::EntitySet& entities = session.document().entities;
     EXPECT_EQ(entities.texts.size(), 1u);
     EXPECT_EQ(entities.drawOrder, (std::vector<jww::DrawOrderEntry>{{jww::kText, 0}}));
     return entities.texts.at(0);
   }
-  PlotSession session;
+  DrawingSession session;
 };
 
 struct GeometryCase {
@@ -76,7 +76,7 @@ TEST_F(TextTest, OrientationZeroEndsToTheRightByTheLength) {
 }
 
 TEST_F(TextTest, SizesFollowTheResolution) {
-  session.driver->settings.resolution = 254;
+  session.resolution = 254;
   session.Text(0, 29700, 254, 0, 0, "Arial", u"ab");
   EXPECT_EQ(OnlyText().height, 25.4);
 }
@@ -118,8 +118,7 @@ TEST_F(TextTest, TextIsConvertedToTheCodePageAndCutAtAZeroUnit) {
 }
 
 TEST_F(TextTest, ANegativeCountIsAnEmptyText) {
-  GetEntry<entry::kText>(session.table())(&session.context, std::string(60, '\0').data(), 0, 0,
-                                          u"abc", -4);
+  session.Text(std::string(60, '\0').data(), 0, 0, u"abc", -4);
   const jww::CDataMoji& text = OnlyText();
   EXPECT_EQ(text.text, "");
   EXPECT_EQ(text.endX, text.startX);

@@ -14,16 +14,16 @@
 #include "dialogs/ModuleResources.h"
 #include "dialogs/ResourceIds.h"
 #include "driver/PlotDriver.h"
+#include "driver/entries/ModuleDriver.h"
 #include "framework/Dialog.h"
 #include "framework/HeadlessFrontEnd.h"
 #include "host/HostLibrary.h"
-#include "hostlib/WriteFaults.h"
+#include "host/LittleEndian.h"
+#include "hostlib/FaultSeams.h"
 #include "tests/hostlib/HostHome.h"
+#include "tests/support/Papers.h"
 
 namespace tarvo::testing {
-
-// Paper records as the host library tests build them.
-using hostlib::testing::Paper;
 
 inline std::string NameOf(const PaperSize& paper) {
   return std::string(paper.name, strnlen(paper.name, sizeof paper.name));
@@ -39,11 +39,11 @@ inline std::vector<PaperSize> StandardPapers() {
 struct PaperWrites {
   static inline int completed = 0;
   static inline bool fail = false;
-  static int Hook(int stage, const char*) {
-    if (stage != kTarvoPaperWriteBeforeRename) return 1;
-    if (fail) return 0;
+  static bool Hook(hostlib::PaperWriteStage stage, const char*) {
+    if (stage != hostlib::PaperWriteStage::kBeforeRename) return false;
+    if (fail) return true;
     ++completed;
-    return 1;
+    return false;
   }
 };
 
@@ -53,14 +53,14 @@ class DialogTest : public ::testing::Test {
     std::string pattern = (std::filesystem::temp_directory_path() / "tarvo-dlg-XXXXXX").string();
     home_ = mkdtemp(pattern.data());
     setenv("TARVO_HOME", home_.c_str(), 1);
-    driver = new PlotDriver;
+    driver = new ModuleDriver;
     WritePapers(StandardPapers());
     PaperWrites::completed = 0;
     PaperWrites::fail = false;
-    TarvoSetPaperWriteHook(&PaperWrites::Hook);
+    hostlib::PaperWriteFaults().Arm(&PaperWrites::Hook);
   }
   void TearDown() override {
-    TarvoSetPaperWriteHook(nullptr);
+    hostlib::PaperWriteFaults().Reset();
     driver->Destroy(1);
     std::error_code ignored;
     std::filesystem::remove_all(home_, ignored);
@@ -88,20 +88,16 @@ class DialogTest : public ::testing::Test {
     return reinterpret_cast<const unsigned char*>(&driver->settings);
   }
   int32_t Int32At(size_t offset) const {
-    int32_t value;
-    std::memcpy(&value, SettingsBytes() + offset, 4);
-    return value;
+    return LoadLE<int32_t>(SettingsBytes() + offset);
   }
   int16_t Int16At(size_t offset) const {
-    int16_t value;
-    std::memcpy(&value, SettingsBytes() + offset, 2);
-    return value;
+    return LoadLE<int16_t>(SettingsBytes() + offset);
   }
   void SetInt32At(size_t offset, int32_t value) {
-    std::memcpy(reinterpret_cast<unsigned char*>(&driver->settings) + offset, &value, 4);
+    StoreLE<int32_t>(reinterpret_cast<unsigned char*>(&driver->settings) + offset, value);
   }
   void SetInt16At(size_t offset, int16_t value) {
-    std::memcpy(reinterpret_cast<unsigned char*>(&driver->settings) + offset, &value, 2);
+    StoreLE<int16_t>(reinterpret_cast<unsigned char*>(&driver->settings) + offset, value);
   }
   std::vector<unsigned char> SettingsCopy() const {
     return std::vector<unsigned char>(SettingsBytes(), SettingsBytes() + sizeof(DriverSettings));

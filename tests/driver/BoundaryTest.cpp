@@ -81,6 +81,27 @@ TEST(Boundary, CreateJobWithoutMemoryLeavesNoJob) {
   delete old;
 }
 
+// The interface slots run through the same guard: without memory each gives
+// its documented answer and changes nothing it could not finish.
+TEST(Boundary, SlotsAnswerTheirResultWithoutMemory) {
+  PlotSession session(PlotSession::PapersWithoutA4(), /*install=*/false);
+  PlotDriver& driver = *session.driver;
+  const int32_t papers = driver.DeviceCapabilities(kCapabilityPapers, nullptr, nullptr);
+  EXPECT_EQ(WithoutMemory([&] {
+              return driver.AddPaper("Long", 1000, 20000, 10, 10, 10, 10, nullptr);
+            }),
+            0);
+  EXPECT_EQ(driver.DeviceCapabilities(kCapabilityPapers, nullptr, nullptr), papers);
+
+  // Installing answers 1 with the table in place, but no job to draw into.
+  EXPECT_EQ(WithoutMemory([&] { return session.Install(); }), 1);
+  EXPECT_EQ(session.context.callbackTable, &driver.callbacks);
+  EXPECT_EQ(session.context.job, nullptr);
+  EXPECT_EQ(WithoutMemory([&] { return driver.RemoveCallbacks(&session.context); }), 1);
+  EXPECT_EQ(GetEntry<entry::kPolyline>(driver.callbacks), nullptr);
+  session.Install();  // what the session removes at its end
+}
+
 TEST(Boundary, EndDocumentWithoutMemoryFailsAndRemovesTheFile) {
   PlotSession session;
   ASSERT_EQ(session.StartInFolder("a.jww"), 1);

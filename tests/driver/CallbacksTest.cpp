@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "host/LittleEndian.h"
 #include "tests/driver/PlotHarness.h"
 
 namespace tarvo::testing {
@@ -92,6 +93,29 @@ TEST(Callbacks, NullArgumentsAreHarmless) {
   EXPECT_EQ(GetEntry<entry::kOutputState>(table)(nullptr), 0);
   GetEntry<entry::kWriteOutput>(table)(nullptr, 0);
   EXPECT_EQ(GetEntry<entry::kEndDocument>(table)(nullptr), 1);
+}
+
+// The bracket's copies are the driver's, not the job's: a new job finds them.
+TEST(SelectionBracket, SavedSelectionsOutliveTheJob) {
+  PlotSession session;
+  session.Bracket(1);
+  session.Brush(Rgb(1, 2, 3));
+  session.Bracket(0);
+  session.driver->RemoveCallbacks(&session.context);
+  session.Install();
+  EXPECT_EQ(LoadLE<uint32_t>(session.driver->savedBrush + kBrushColourOffset), Rgb(1, 2, 3));
+  EXPECT_EQ(session.job().currentColour, 0u);
+}
+
+// The pen and brush entries refresh the context the driver reaches its job by.
+TEST(SelectPen, RefreshesTheDriversContext) {
+  PlotSession session;
+  session.driver->hostContext = nullptr;
+  session.Pen(0, 0);
+  EXPECT_EQ(session.driver->hostContext, &session.context);
+  session.driver->hostContext = nullptr;
+  session.Brush(0);
+  EXPECT_EQ(session.driver->hostContext, &session.context);
 }
 
 }  // namespace

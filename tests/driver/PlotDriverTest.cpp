@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "driver/PlotDriver.h"
+#include "driver/entries/ModuleDriver.h"
 #include "host/HostLibrary.h"
+#include "host/LittleEndian.h"
 #include "platform/GlobalMemory.h"
 #include "tests/driver/DriverTestSupport.h"
 
@@ -19,14 +21,10 @@ using testing::RecordingRegistrar;
 using testing::TemporaryHome;
 
 uint32_t Read32(const unsigned char* block, size_t offset) {
-  uint32_t value;
-  std::memcpy(&value, block + offset, 4);
-  return value;
+  return LoadLE<uint32_t>(block + offset);
 }
 uint16_t Read16(const unsigned char* block, size_t offset) {
-  uint16_t value;
-  std::memcpy(&value, block + offset, 2);
-  return value;
+  return LoadLE<uint16_t>(block + offset);
 }
 
 /// A driver made by the real module, destroyed through it again.
@@ -213,7 +211,7 @@ TEST_F(ModuleDriver, AddPaperAppendsToThePaperFile) {
 
 /// The driver object itself, for the fields the host cannot see.
 struct OwnedDriver {
-  OwnedDriver() : driver(new PlotDriver) {}
+  OwnedDriver() : driver(new tarvo::ModuleDriver) {}
   ~OwnedDriver() { driver->Destroy(1); }
   PlotDriver* driver;
 };

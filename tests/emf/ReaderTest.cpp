@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 
+#include "host/LittleEndian.h"
 #include "tests/emf/RecordingCalls.h"
 #include "tests/emf/SynthEmf.h"
 #include "tools/emf/EmfFile.h"
@@ -46,12 +47,10 @@ uint32_t OffsetOf(const std::vector<char>& bytes, uint32_t type) {
 }
 
 void Put32(std::vector<char>& bytes, uint64_t at, uint32_t value) {
-  std::memcpy(bytes.data() + at, &value, 4);
+  StoreLE<uint32_t>(bytes.data() + at, value);
 }
 uint32_t Get32(const std::vector<char>& bytes, uint64_t at) {
-  uint32_t value;
-  std::memcpy(&value, bytes.data() + at, 4);
-  return value;
+  return LoadLE<uint32_t>(bytes.data() + at);
 }
 
 struct HostileCase {

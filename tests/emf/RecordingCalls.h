@@ -2,12 +2,12 @@
 // A PlotCalls that records what the replay asks of the driver, with the page
 // of the driver's default settings (A4 portrait, 2540 dpi).
 #include <cstdint>
-#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "tools/hostkit/PlotCalls.h"
+#include "host/LittleEndian.h"
+#include "host/PlotCalls.h"
 
 namespace tarvo::emf::test {
 
@@ -21,14 +21,14 @@ struct RecordedCall {
   int32_t fontHeight = 0, fontWidth = 0, fontOrientation = 0;
 };
 
-class RecordingCalls : public hostkit::PlotCalls {
+class RecordingCalls : public PlotCalls {
  public:
   std::vector<RecordedCall> calls;
   std::map<int32_t, int32_t> caps{{8, 19840},   {10, 26140}, {88, 2540}, {110, 21000},
                                   {111, 29700}, {112, 580},  {113, 1780}};
   bool startResult = true;
 
-  int32_t ApplySettings(const hostkit::SettingsChange&, std::string&) override { return 1; }
+  int32_t ApplySettings(const SettingsChange&, std::string&) override { return 1; }
   int32_t ParentWindow(WindowHandle) override { return 1; }
   int32_t DeviceCaps(int32_t index) override {
     auto it = caps.find(index);
@@ -43,27 +43,27 @@ class RecordingCalls : public hostkit::PlotCalls {
   int32_t SelectionBracket(int32_t open) override {
     return Add("SelectionBracket").value = open, 1;
   }
-  int32_t SelectPen(const hostkit::PenDescription& pen) override {
+  int32_t SelectPen(const PenDescription& pen) override {
     RecordedCall& call = Add("SelectPen");
-    std::memcpy(&call.width, pen.bytes + kPenWidthOffset, 4);
-    std::memcpy(&call.colour, pen.bytes + kPenColourOffset, 4);
+    call.width = LoadLE<decltype(call.width)>(pen.bytes + kPenWidthOffset);
+    call.colour = LoadLE<decltype(call.colour)>(pen.bytes + kPenColourOffset);
     return 1;
   }
-  int32_t SelectBrush(const hostkit::BrushDescription&) override { return Add("SelectBrush"), 1; }
+  int32_t SelectBrush(const BrushDescription&) override { return Add("SelectBrush"), 1; }
   int32_t Polyline(const DevicePoint* p, int32_t n) override { return AddPoints("Polyline", p, n); }
   int32_t Polygon(const DevicePoint* p, int32_t n) override { return AddPoints("Polygon", p, n); }
   int32_t Curve(const DevicePoint* p, int32_t n) override { return AddPoints("Curve", p, n); }
   int32_t BeginPath() override { return Add("BeginPath"), 1; }
   int32_t EndPath() override { return Add("EndPath"), 1; }
   int32_t FillPath() override { return Add("FillPath"), 1; }
-  int32_t Text(const hostkit::FontDescription& font, int32_t x, int32_t y,
+  int32_t Text(const FontDescription& font, int32_t x, int32_t y,
                const std::u16string& text) override {
     RecordedCall& call = Add("Text");
     call.points = {{x, y}};
     call.text = text;
-    std::memcpy(&call.fontHeight, font.bytes + kLogFontHeightOffset, 4);
-    std::memcpy(&call.fontWidth, font.bytes + kLogFontWidthOffset, 4);
-    std::memcpy(&call.fontOrientation, font.bytes + kLogFontOrientationOffset, 4);
+    call.fontHeight = LoadLE<int32_t>(font.bytes + kLogFontHeightOffset);
+    call.fontWidth = LoadLE<int32_t>(font.bytes + kLogFontWidthOffset);
+    call.fontOrientation = LoadLE<int32_t>(font.bytes + kLogFontOrientationOffset);
     return 1;
   }
 

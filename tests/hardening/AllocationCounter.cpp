@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <new>
 
-#include "hostlib/HeapFaults.h"
-#include "platform/FaultInjection.h"
+#include "hostlib/FaultSeams.h"
+#include "platform/FaultSeams.h"
 
 namespace tarvo::hardening {
 namespace {
@@ -24,8 +24,7 @@ bool CountOne() {
   return true;
 }
 
-bool PlatformHook(size_t) { return CountOne(); }
-int HeapHook(size_t) { return CountOne() ? 1 : 0; }
+bool SeamHook(size_t) { return CountOne(); }
 
 void* Allocate(size_t bytes) {
   if (CountOne()) return nullptr;
@@ -43,8 +42,8 @@ void Release(void* block) {
 }  // namespace
 
 void AllocationCounter::Arm(int64_t k) {
-  platform::SetAllocationFaultHook(&PlatformHook);
-  TarvoSetHeapFaultHook(&HeapHook);
+  platform::AllocationFaults().Arm(&SeamHook);
+  hostlib::HeapFaults().Arm(&SeamHook);
   counted = 0;
   refused = false;
   failAt = k;

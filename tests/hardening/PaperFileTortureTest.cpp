@@ -15,28 +15,16 @@
 #include <vector>
 
 #include "host/HostLibrary.h"
-#include "hostlib/WriteFaults.h"
+#include "hostlib/FaultSeams.h"
 #include "platform/GlobalMemory.h"
 #include "tests/hardening/HostPlot.h"
+#include "tests/support/Papers.h"
 
 namespace tarvo::hardening {
 namespace {
 
-PaperSize Paper(int32_t code, const std::string& name, int32_t width, int32_t height,
-                int32_t margin) {
-  PaperSize paper{};
-  paper.code = code;
-  std::memcpy(paper.name, name.data(), std::min(name.size(), sizeof paper.name - 1));
-  paper.width = width;
-  paper.height = height;
-  paper.top = paper.bottom = paper.left = paper.right = margin;
-  return paper;
-}
-
-bool Same(const std::vector<PaperSize>& a, const std::vector<PaperSize>& b) {
-  return a.size() == b.size() &&
-         (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(PaperSize)) == 0);
-}
+using testing::Paper;
+using testing::SameRecords;
 
 class PaperTorture : public ::testing::Test {
  protected:
@@ -89,23 +77,25 @@ TEST_F(PaperTorture, FileCutAtEveryByteGivesAPrefixOfTheList) {
 TEST_F(PaperTorture, ThousandsOfPapersAddAndRefreshThroughTheDriver) {
   std::vector<PaperSize> papers;
   for (int i = 0; i < 5000; ++i) {
-    papers.push_back(Paper(1000 + i, "Paper " + std::to_string(i), 1000 + i, 2000 + i, i % 50));
+    const int32_t margin = i % 50;
+    papers.push_back(Paper(1000 + i, "Paper " + std::to_string(i), 1000 + i, 2000 + i, margin,
+                           margin, margin, margin));
   }
   ASSERT_NE(HT_WritePaperFile(HostPath().c_str(), papers.data(), static_cast<int>(papers.size())),
             0);
   HostPlot plot;
   ASSERT_TRUE(plot.Created());
   PlotDriverInterface& driver = *plot.Driver();
-  EXPECT_TRUE(Same(List(driver), papers));
+  EXPECT_TRUE(SameRecords(List(driver), papers));
 
   const int32_t code = 30000;
   ASSERT_EQ(driver.AddPaper("Last", 4000.9, 5000.2, 11, 12, 13, 14, &code), 1);
-  papers.push_back(Paper(code, "Last", 4000, 5000, 0));
+  papers.push_back(Paper(code, "Last", 4000, 5000));
   papers.back().left = 11;
   papers.back().right = 12;
   papers.back().top = 13;
   papers.back().bottom = 14;
-  EXPECT_TRUE(Same(List(driver), papers));
+  EXPECT_TRUE(SameRecords(List(driver), papers));
 
   // The refresh finds the last paper of the list before a query.
   ASSERT_TRUE(plot.Install());
@@ -129,22 +119,23 @@ TEST_F(PaperTorture, ThousandsOfPapersAddAndRefreshThroughTheDriver) {
 }
 
 // A stage at which the child stops for good, so that the parent can kill it there.
-int stallAt = 0;
+hostlib::PaperWriteStage stallAt = hostlib::PaperWriteStage::kHalfway;
 int readyPipe = -1;
-int Stall(int stage, const char*) {
+bool Stall(hostlib::PaperWriteStage stage, const char*) {
   if (stage == stallAt) {
     char ready = 1;
     (void)!write(readyPipe, &ready, 1);
     pause();
   }
-  return 1;
+  return false;
 }
 
 TEST_F(PaperTorture, WriterKilledInsideAddPaperLeavesTheOldList) {
   HostPlot plot;
   ASSERT_TRUE(plot.Created());
   const std::vector<PaperSize> before = List(*plot.Driver());
-  for (int stage : {kTarvoPaperWriteHalfway, kTarvoPaperWriteBeforeRename}) {
+  for (hostlib::PaperWriteStage stage :
+       {hostlib::PaperWriteStage::kHalfway, hostlib::PaperWriteStage::kBeforeRename}) {
     int ends[2];
     ASSERT_EQ(pipe(ends), 0);
     pid_t child = fork();
@@ -153,18 +144,18 @@ TEST_F(PaperTorture, WriterKilledInsideAddPaperLeavesTheOldList) {
       close(ends[0]);
       readyPipe = ends[1];
       stallAt = stage;
-      TarvoSetPaperWriteHook(&Stall);
+      hostlib::PaperWriteFaults().Arm(&Stall);
       const int32_t code = 77;
       plot.Driver()->AddPaper("Never", 1, 2, 3, 4, 5, 6, &code);
       _exit(0);  // not reached while the hook stalls
     }
     close(ends[1]);
     char ready = 0;
-    ASSERT_EQ(read(ends[0], &ready, 1), 1) << "the child reached stage " << stage;
+    ASSERT_EQ(read(ends[0], &ready, 1), 1) << "the child reached stage " << static_cast<int>(stage);
     close(ends[0]);
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
-    EXPECT_TRUE(Same(List(*plot.Driver()), before)) << "stage " << stage;
+    EXPECT_TRUE(SameRecords(List(*plot.Driver()), before)) << "stage " << static_cast<int>(stage);
   }
   // The left-over temporary files do not stop the next write.
   const int32_t code = 78;

@@ -9,7 +9,8 @@
 #include <iterator>
 #include <string>
 
-#include "tests/hostkit/TempFolder.h"
+#include "host/LittleEndian.h"
+#include "tests/support/HostFolder.h"
 #include "tools/hostkit/DriverModule.h"
 #include "tools/hostkit/DriverSession.h"
 #include "tools/hostkit/InputFormats.h"
@@ -29,12 +30,11 @@ std::string BinPath(const std::string& name) {
 class ModuleTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("TARVO_HOME", home_.path().string().c_str(), 1);
     std::string error;
     module_ = DriverModule::Load(BinPath(kDriverModuleName), error);
     ASSERT_TRUE(module_) << error;
   }
-  testing::TempFolder home_;
+  testing::TemporaryHome home_;
   std::unique_ptr<DriverModule> module_;
 };
 
@@ -66,15 +66,9 @@ TEST_F(ModuleTest, SessionsAreSeparateDriversWithTheDefaultBlock) {
   EXPECT_EQ(first->DeviceName(), "VEMU Tarvo 1.0");
   SettingsBytes defaults = first->DefaultSettings();
   ASSERT_EQ(defaults.size(), 1180u);
-  uint16_t extra;
-  int16_t paper;
-  int32_t resolution;
-  std::memcpy(&extra, defaults.data() + 38, 2);
-  std::memcpy(&paper, defaults.data() + 46, 2);
-  std::memcpy(&resolution, defaults.data() + 396, 4);
-  EXPECT_EQ(extra, 1024);
-  EXPECT_EQ(paper, 9);
-  EXPECT_EQ(resolution, 2540);
+  EXPECT_EQ(LoadLE<uint16_t>(defaults.data() + 38), 1024);  // driver extra
+  EXPECT_EQ(LoadLE<int16_t>(defaults.data() + 46), 9);       // paper
+  EXPECT_EQ(LoadLE<int32_t>(defaults.data() + 396), 2540);   // resolution
 }
 
 TEST_F(ModuleTest, SettingsGoInAndComeBackThroughHandles) {
@@ -82,8 +76,7 @@ TEST_F(ModuleTest, SettingsGoInAndComeBackThroughHandles) {
   auto session = DriverSession::Create(*module_, error);
   ASSERT_TRUE(session) << error;
   SettingsBytes block = session->DefaultSettings();
-  int32_t resolution = 25400;
-  std::memcpy(block.data() + 396, &resolution, 4);
+  StoreLE<int32_t>(block.data() + 396, 25400);  // resolution
   ASSERT_TRUE(session->LoadSettings(block));
   EXPECT_EQ(session->ReadSettings(), block);
   // A block of another driver-extra size is refused and changes nothing.
@@ -139,8 +132,8 @@ TEST_F(ModuleTest, PlotSessionKnowsWhereEachDocumentWent) {
   auto session = DriverSession::Create(*module_, error);
   ASSERT_TRUE(session) << error;
   std::string first = home_ / "first.jww", chosen = home_ / "asked/Drawing1.jww";
-  std::filesystem::create_directories(home_.path() / "asked");
-  TerminalUi ui((home_.path() / "asked").string(), false);
+  std::filesystem::create_directories(home_ / "asked");
+  TerminalUi ui(home_ / "asked", false);
   ScopedUiSink installed(ui);
   {
     PlotSession plot(*session, first);
@@ -150,7 +143,7 @@ TEST_F(ModuleTest, PlotSessionKnowsWhereEachDocumentWent) {
     // A second document in the same installation: the host starts afresh.
     EXPECT_EQ(plot.StartDocument("", "FILE:"), 1);
     EXPECT_EQ(plot.EndDocument(), 1);
-    EXPECT_EQ(plot.StartDocument("doc", (home_.path() / "no/such/x.jww").string()), 0);
+    EXPECT_EQ(plot.StartDocument("doc", home_ / "no/such/x.jww"), 0);
     ASSERT_EQ(plot.documents().size(), 3u);
     EXPECT_EQ(plot.documents()[0].path, first);
     EXPECT_TRUE(plot.documents()[0].started && plot.documents()[0].ended);
@@ -168,7 +161,7 @@ TEST_F(ModuleTest, ADocumentLeftOpenIsAbandonedAndTheOldDrawingStays) {
   std::string error;
   auto session = DriverSession::Create(*module_, error);
   ASSERT_TRUE(session) << error;
-  const std::filesystem::path folder = home_.path() / "drawings";
+  const std::filesystem::path folder = home_ / "drawings";
   std::filesystem::create_directories(folder);
   const std::filesystem::path target = folder / "plan.jww";
   std::ofstream(target, std::ios::binary) << "the old drawing";
@@ -219,14 +212,14 @@ TEST_F(ModuleTest, CancelledSaveDialogMeansNoDocument) {
 }
 
 TEST(InputFormatsTest, ChosenByExtensionWithoutRegardToCase) {
-  static const InputFormatRegistration kFirst({"first", {".aaa", ".bbb"}, nullptr, false});
-  static const InputFormatRegistration kSecond({"second", {".ccc"}, nullptr, false});
-  ASSERT_NE(FindInputFormat("x/y.BBB"), nullptr);
-  EXPECT_STREQ(FindInputFormat("x/y.BBB")->name, "first");
-  EXPECT_STREQ(FindInputFormat("z.ccc")->name, "second");
-  EXPECT_EQ(FindInputFormat("z.ddd"), nullptr);
-  EXPECT_EQ(FindInputFormat("aaa"), nullptr);
-  EXPECT_THAT(KnownExtensions(), HasSubstr(".aaa, .bbb and .ccc"));
+  const std::vector<InputFormat> formats = {{"first", {".aaa", ".bbb"}, nullptr, false},
+                                            {"second", {".ccc"}, nullptr, false}};
+  ASSERT_NE(FindInputFormat(formats, "x/y.BBB"), nullptr);
+  EXPECT_STREQ(FindInputFormat(formats, "x/y.BBB")->name, "first");
+  EXPECT_STREQ(FindInputFormat(formats, "z.ccc")->name, "second");
+  EXPECT_EQ(FindInputFormat(formats, "z.ddd"), nullptr);
+  EXPECT_EQ(FindInputFormat(formats, "aaa"), nullptr);
+  EXPECT_EQ(KnownExtensions(formats), ".aaa, .bbb and .ccc");
 }
 
 }  // namespace

@@ -50,10 +50,9 @@ TEST(PageFrameTest, CallsMapPointsAndTextOriginsOnly) {
   page.Text(FontDescription::Make(10, 0, 900, 900, "A"), 100, 200, u"x");
   page.SelectPen(PenDescription::Make(Rgb(1, 2, 3), 4));
   page.EndDocument();
-  EXPECT_THAT(log.log, ElementsAre("caps 110", "caps 111", "polyline 21000,29700 20900,29500",
-                                   "polygon 21000,29700 20900,29500", "curve 21000,29700",
-                                   "text 20900,29500 h=10 w=0 o=900 face=[A] units=1 00000078",
-                                   "pen colour=00030201 width=4", "end"));
+  EXPECT_THAT(log.log, ElementsAre("caps 110", "caps 111", "polyline 21000 29700 20900 29500",
+                                   "polygon 21000 29700 20900 29500", "curve 21000 29700",
+                                   R"(text 20900 29500 10 0 900 "A" "x")", "pen 010203 4", "end"));
   EXPECT_EQ(points[1].x, 100) << "the caller's points are left alone";
 }
 

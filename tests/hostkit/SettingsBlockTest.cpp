@@ -2,40 +2,30 @@
 
 #include <cstring>
 
+#include "host/LittleEndian.h"
+#include "tests/support/Papers.h"
 #include "tools/hostkit/SettingsBlock.h"
 
 namespace tarvo::hostkit {
 namespace {
 
 int32_t Int(const SettingsBytes& block, size_t offset) {
-  int32_t value;
-  std::memcpy(&value, block.data() + offset, 4);
-  return value;
+  return LoadLE<int32_t>(block.data() + offset);
 }
 
 int16_t Short(const SettingsBytes& block, size_t offset) {
-  int16_t value;
-  std::memcpy(&value, block.data() + offset, 2);
-  return value;
+  return LoadLE<int16_t>(block.data() + offset);
 }
 
 void PutInt(SettingsBytes& block, size_t offset, int32_t value) {
-  std::memcpy(block.data() + offset, &value, 4);
+  StoreLE<int32_t>(block.data() + offset, value);
 }
 
 void PutShort(SettingsBytes& block, size_t offset, int16_t value) {
-  std::memcpy(block.data() + offset, &value, 2);
+  StoreLE<int16_t>(block.data() + offset, value);
 }
 
-PaperSize Paper(int32_t code, const char* name, int32_t width, int32_t height, int32_t top,
-                int32_t bottom, int32_t left, int32_t right) {
-  PaperSize paper = {};
-  paper.code = code;
-  std::strncpy(paper.name, name, sizeof paper.name - 1);
-  paper.width = width, paper.height = height;
-  paper.top = top, paper.bottom = bottom, paper.left = left, paper.right = right;
-  return paper;
-}
+using testing::Paper;
 
 const std::vector<PaperSize> kPapers = {
     Paper(9, "A4", 2100, 2970, 178, 178, 58, 58),

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "host/HostLibrary.h"
-#include "hostlib/WriteFaults.h"
+#include "hostlib/FaultSeams.h"
 #include "tests/hostlib/HostHome.h"
 
 namespace tarvo::hostlib::testing {
@@ -28,15 +28,15 @@ std::vector<PaperSize> NewList() {
 }
 
 // The stage at which the hooks below act.
-int failAt = 0;
+PaperWriteStage failAt = PaperWriteStage::kHalfway;
 
-class AtomicWrite : public HostHomeTest, public ::testing::WithParamInterface<int> {
+class AtomicWrite : public HostHomeTest, public ::testing::WithParamInterface<PaperWriteStage> {
  protected:
   void SetUp() override {
     std::vector<PaperSize> old = OldList();
     ASSERT_NE(HT_WritePaperFile(HostPaperPath().c_str(), old.data(), 3), 0);
   }
-  void TearDown() override { TarvoSetPaperWriteHook(nullptr); }
+  void TearDown() override { PaperWriteFaults().Reset(); }
 
   void ExpectOldListOnly() {
     EXPECT_TRUE(SameRecords(ReadList(), OldList()));
@@ -49,19 +49,19 @@ class AtomicWrite : public HostHomeTest, public ::testing::WithParamInterface<in
                              static_cast<int>(papers.size()));
   }
 
-  static int FailingHook(int stage, const char* temporaryPath) {
+  static bool FailingHook(PaperWriteStage stage, const char* temporaryPath) {
     EXPECT_TRUE(std::filesystem::is_regular_file(temporaryPath));
-    return stage == failAt ? 0 : 1;
+    return stage == failAt;
   }
 };
 
 TEST_P(AtomicWrite, FailureBeforeTheRenameKeepsTheOldList) {
   failAt = GetParam();
-  TarvoSetPaperWriteHook(&FailingHook);
-  EXPECT_EQ(Write(NewList()), 0);
-  ExpectOldListOnly();
-
-  TarvoSetPaperWriteHook(nullptr);
+  {
+    ScopedFault failing(PaperWriteFaults(), &FailingHook);
+    EXPECT_EQ(Write(NewList()), 0);
+    ExpectOldListOnly();
+  }
   EXPECT_NE(Write(NewList()), 0);
   EXPECT_TRUE(SameRecords(ReadList(), NewList()));
 }
@@ -69,13 +69,13 @@ TEST_P(AtomicWrite, FailureBeforeTheRenameKeepsTheOldList) {
 #if !defined(_WIN32)  // killed writers need fork
 // The child stops at the stage and is killed there, as a crash would.
 int childSignal = -1;
-int StallingHook(int stage, const char*) {
+bool StallingHook(PaperWriteStage stage, const char*) {
   if (stage == failAt) {
     char ready = 1;
     (void)!write(childSignal, &ready, 1);
     pause();
   }
-  return 1;
+  return false;
 }
 
 TEST_P(AtomicWrite, KilledWriterLeavesTheOldList) {
@@ -87,7 +87,7 @@ TEST_P(AtomicWrite, KilledWriterLeavesTheOldList) {
   if (child == 0) {
     close(pipeEnds[0]);
     childSignal = pipeEnds[1];
-    TarvoSetPaperWriteHook(&StallingHook);
+    PaperWriteFaults().Arm(&StallingHook);
     Write(NewList());
     _exit(0);  // not reached unless the hook failed to stall
   }
@@ -109,10 +109,10 @@ TEST_P(AtomicWrite, KilledWriterLeavesTheOldList) {
 #endif
 
 INSTANTIATE_TEST_SUITE_P(Stages, AtomicWrite,
-                         ::testing::Values(kTarvoPaperWriteHalfway, kTarvoPaperWriteBeforeRename),
+                         ::testing::Values(PaperWriteStage::kHalfway, PaperWriteStage::kBeforeRename),
                          [](const auto& info) {
                            return std::string(
-                               info.param == kTarvoPaperWriteHalfway ? "Halfway" : "BeforeRename");
+                               info.param == PaperWriteStage::kHalfway ? "Halfway" : "BeforeRename");
                          });
 
 #if !defined(_WIN32)

@@ -1,57 +1,28 @@
 #pragma once
-// Helpers for byte-level tests: write through the real file object into a
-// temporary file and read the bytes back; build expected byte strings by hand.
+// Helpers for byte-level tests: write into a byte vector and compare it;
+// build expected byte strings by hand.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "framework/File.h"
+#include "host/LittleEndian.h"
+#include "jww/ByteSink.h"
 
 namespace tarvo::jww::testing {
 
 using Bytes = std::vector<uint8_t>;
 
-inline std::filesystem::path TempPath(const std::string& name) {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  // Outside a test (suite set-up) there is no test name; the process id keeps runs apart.
-  std::string unique =
-      info == nullptr ? "suite" : std::string(info->test_suite_name()) + "_" + info->name();
-  unique = "tarvo_" + std::to_string(::getpid()) + "_" + unique + "_" + name;
-  for (char& c : unique)
-    if (c == '/') c = '_';
-  return std::filesystem::temp_directory_path() / unique;
-}
-
-inline Bytes ReadFileBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-/// Runs write on a freshly opened file and returns what reached the disk.
-inline Bytes WrittenBytes(const std::function<void(framework::File&)>& write) {
-  const auto path = TempPath("out.jww");
-  framework::File file;
-  EXPECT_TRUE(file.Open(path.string()));
-  try {
-    write(file);
-  } catch (...) {
-    file.Close();
-    std::filesystem::remove(path);
-    throw;
-  }
-  EXPECT_TRUE(file.Close());
-  Bytes bytes = ReadFileBytes(path);
-  std::filesystem::remove(path);
+/// Runs write on an empty byte vector and returns what it wrote.
+inline Bytes WrittenBytes(const std::function<void(VectorSink&)>& write) {
+  Bytes bytes;
+  VectorSink sink(bytes);
+  write(sink);
   return bytes;
 }
 
@@ -67,8 +38,7 @@ class ByteReader {
                     << bytes_.size();
       return value;
     }
-    std::memcpy(&value, bytes_.data() + offset, sizeof(T));
-    return value;
+    return LoadLE<T>(bytes_.data() + offset);
   }
   uint8_t U8(size_t offset) const { return At<uint8_t>(offset); }
   uint16_t U16(size_t offset) const { return At<uint16_t>(offset); }

@@ -31,7 +31,7 @@ TEST(CountedString, PrefixFormsByLength) {
     std::string text(c.length, 'q');
     if (c.length > 0) text.back() = 'z';
     const Bytes bytes =
-        testing::WrittenBytes([&](framework::File& file) { PutCountedString(file, text); });
+        testing::WrittenBytes([&](VectorSink& file) { PutCountedString(file, text); });
     ASSERT_EQ(bytes.size(), c.prefix.size() + c.length);
     EXPECT_EQ(testing::Slice(bytes, 0, c.prefix.size()), c.prefix);
     EXPECT_EQ(std::string(bytes.begin() + c.prefix.size(), bytes.end()), text);
@@ -45,7 +45,7 @@ TEST(CountedString, PrefixFormsByLength) {
 
 TEST(CountedString, AbcIsItsLengthThenItsBytes) {
   const Bytes bytes =
-      testing::WrittenBytes([](framework::File& file) { PutCountedString(file, "abc"); });
+      testing::WrittenBytes([](VectorSink& file) { PutCountedString(file, "abc"); });
   EXPECT_EQ(bytes, (Bytes{0x03, 0x61, 0x62, 0x63}));
 }
 

@@ -17,7 +17,7 @@ namespace {
 using testing::Bytes;
 
 const Bytes& ValidFile() {
-  static const Bytes bytes = testing::WrittenBytes([](framework::File& f) {
+  static const Bytes bytes = testing::WrittenBytes([](VectorSink& f) {
     JwwDocument document = testing::EveryKindDocument();
     // Keep it small: drop the 70000-byte text so every cut can be tried.
     document.entities.texts.back().text = "short";

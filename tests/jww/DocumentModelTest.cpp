@@ -1,6 +1,9 @@
 // The document model: record defaults and value construction, copies that own
-// their strings, and the append step's drawing order.
+// their strings, the append step's drawing order and the kind table.
 #include <gtest/gtest.h>
+
+#include <string_view>
+#include <type_traits>
 
 #include "jww/Document.h"
 
@@ -80,6 +83,48 @@ TEST(Document, EmptyAndAppendOrderCountsPerKind) {
             (std::vector<DrawOrderEntry>{{1, 0}, {4, 0}, {1, 1}, {5, 0}, {3, 0}}));
   EXPECT_EQ(document.entities.lines.size(), 2u);
   EXPECT_EQ(document.entities.texts.size(), 1u);
+}
+
+TEST(KindTable, EachKindHasItsListAndClassName) {
+  struct Case {
+    int32_t kind;
+    std::string_view className;
+    const void* list;  // in the set below
+  };
+  EntitySet set;
+  const Case cases[] = {
+      {1, "CDataSen", &set.lines},      {2, "CDataEnko", &set.arcs},
+      {3, "CDataTen", &set.points},     {4, "CDataMoji", &set.texts},
+      {5, "CDataSolid", &set.solids},   {6, "CDataSunpou", &set.dimensions},
+      {7, "CDataBlock", &set.blockInserts},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.className);
+    const void* visited = nullptr;
+    EXPECT_TRUE(set.VisitList(c.kind, [&](const auto& list) { visited = &list; }));
+    EXPECT_EQ(visited, c.list);
+    std::string_view name;
+    EXPECT_TRUE(VisitKind(c.kind, [&]<class Record>(std::type_identity<Record>) {
+      name = EntityClass<Record>::kName;
+      // The append step files a record where its kind's list is.
+      EntitySet appended;
+      appended.Append(Record());
+      EXPECT_EQ((appended.*EntityClass<Record>::kList).size(), 1u);
+      EXPECT_EQ(appended.drawOrder, (std::vector<DrawOrderEntry>{{c.kind, 0}}));
+    }));
+    EXPECT_EQ(name, c.className);
+    EXPECT_EQ(KindOfClass(c.className), c.kind);
+  }
+}
+
+TEST(KindTable, OtherCodesAndNamesHaveNoKind) {
+  const EntitySet set;
+  for (int32_t kind : {0, 8, -1, 100}) {
+    EXPECT_FALSE(set.VisitList(kind, [](const auto&) { ADD_FAILURE(); })) << kind;
+  }
+  for (std::string_view name : {"CDataList", "CDataSe", "CDataSenX", "cdatasen", ""}) {
+    EXPECT_EQ(KindOfClass(name), 0) << name;
+  }
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ using testing::WrittenBytes;
 constexpr size_t kHeaderBytes = 14368;
 
 Bytes SectionOf(const JwwDocument& document) {
-  return WrittenBytes([&](framework::File& file) { WriteEntitySection(file, document); });
+  return WrittenBytes([&](VectorSink& file) { WriteEntitySection(file, document); });
 }
 
 ByteBuilder& NewClass(ByteBuilder& b, std::string_view name) {
@@ -30,7 +30,7 @@ constexpr std::string_view kDefaultAttributes = "00 00 00 00 01 02 00 00 00 00 0
 
 TEST(EntitySection, EmptyDocumentIsFourZeroBytesBehindTheHeader) {
   JwwDocument document;
-  Bytes file = WrittenBytes([&](framework::File& f) { WriteDocument(f, document); });
+  Bytes file = WrittenBytes([&](VectorSink& f) { WriteDocument(f, document); });
   ASSERT_EQ(file.size(), 14372u);
   EXPECT_EQ(Slice(file, kHeaderBytes, 4), (Bytes{0, 0, 0, 0}));
 }

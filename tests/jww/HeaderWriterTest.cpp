@@ -19,7 +19,7 @@ using testing::WrittenBytes;
 class DefaultHeaderBytes : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    bytes_ = new Bytes(WrittenBytes([](framework::File& file) { WriteHeader(file, JwwHeader()); }));
+    bytes_ = new Bytes(WrittenBytes([](VectorSink& file) { WriteHeader(file, JwwHeader()); }));
   }
   static void TearDownTestSuite() { delete bytes_; }
   ByteReader At() const { return ByteReader(*bytes_); }
@@ -306,18 +306,18 @@ TEST_F(DefaultHeaderBytes, TextTypesAndTextSettings) {
 TEST_F(DefaultHeaderBytes, NonZeroReservedWordIsWrittenTwice) {
   JwwHeader header;
   header.reservedWord = 0xA1B2C3D4;
-  Bytes bytes = WrittenBytes([&](framework::File& file) { WriteHeader(file, header); });
+  Bytes bytes = WrittenBytes([&](VectorSink& file) { WriteHeader(file, header); });
   ByteReader at(bytes);
   EXPECT_EQ(at.U32(2465), 0xA1B2C3D4u);
   EXPECT_EQ(at.U32(3161), 0xA1B2C3D4u);
 }
 
 TEST(HeaderVersion, BelowFourTwentyLeavesOutTheExtendedTables) {
-  const Bytes modern = WrittenBytes([](framework::File& file) { WriteHeader(file, JwwHeader()); });
+  const Bytes modern = WrittenBytes([](VectorSink& file) { WriteHeader(file, JwwHeader()); });
   for (uint32_t version : {419u, 351u}) {
     JwwHeader header;
     header.version = version;
-    const Bytes old = WrittenBytes([&](framework::File& file) { WriteHeader(file, header); });
+    const Bytes old = WrittenBytes([&](VectorSink& file) { WriteHeader(file, header); });
     ASSERT_EQ(old.size(), 14368u - (13988u - 3957u));
     ByteReader at(old);
     EXPECT_EQ(at.U32(8), version);
@@ -327,7 +327,7 @@ TEST(HeaderVersion, BelowFourTwentyLeavesOutTheExtendedTables) {
   }
   JwwHeader at420;
   at420.version = 420;
-  EXPECT_EQ(WrittenBytes([&](framework::File& file) { WriteHeader(file, at420); }).size(), 14368u);
+  EXPECT_EQ(WrittenBytes([&](VectorSink& file) { WriteHeader(file, at420); }).size(), 14368u);
 }
 
 TEST(HeaderDefaults, TwoHeadersAreEqualAndDefaultPenIsStandardTwo) {

@@ -1,6 +1,7 @@
 // Written and decoded again, a document gives back every field.
 #include <gtest/gtest.h>
 
+#include "jww/HeaderFields.h"
 #include "jww/Reader.h"
 #include "jww/Writer.h"
 #include "tests/jww/ByteFixtures.h"
@@ -21,7 +22,7 @@ JwwReadResult Decoded(const Bytes& bytes) {
 
 TEST(RoundTrip, EveryRecordKindAndBlockDefinitions) {
   const JwwDocument document = testing::EveryKindDocument();
-  const Bytes bytes = WrittenBytes([&](framework::File& f) { WriteDocument(f, document); });
+  const Bytes bytes = WrittenBytes([&](VectorSink& f) { WriteDocument(f, document); });
   const JwwReadResult result = Decoded(bytes);
   EXPECT_EQ(result.document.header, document.header);
   EXPECT_EQ(result.document.entities, document.entities);
@@ -38,7 +39,7 @@ TEST(RoundTrip, BlockNumbersAreResolvedThroughTheirSlots) {
   a.numberSlot = 2;
   b.numberSlot = 0;
   document.blockDefinitions = {a, b};
-  const Bytes bytes = WrittenBytes([&](framework::File& f) { WriteDocument(f, document); });
+  const Bytes bytes = WrittenBytes([&](VectorSink& f) { WriteDocument(f, document); });
   const JwwDocument decoded = Decoded(bytes).document;
   EXPECT_EQ(decoded.blockNumbers, (std::vector<uint32_t>{700, 500}));
   ASSERT_EQ(decoded.blockDefinitions.size(), 2u);
@@ -49,7 +50,7 @@ TEST(RoundTrip, BlockNumbersAreResolvedThroughTheirSlots) {
 TEST(RoundTrip, VersionBelowFourTwentyKeepsTheShortLayout) {
   JwwDocument document = testing::EveryKindDocument();
   document.header.version = 351;
-  const Bytes bytes = WrittenBytes([&](framework::File& f) { WriteDocument(f, document); });
+  const Bytes bytes = WrittenBytes([&](VectorSink& f) { WriteDocument(f, document); });
   const JwwReadResult result = Decoded(bytes);
   // The extended tables and a dimension's extension parts are not in such a file.
   JwwDocument expected = document;
@@ -72,6 +73,37 @@ TEST(RoundTrip, VersionBelowFourTwentyKeepsTheShortLayout) {
   EXPECT_EQ(result.document.header, expected.header);
   EXPECT_EQ(result.document.entities, expected.entities);
   EXPECT_EQ(result.document.blockDefinitions, expected.blockDefinitions);
+}
+
+/// Gives every field of the field list a value of its own (numbers counting
+/// up, texts of growing length), so that a field read into another's place
+/// shows. The version stays, so the extended tables are in the list.
+class Numbering {
+ public:
+  template <class T>
+  void Field(T& value, std::string_view what) {
+    if (what != "version") value = static_cast<T>(++next_);
+  }
+  void Text(std::string& text, std::string_view) { text = std::string(++next_ % 300, 'a'); }
+  void Signature(std::string&, std::string_view) {}
+  template <class T>
+  void Repeat(const T&, std::string_view) {}
+  void SharedRadius(size_t, const double&, std::string_view) {}
+
+ private:
+  uint32_t next_ = 0;
+};
+
+TEST(RoundTrip, EveryHeaderFieldComesBackFromItsOwnPlace) {
+  JwwDocument document;
+  Numbering numbering;
+  VisitHeader(numbering, document.header);
+  ASSERT_NE(document.header, JwwHeader());
+  const Bytes bytes = WrittenBytes([&](VectorSink& f) { WriteDocument(f, document); });
+  const JwwReadResult result = Decoded(bytes);
+  EXPECT_EQ(result.document.header, document.header);
+  for (double radius : result.extendedPointRadius)
+    EXPECT_EQ(radius, document.header.printerPointRadius[0]);
 }
 
 }  // namespace

@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/hostkit/PlotCalls.h"
+#include "host/LittleEndian.h"
+#include "host/PlotCalls.h"
 
 namespace tarvo::pdf::test {
 
@@ -74,7 +75,7 @@ struct DrawnPage {
 };
 
 /// Sums up the calls; answers like the driver with its default settings.
-class SummaryCalls : public hostkit::PlotCalls {
+class SummaryCalls : public PlotCalls {
  public:
   std::vector<DrawnPage> pages;
   std::vector<std::string> outputs;  // of each start-document
@@ -83,7 +84,7 @@ class SummaryCalls : public hostkit::PlotCalls {
   bool refuseStart = false;
   size_t calls = 0;
 
-  int32_t ApplySettings(const hostkit::SettingsChange&, std::string&) override { return 1; }
+  int32_t ApplySettings(const SettingsChange&, std::string&) override { return 1; }
   int32_t ParentWindow(WindowHandle) override { return 1; }
   int32_t DeviceCaps(int32_t index) override {
     auto it = caps.find(index);
@@ -98,12 +99,12 @@ class SummaryCalls : public hostkit::PlotCalls {
   int32_t EndDocument() override { return 1; }
   int32_t FillMode(int32_t mode) override { return mode_ = mode, 1; }
   int32_t SelectionBracket(int32_t) override { return 1; }
-  int32_t SelectPen(const hostkit::PenDescription& pen) override {
-    std::memcpy(&width_, pen.bytes + kPenWidthOffset, 4);
-    std::memcpy(&colour_, pen.bytes + kPenColourOffset, 4);
+  int32_t SelectPen(const PenDescription& pen) override {
+    width_ = LoadLE<decltype(width_)>(pen.bytes + kPenWidthOffset);
+    colour_ = LoadLE<decltype(colour_)>(pen.bytes + kPenColourOffset);
     return 1;
   }
-  int32_t SelectBrush(const hostkit::BrushDescription&) override { return 1; }
+  int32_t SelectBrush(const BrushDescription&) override { return 1; }
   int32_t Polyline(const DevicePoint* p, int32_t n) override {
     ++calls;
     Ring ring = Mm(p, n);
@@ -133,7 +134,7 @@ class SummaryCalls : public hostkit::PlotCalls {
     Page().fillArea[colour_] += FilledArea(path_, mode_);
     return 1;
   }
-  int32_t Text(const hostkit::FontDescription& font, int32_t x, int32_t y,
+  int32_t Text(const FontDescription& font, int32_t x, int32_t y,
                const std::u16string& text) override {
     ++calls;
     DrawnText drawn;
@@ -143,9 +144,8 @@ class SummaryCalls : public hostkit::PlotCalls {
     drawn.face = face;
     DevicePoint point{x, y};
     drawn.at = Mm(&point, 1).front();
-    int32_t height = 0, orientation = 0;
-    std::memcpy(&height, font.bytes + kLogFontHeightOffset, 4);
-    std::memcpy(&orientation, font.bytes + kLogFontOrientationOffset, 4);
+    const int32_t height = LoadLE<int32_t>(font.bytes + kLogFontHeightOffset);
+    const int32_t orientation = LoadLE<int32_t>(font.bytes + kLogFontOrientationOffset);
     drawn.heightMm = std::fabs(height) * 25.4 / caps.at(88);
     drawn.angle = orientation / 10.0;
     drawn.colour = colour_;

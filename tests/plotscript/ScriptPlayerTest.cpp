@@ -31,36 +31,38 @@ INSTANTIATE_TEST_SUITE_P(
     Calls, ScriptLineTest,
     ::testing::Values(
         // Colours are written red first; the COLORREF holds red in its low byte.
-        GoodLine{"pen FF0000 250", {"pen colour=000000FF width=250"}},
-        GoodLine{"pen 0000ff 4294967295", {"pen colour=00FF0000 width=4294967295"}},
-        GoodLine{"pen 01FF8000 1", {"pen colour=010080FF width=1"}},
-        GoodLine{"brush 00FF00", {"brush colour=0000FF00"}},
+        GoodLine{"pen FF0000 250", {"pen FF0000 250"}},
+        GoodLine{"pen 0000ff 4294967295", {"pen 0000FF 4294967295"}},
+        GoodLine{"pen 01FF8000 1", {"pen 01FF8000 1"}},
+        GoodLine{"brush 00FF00", {"brush 00FF00"}},
         GoodLine{"polyline 0 0 -5 7 2147483647 -2147483648",
-                 {"polyline 0,0 -5,7 2147483647,-2147483648"}},
+                 {"polyline 0 0 -5 7 2147483647 -2147483648"}},
+        GoodLine{"polyline\t+3  -0", {"polyline 3 0"}},
         GoodLine{"polyline", {"polyline"}},
-        GoodLine{"polygon 1 2 3 4 5 6", {"polygon 1,2 3,4 5,6"}},
-        GoodLine{"curve 1 2", {"curve 1,2"}},
+        GoodLine{"polygon 1 2 3 4 5 6", {"polygon 1 2 3 4 5 6"}},
+        GoodLine{"curve 1 2", {"curve 1 2"}},
         GoodLine{"settings resolution=254", {"settings resolution=254"}},
         GoodLine{"settings orientation=2 paper=8", {"settings paper=8 orientation=2"}},
         GoodLine{"settings paper=9 orientation=1 resolution=25400",
                  {"settings paper=9 orientation=1 resolution=25400"}},
-        GoodLine{"start", {"start [] []"}},
-        GoodLine{R"(start output="FILE:" doc="plan \"A\"")", {R"(start [plan "A"] [FILE:])"}},
-        GoodLine{R"(start doc="C:\\plans\\site.dwg")", {R"(start [C:\plans\site.dwg] [])"}},
-        GoodLine{"start doc=\"\xC3\xA9\\u00e9\"", {"start [\xC3\xA9\xC3\xA9] []"}},
+        GoodLine{"start", {R"(start doc="" output="")"}},
+        GoodLine{R"(start output="FILE:" doc="plan \"A\"")",
+                 {R"(start doc="plan \"A\"" output="FILE:")"}},
+        GoodLine{R"(start doc="C:\\plans\\site.dwg")", {R"(start doc="C:\\plans\\site.dwg" output="")"}},
+        GoodLine{"start doc=\"\xC3\xA9\\u00e9\"", {"start doc=\"\xC3\xA9\xC3\xA9\" output=\"\""}},
         GoodLine{R"(text 10 20 -300 0 900 "Arial" "AB")",
-                 {"text 10,20 h=-300 w=0 o=900 face=[Arial] units=2 00000041 00000042"}},
+                 {R"(text 10 20 -300 0 900 "Arial" "AB")"}},
         GoodLine{"text 0 0 1 2 3 \"\" \"\xC3\xA9\xF0\x9F\x98\x80\"",
-                 {"text 0,0 h=1 w=2 o=3 face=[] units=3 000000E9 0000D83D 0000DE00"}},
+                 {"text 0 0 1 2 3 \"\" \"\xC3\xA9\xF0\x9F\x98\x80\""}},
         GoodLine{R"(text 0 0 1 0 0 "A" "a\u0000b\ud800")",
-                 {"text 0,0 h=1 w=0 o=0 face=[A] units=4 00000061 00000000 00000062 0000D800"}},
-        GoodLine{R"(text 0 0 1 0 0 "A" "")", {"text 0,0 h=1 w=0 o=0 face=[A] units=0"}},
+                 {R"(text 0 0 1 0 0 "A" "a\u0000b\uD800")"}},
+        GoodLine{R"(text 0 0 1 0 0 "A" "")", {R"(text 0 0 1 0 0 "A" "")"}},
         GoodLine{"parent 0x10", {"parent 16"}}, GoodLine{"parent 42", {"parent 42"}},
         GoodLine{"caps 111", {"caps 111"}}, GoodLine{"fillmode 2", {"fillmode 2"}},
         GoodLine{"bracket 1", {"bracket 1"}},
         GoodLine{"beginpath\nendpath\nfillpath\nend", {"beginpath", "endpath", "fillpath", "end"}},
         GoodLine{"  # a comment\n\n\tpen FF0000 1 # red\r\nend\r\n",
-                 {"pen colour=000000FF width=1", "end"}},
+                 {"pen FF0000 1", "end"}},
         GoodLine{"\xEF\xBB\xBF"
                  "end",
                  {"end"}}));
@@ -77,11 +79,9 @@ TEST(ScriptPlayerTest, ByteStringsTakeCodePageBytesAsTheyAre) {
                  "f.plot", calls, error))
       << error;
   ASSERT_EQ(calls.log.size(), 3u);
-  EXPECT_EQ(calls.log[0], "text 0,0 h=1 w=0 o=0 face=[\x82\x6C\x82\x72] units=1 00000078");
+  EXPECT_EQ(calls.log[0], R"(text 0 0 1 0 0 "\x82l\x82r" "x")");
   EXPECT_EQ(calls.log[1], calls.log[0]);
-  EXPECT_EQ(calls.log[2],
-            "start [a\xFF"
-            "b] []");
+  EXPECT_EQ(calls.log[2], R"(start doc="a\xFFb" output="")");
 }
 
 TEST(ScriptPlayerTest, FaceOfThirtyTwoBytesIsPassedWhole) {
@@ -90,7 +90,9 @@ TEST(ScriptPlayerTest, FaceOfThirtyTwoBytesIsPassedWhole) {
   ASSERT_TRUE(PlayScript("text 0 0 1 0 0 \"" + kFace32 + "\" \"x\"", "f.plot", calls, error))
       << error;
   ASSERT_EQ(calls.log.size(), 1u);
-  EXPECT_NE(calls.log[0].find("face=[" + kFace32 + "]"), std::string::npos);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(calls.lastFont.bytes) + kLogFontFaceNameOffset,
+                        kLogFontFaceNameBytes),
+            kFace32);
 }
 
 struct BadLine {
@@ -159,7 +161,7 @@ TEST(ScriptPlayerTest, StopsAtTheBadLineAfterPlayingTheLinesBefore) {
   std::string error;
   EXPECT_FALSE(PlayScript("start\npolyline 0 0 1 1\nbogus\nend\n", "f.plot", calls, error));
   EXPECT_EQ(error, "f.plot:3: unknown call 'bogus'");
-  EXPECT_THAT(calls.log, ElementsAre("start [] []", "polyline 0,0 1,1"));
+  EXPECT_THAT(calls.log, ElementsAre(R"(start doc="" output="")", "polyline 0 0 1 1"));
 }
 
 TEST(ScriptPlayerTest, RefusedSettingsStopWithTheReason) {

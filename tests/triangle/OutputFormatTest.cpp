@@ -8,7 +8,7 @@
 #include <string>
 
 #include "tests/triangle/TriangleTestSupport.h"
-#include "triangle/AllocationSeam.h"
+#include "triangle/FaultSeams.h"
 #include "triangle/Except.h"
 #include "triangle/hgrid/HGrid.h"
 
@@ -233,9 +233,11 @@ TEST(AllocationFailureTest, EveryCheckedAllocationFailsCleanly) {
   const PolygonRings input = RingsOf({{{0, 0}, {4, 0}, {5, 3}, {2, 5}, {-1, 3}, {0, 0}}});
   for (int64_t k = 1;; ++k) {
     PolygonRings r = input;
-    FailAllocationAt(k);
-    const testing::Outcome o = RunCaptured(r);
-    FailAllocationAt(0);
+    testing::Outcome o;
+    {
+      ScopedFault refuse(AllocationFaults(), k);
+      o = RunCaptured(r);
+    }
     if (o.ok) {
       EXPECT_GT(k, 10);
       break;

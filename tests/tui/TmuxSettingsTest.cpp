@@ -15,6 +15,9 @@
 #include <thread>
 #include <vector>
 
+#include "host/LittleEndian.h"
+#include "tests/support/TempFolder.h"
+
 namespace tarvo::testing {
 namespace {
 
@@ -46,10 +49,8 @@ std::vector<unsigned char> ReadFile(const fs::path& path) {
 
 template <typename T>
 T At(const std::vector<unsigned char>& block, size_t offset) {
-  T value{};
-  if (offset + sizeof value <= block.size())
-    std::memcpy(&value, block.data() + offset, sizeof value);
-  return value;
+  if (offset + sizeof(T) > block.size()) return T{};
+  return LoadLE<T>(block.data() + offset);
 }
 
 // One tmux server of our own, running `tarvo settings` in a pane of its own
@@ -58,14 +59,10 @@ class TarvoInTmux : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(Shell("command -v tmux"), 0) << "tmux is needed (scripts/packages.txt)";
-    std::string pattern = (fs::temp_directory_path() / "tarvo-tui-XXXXXX").string();
-    home_ = mkdtemp(pattern.data());
     socket_ = "tarvo-test-" + std::to_string(getpid());
   }
   void TearDown() override {
     Shell(Tmux("kill-server"));
-    std::error_code ignored;
-    fs::remove_all(home_, ignored);
   }
 
   std::string Tmux(const std::string& arguments) const {
@@ -148,7 +145,8 @@ class TarvoInTmux : public ::testing::Test {
     return output;
   }
 
-  fs::path home_;
+  testing::TempFolder folder_{"tarvo-tui"};
+  fs::path home_ = folder_.path();
   std::string socket_;
 };
 

@@ -14,9 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "host/LittleEndian.h"
 #include "host/PaperSize.h"
+#include "tests/support/HostFolder.h"
 #include "tests/windows/support/RawHost.h"
-#include "tests/windows/support/TemporaryHostFolder.h"
 #include "tests/windows/support/WindowRobot.h"
 
 namespace tarvo {
@@ -102,7 +103,7 @@ class DialogWindows : public ::testing::Test {
     std::vector<unsigned char> block(1180);
     std::memcpy(block.data(), GlobalLock(defaults), block.size());
     GlobalUnlock(defaults);
-    std::memcpy(block.data() + 396, &resolution, 4);
+    StoreLE<int32_t>(block.data() + 396, resolution);
     HGLOBAL handle = GlobalAlloc(GMEM_MOVEABLE, block.size());
     std::memcpy(GlobalLock(handle), block.data(), block.size());
     GlobalUnlock(handle);
@@ -111,17 +112,13 @@ class DialogWindows : public ::testing::Test {
   }
 
   static int32_t Int(const std::vector<unsigned char>& block, size_t offset) {
-    int32_t value;
-    std::memcpy(&value, block.data() + offset, 4);
-    return value;
+    return LoadLE<int32_t>(block.data() + offset);
   }
   static int16_t Short(const std::vector<unsigned char>& block, size_t offset) {
-    int16_t value;
-    std::memcpy(&value, block.data() + offset, 2);
-    return value;
+    return LoadLE<int16_t>(block.data() + offset);
   }
 
-  TemporaryHostFolder home_;
+  testing::TemporaryHome home_;
   LoadedDriverModule module_;
   void* driver_ = nullptr;
   HWND host_ = nullptr;

@@ -15,6 +15,7 @@
 
 #include "dialogs/ModuleResources.h"
 #include "host/DriverInterface.h"
+#include "host/LittleEndian.h"
 #include "platform/Resources.h"
 #include "tests/windows/support/ModuleFiles.h"
 
@@ -48,14 +49,12 @@ class TemplateReader {
   explicit TemplateReader(const unsigned char* data) : at_(data) {}
 
   uint16_t Word() {
-    uint16_t value;
-    std::memcpy(&value, at_, 2);
+    const uint16_t value = LoadLE<uint16_t>(at_);
     at_ += 2;
     return value;
   }
   uint32_t Dword() {
-    uint32_t value;
-    std::memcpy(&value, at_, 4);
+    const uint32_t value = LoadLE<uint32_t>(at_);
     at_ += 4;
     return value;
   }
@@ -68,9 +67,7 @@ class TemplateReader {
   }
   /// A name or an ordinal (0xFFFF, then the number); ordinals come back as "#n".
   std::u16string NameOrOrdinal() {
-    uint16_t first;
-    std::memcpy(&first, at_, 2);
-    if (first == 0xFFFF) {
+    if (LoadLE<uint16_t>(at_) == 0xFFFF) {
       at_ += 2;
       std::string number = "#" + std::to_string(Word());
       return std::u16string(number.begin(), number.end());

@@ -7,15 +7,15 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "host/DriverInterface.h"
+#include "host/LittleEndian.h"
 #include "host/PaperSize.h"
 #include "host/PlotContext.h"
+#include "tests/support/HostFolder.h"
 #include "tests/windows/support/RawHost.h"
-#include "tests/windows/support/TemporaryHostFolder.h"
 
 namespace tarvo {
 namespace {
@@ -24,14 +24,13 @@ using windows_testing::CallSlot;
 using windows_testing::LoadedDriverModule;
 using windows_testing::RawRegistrar;
 using windows_testing::RawReleaseRecord;
-using windows_testing::TemporaryHostFolder;
 
 class RawHost : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(module_.Loaded()) << GetLastError(); }
   void* Create() { return module_.Create(); }
 
-  TemporaryHostFolder home_;
+  testing::TemporaryHome home_;
   LoadedDriverModule module_;
   ItDriverFunction entry_ = module_.entry();
   RawRegistrar& registrar_ = module_.registrar();
@@ -40,15 +39,14 @@ class RawHost : public ::testing::Test {
 GlobalHandle SettingsBlock(uint16_t driverExtra) {
   HGLOBAL handle = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 1180);
   auto* bytes = static_cast<unsigned char*>(GlobalLock(handle));
-  std::memcpy(bytes + 38, &driverExtra, 2);
+  StoreLE<uint16_t>(bytes + 38, driverExtra);
   bytes[46] = 8;  // paper size: A3
   GlobalUnlock(handle);
   return handle;
 }
 
 int16_t Short(GlobalHandle handle, size_t offset) {
-  int16_t value;
-  std::memcpy(&value, static_cast<unsigned char*>(GlobalLock(handle)) + offset, 2);
+  const int16_t value = LoadLE<int16_t>(static_cast<unsigned char*>(GlobalLock(handle)) + offset);
   GlobalUnlock(handle);
   return value;
 }

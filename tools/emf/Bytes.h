@@ -2,17 +2,15 @@
 // Little-endian fields of a record, read by offset (never by casting the
 // record to a struct: records need not be aligned inside the file buffer).
 #include <cstdint>
-#include <cstring>
 
+#include "host/LittleEndian.h"
 #include "tools/emf/Affine.h"
 
 namespace tarvo::emf {
 
 template <class Value>
 inline Value ValueAt(const char* record, uint64_t offset) {
-  Value value;
-  std::memcpy(&value, record + offset, sizeof value);
-  return value;
+  return LoadLE<Value>(record + offset);
 }
 inline uint32_t U32At(const char* record, uint64_t offset) {
   return ValueAt<uint32_t>(record, offset);

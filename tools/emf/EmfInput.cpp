@@ -1,11 +1,12 @@
 // Enhanced metafiles as an input of `tarvo plot`.
+#include "tools/emf/EmfInput.h"
+
 #include <filesystem>
 #include <memory>
 #include <optional>
 
 #include "tools/emf/EmfFile.h"
 #include "tools/emf/EmfReplay.h"
-#include "tools/hostkit/InputFormats.h"
 
 namespace tarvo::emf {
 namespace {
@@ -23,7 +24,7 @@ class EmfReader final : public hostkit::InputReader {
     }
   }
 
-  bool Play(hostkit::PlotCalls& calls, const hostkit::PlayEnvironment& environment,
+  bool Play(PlotCalls& calls, const hostkit::PlayEnvironment& environment,
             std::string& error) override {
     ReplayOptions options;
     options.fit = environment.fit;
@@ -42,12 +43,8 @@ class EmfReader final : public hostkit::InputReader {
   std::optional<EmfFile> file_;
 };
 
-const hostkit::InputFormatRegistration kRegistration({
-    "enhanced metafile",
-    {".emf"},
-    [] { return std::unique_ptr<hostkit::InputReader>(new EmfReader); },
-    false,
-});
-
 }  // namespace
+
+std::unique_ptr<hostkit::InputReader> CreateEmfReader() { return std::make_unique<EmfReader>(); }
+
 }  // namespace tarvo::emf

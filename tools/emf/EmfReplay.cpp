@@ -2,6 +2,7 @@
 
 #include <uemf.h>
 
+#include <array>
 #include <cmath>
 
 #include "tools/emf/Bytes.h"
@@ -24,7 +25,7 @@ Affine XformAt(const char* record, uint64_t offset) {
 
 }  // namespace
 
-DevicePage QueryDevicePage(hostkit::PlotCalls& calls) {
+DevicePage QueryDevicePage(PlotCalls& calls) {
   DevicePage page;
   page.resolution = calls.DeviceCaps(88);
   page.physicalWidth = calls.DeviceCaps(110);
@@ -36,7 +37,7 @@ DevicePage QueryDevicePage(hostkit::PlotCalls& calls) {
   return page;
 }
 
-void PlayEmf(const EmfFile& file, hostkit::PlotCalls& calls, const ReplayOptions& options) {
+void PlayEmf(const EmfFile& file, PlotCalls& calls, const ReplayOptions& options) {
   FramePlacement frame(file.Header(), QueryDevicePage(calls), options.fit);
   hostkit::PageFrameCalls upright(calls, hostkit::PageFrame::Query(calls));
   if (!upright.StartDocument(options.documentName, options.outputName))
@@ -46,7 +47,7 @@ void PlayEmf(const EmfFile& file, hostkit::PlotCalls& calls, const ReplayOptions
     throw EmfError(file.Name() + ": the driver could not write the drawing");
 }
 
-EmfReplay::EmfReplay(const EmfFile& file, hostkit::PlotCalls& calls, const FramePlacement& frame)
+EmfReplay::EmfReplay(const EmfFile& file, PlotCalls& calls, const FramePlacement& frame)
     : file_(file),
       out_(calls),
       dc_(file.Header().handleCount,
@@ -79,7 +80,7 @@ void EmfReplay::PlayRecords() {
   for (size_t i = 0; i < records.size(); ++i) {
     try {
       Play(file_.Data(records[i]), records[i].type);
-    } catch (const hostkit::CallFailed& failed) {
+    } catch (const CallFailed& failed) {
       // The driver answered a drawing call with 0: its document has failed.
       throw EmfError(file_.Name() + ": record " + std::to_string(i + 1) + " (" +
                      RecordTypeName(records[i].type) + ") at offset " +
@@ -89,99 +90,153 @@ void EmfReplay::PlayRecords() {
 }
 
 void EmfReplay::Play(const char* record, uint32_t type) {
-  switch (type) {
-    case U_EMR_POLYBEZIER:
-    case U_EMR_POLYGON:
-    case U_EMR_POLYLINE:
-    case U_EMR_POLYBEZIERTO:
-    case U_EMR_POLYLINETO:
-    case U_EMR_POLYBEZIER16:
-    case U_EMR_POLYGON16:
-    case U_EMR_POLYLINE16:
-    case U_EMR_POLYBEZIERTO16:
-    case U_EMR_POLYLINETO16:
-      PolyPoints(record, type);
-      break;
-    case U_EMR_POLYPOLYLINE:
-    case U_EMR_POLYPOLYGON:
-    case U_EMR_POLYPOLYLINE16:
-    case U_EMR_POLYPOLYGON16:
-      PolyPolyPoints(record, type);
-      break;
-    case U_EMR_POLYDRAW:
-    case U_EMR_POLYDRAW16:
-      PolyDraw(record, type);
-      break;
-    case U_EMR_MOVETOEX:
-      dc_.State().position = PointAt(record, 8, false);
-      figureOpen_ = false;
-      break;
-    case U_EMR_LINETO:
-      LineTo(PointAt(record, 8, false));
-      break;
-    case U_EMR_RECTANGLE:
-    case U_EMR_ROUNDRECT:
-    case U_EMR_ELLIPSE:
-    case U_EMR_ARC:
-    case U_EMR_ARCTO:
-    case U_EMR_CHORD:
-    case U_EMR_PIE:
-      Shape(record, type);
-      break;
-    case U_EMR_ANGLEARC:
-      AngleArc(record);
-      break;
-    case U_EMR_BEGINPATH:
-      path_.clear();
-      inPath_ = true;
-      figureOpen_ = false;
-      break;
-    case U_EMR_ENDPATH:
-      inPath_ = false;
-      figureOpen_ = false;
-      break;
-    case U_EMR_ABORTPATH:
-    case U_EMR_SELECTCLIPPATH:  // clipping is not played; the path is used up
-      path_.clear();
-      inPath_ = false;
-      figureOpen_ = false;
-      break;
-    case U_EMR_CLOSEFIGURE:
-      if (inPath_ && figureOpen_ && !path_.empty()) {
-        path_.back().closed = true;
-        figureOpen_ = false;
-        dc_.State().position = figureStart_;
+  if (const Player play = PlayerFor(type)) (this->*play)(record, type);
+}
+
+// What each record type does when played, by kind of record. A type that no
+// table names changes nothing that is drawn here and is passed over.
+EmfReplay::Player EmfReplay::PlayerFor(uint32_t type) {
+  struct Entry {
+    uint32_t type;
+    Player play;
+  };
+  // Geometry, into the open path or drawn at once.
+  static constexpr Entry kDrawing[] = {
+      {U_EMR_POLYBEZIER, &EmfReplay::PolyPoints},
+      {U_EMR_POLYGON, &EmfReplay::PolyPoints},
+      {U_EMR_POLYLINE, &EmfReplay::PolyPoints},
+      {U_EMR_POLYBEZIERTO, &EmfReplay::PolyPoints},
+      {U_EMR_POLYLINETO, &EmfReplay::PolyPoints},
+      {U_EMR_POLYBEZIER16, &EmfReplay::PolyPoints},
+      {U_EMR_POLYGON16, &EmfReplay::PolyPoints},
+      {U_EMR_POLYLINE16, &EmfReplay::PolyPoints},
+      {U_EMR_POLYBEZIERTO16, &EmfReplay::PolyPoints},
+      {U_EMR_POLYLINETO16, &EmfReplay::PolyPoints},
+      {U_EMR_POLYPOLYLINE, &EmfReplay::PolyPolyPoints},
+      {U_EMR_POLYPOLYGON, &EmfReplay::PolyPolyPoints},
+      {U_EMR_POLYPOLYLINE16, &EmfReplay::PolyPolyPoints},
+      {U_EMR_POLYPOLYGON16, &EmfReplay::PolyPolyPoints},
+      {U_EMR_POLYDRAW, &EmfReplay::PolyDraw},
+      {U_EMR_POLYDRAW16, &EmfReplay::PolyDraw},
+      {U_EMR_LINETO, &EmfReplay::PlayLineTo},
+      {U_EMR_RECTANGLE, &EmfReplay::Shape},
+      {U_EMR_ROUNDRECT, &EmfReplay::Shape},
+      {U_EMR_ELLIPSE, &EmfReplay::Shape},
+      {U_EMR_ARC, &EmfReplay::Shape},
+      {U_EMR_ARCTO, &EmfReplay::Shape},
+      {U_EMR_CHORD, &EmfReplay::Shape},
+      {U_EMR_PIE, &EmfReplay::Shape},
+      {U_EMR_ANGLEARC, &EmfReplay::AngleArc},
+      {U_EMR_EXTTEXTOUTA, &EmfReplay::Text},
+      {U_EMR_EXTTEXTOUTW, &EmfReplay::Text},
+  };
+  // The current position and the recorded path.
+  static constexpr Entry kPath[] = {
+      {U_EMR_MOVETOEX, &EmfReplay::PlayMoveTo},
+      {U_EMR_BEGINPATH, &EmfReplay::BeginPath},
+      {U_EMR_ENDPATH, &EmfReplay::EndPath},
+      {U_EMR_ABORTPATH, &EmfReplay::DropPath},
+      {U_EMR_SELECTCLIPPATH, &EmfReplay::DropPath},  // clipping is not played
+      {U_EMR_CLOSEFIGURE, &EmfReplay::CloseFigure},
+      {U_EMR_FILLPATH, &EmfReplay::PaintPath},
+      {U_EMR_STROKEPATH, &EmfReplay::PaintPath},
+      {U_EMR_STROKEANDFILLPATH, &EmfReplay::PaintPath},
+  };
+  // Attributes of the device context that the drawing records use.
+  static constexpr Entry kState[] = {
+      {U_EMR_SETMAPMODE, &EmfReplay::PlayState},
+      {U_EMR_SETWINDOWEXTEX, &EmfReplay::PlayState},
+      {U_EMR_SETWINDOWORGEX, &EmfReplay::PlayState},
+      {U_EMR_SETVIEWPORTEXTEX, &EmfReplay::PlayState},
+      {U_EMR_SETVIEWPORTORGEX, &EmfReplay::PlayState},
+      {U_EMR_SCALEWINDOWEXTEX, &EmfReplay::PlayState},
+      {U_EMR_SCALEVIEWPORTEXTEX, &EmfReplay::PlayState},
+      {U_EMR_SETWORLDTRANSFORM, &EmfReplay::PlayState},
+      {U_EMR_MODIFYWORLDTRANSFORM, &EmfReplay::PlayState},
+      {U_EMR_SAVEDC, &EmfReplay::PlayState},
+      {U_EMR_RESTOREDC, &EmfReplay::PlayState},
+      {U_EMR_SETPOLYFILLMODE, &EmfReplay::PlayState},
+      {U_EMR_SETTEXTALIGN, &EmfReplay::PlayState},
+      {U_EMR_SETTEXTCOLOR, &EmfReplay::PlayState},
+      {U_EMR_SETARCDIRECTION, &EmfReplay::PlayState},
+  };
+  // The object table: pens, brushes, fonts and objects that only hold a slot.
+  static constexpr Entry kObjects[] = {
+      {U_EMR_CREATEPEN, &EmfReplay::PlayObject},
+      {U_EMR_EXTCREATEPEN, &EmfReplay::PlayObject},
+      {U_EMR_CREATEBRUSHINDIRECT, &EmfReplay::PlayObject},
+      {U_EMR_CREATEMONOBRUSH, &EmfReplay::PlayObject},
+      {U_EMR_CREATEDIBPATTERNBRUSHPT, &EmfReplay::PlayObject},
+      {U_EMR_EXTCREATEFONTINDIRECTW, &EmfReplay::PlayObject},
+      {U_EMR_CREATEPALETTE, &EmfReplay::PlayObject},
+      {U_EMR_CREATECOLORSPACE, &EmfReplay::PlayObject},
+      {U_EMR_CREATECOLORSPACEW, &EmfReplay::PlayObject},
+      {U_EMR_SELECTOBJECT, &EmfReplay::PlayObject},
+      {U_EMR_DELETEOBJECT, &EmfReplay::PlayObject},
+  };
+  // Null where no table names the type; a type named twice is a mistake
+  // that would make one of its players dead code.
+  struct ByType {
+    std::array<Player, U_EMR_MAX + 1> players{};
+    bool twice = false;
+  };
+  static constexpr ByType kByType = [] {
+    ByType byType;
+    auto add = [&](const auto& entries) {
+      for (const Entry& e : entries) {
+        if (byType.players[e.type] != nullptr) byType.twice = true;
+        byType.players[e.type] = e.play;
       }
-      break;
-    case U_EMR_FILLPATH:
-    case U_EMR_STROKEPATH:
-    case U_EMR_STROKEANDFILLPATH:
-      if (!inPath_) {
-        DrawFigures(path_, type != U_EMR_STROKEPATH, type != U_EMR_FILLPATH, true);
-        path_.clear();
-      }
-      break;
-    case U_EMR_EXTTEXTOUTA:
-    case U_EMR_EXTTEXTOUTW:
-      Text(record, type);
-      break;
-    case U_EMR_CREATEPEN:
-    case U_EMR_EXTCREATEPEN:
-    case U_EMR_CREATEBRUSHINDIRECT:
-    case U_EMR_CREATEMONOBRUSH:
-    case U_EMR_CREATEDIBPATTERNBRUSHPT:
-    case U_EMR_EXTCREATEFONTINDIRECTW:
-    case U_EMR_CREATEPALETTE:
-    case U_EMR_CREATECOLORSPACE:
-    case U_EMR_CREATECOLORSPACEW:
-    case U_EMR_SELECTOBJECT:
-    case U_EMR_DELETEOBJECT:
-      PlayObject(record, type);
-      break;
-    default:
-      PlayState(record, type);
-      break;
+    };
+    add(kDrawing);
+    add(kPath);
+    add(kState);
+    add(kObjects);
+    return byType;
+  }();
+  static_assert(!kByType.twice, "a record type in two tables");
+  return type < kByType.players.size() ? kByType.players[type] : nullptr;
+}
+
+void EmfReplay::PlayMoveTo(const char* record, uint32_t) {
+  dc_.State().position = PointAt(record, 8, false);
+  figureOpen_ = false;
+}
+
+void EmfReplay::PlayLineTo(const char* record, uint32_t) { LineTo(PointAt(record, 8, false)); }
+
+void EmfReplay::BeginPath(const char*, uint32_t) {
+  path_.clear();
+  inPath_ = true;
+  figureOpen_ = false;
+}
+
+void EmfReplay::EndPath(const char*, uint32_t) {
+  inPath_ = false;
+  figureOpen_ = false;
+}
+
+// The path is used up without drawing.
+void EmfReplay::DropPath(const char*, uint32_t) {
+  path_.clear();
+  inPath_ = false;
+  figureOpen_ = false;
+}
+
+void EmfReplay::CloseFigure(const char*, uint32_t) {
+  if (inPath_ && figureOpen_ && !path_.empty()) {
+    path_.back().closed = true;
+    figureOpen_ = false;
+    dc_.State().position = figureStart_;
   }
+}
+
+// FILLPATH, STROKEPATH and STROKEANDFILLPATH: a closed path is drawn and used
+// up; inside the bracket they change nothing.
+void EmfReplay::PaintPath(const char*, uint32_t type) {
+  if (inPath_) return;
+  DrawFigures(path_, type != U_EMR_STROKEPATH, type != U_EMR_FILLPATH, true);
+  path_.clear();
 }
 
 void EmfReplay::PlayState(const char* record, uint32_t type) {

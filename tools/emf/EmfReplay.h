@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "host/PlotCalls.h"
 #include "tools/emf/DeviceContext.h"
 #include "tools/emf/EmfFile.h"
 #include "tools/emf/FramePlacement.h"
 #include "tools/emf/PlotOutput.h"
-#include "tools/hostkit/PlotCalls.h"
 
 namespace tarvo::emf {
 
@@ -23,16 +23,16 @@ struct ReplayOptions {
 };
 
 /// The driver's page, from its device-capability query.
-DevicePage QueryDevicePage(hostkit::PlotCalls& calls);
+DevicePage QueryDevicePage(PlotCalls& calls);
 
 /// The whole document. Throws EmfError when the driver refuses to start or
 /// to finish it.
-void PlayEmf(const EmfFile& file, hostkit::PlotCalls& calls, const ReplayOptions& options);
+void PlayEmf(const EmfFile& file, PlotCalls& calls, const ReplayOptions& options);
 
 /// The records alone, between start- and end-document.
 class EmfReplay {
  public:
-  EmfReplay(const EmfFile& file, hostkit::PlotCalls& calls, const FramePlacement& frame);
+  EmfReplay(const EmfFile& file, PlotCalls& calls, const FramePlacement& frame);
   void PlayRecords();
 
  private:
@@ -41,9 +41,20 @@ class EmfReplay {
     bool closed = false;
   };
 
+  // Plays one record through the player of its type (PlayerFor).
   void Play(const char* record, uint32_t type);
+  using Player = void (EmfReplay::*)(const char* record, uint32_t type);
+  /// The player of a record type, or null for a type that draws nothing.
+  static Player PlayerFor(uint32_t type);
   void PlayState(const char* record, uint32_t type);
   void PlayObject(const char* record, uint32_t type);
+  // The current position and the recorded path.
+  void PlayMoveTo(const char* record, uint32_t type);
+  void BeginPath(const char* record, uint32_t type);
+  void EndPath(const char* record, uint32_t type);
+  void DropPath(const char* record, uint32_t type);
+  void CloseFigure(const char* record, uint32_t type);
+  void PaintPath(const char* record, uint32_t type);
 
   // Geometry in logical units, played either into the open path or drawn.
   Point2 ToDriver(Point2 logical) const { return toDriver_.Apply(logical); }
@@ -51,10 +62,11 @@ class EmfReplay {
   void PolyPoints(const char* record, uint32_t type);
   void PolyPolyPoints(const char* record, uint32_t type);
   void PolyDraw(const char* record, uint32_t type);
+  void PlayLineTo(const char* record, uint32_t type);
   void LineTo(Point2 logical);
   void BezierTo(const Point2* logical, size_t count);
   void Shape(const char* record, uint32_t type);
-  void AngleArc(const char* record);
+  void AngleArc(const char* record, uint32_t type);
   void Text(const char* record, uint32_t type);
 
   /// Figures of one drawing record: into the path when one is open, else

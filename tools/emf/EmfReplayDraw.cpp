@@ -252,7 +252,7 @@ void EmfReplay::Shape(const char* record, uint32_t type) {
   Emit({std::move(figure)}, fill);
 }
 
-void EmfReplay::AngleArc(const char* record) {
+void EmfReplay::AngleArc(const char* record, uint32_t) {
   Point2 centre = PointAt(record, 8, false);
   double radius = U32At(record, 16);
   double start = F32At(record, 20) * kPi / 180;

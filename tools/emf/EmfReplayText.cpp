@@ -110,7 +110,7 @@ void EmfReplay::Text(const char* record, uint32_t type) {
   int32_t tenths = static_cast<int32_t>(std::lround(std::fmod(angle * 10, 3600.0)));
   if (tenths < 0) tenths += 3600;
   auto font =
-      hostkit::FontDescription::Make(ToDeviceUnit(height * scaleY), ToDeviceUnit(width * scaleX),
+      FontDescription::Make(ToDeviceUnit(height * scaleY), ToDeviceUnit(width * scaleX),
                                      tenths, tenths, FaceName(state.font.faceName));
   out_.Text(font, toDriver.Apply(start), text, state.textColour);
 }

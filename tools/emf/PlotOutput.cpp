@@ -16,7 +16,7 @@ int32_t ToDeviceUnit(double value) {
 
 void PlotOutput::UsePen(uint32_t colour, uint32_t width) {
   if (penKnown_ && penColour_ == colour && penWidth_ == width) return;
-  calls_.SelectPen(hostkit::PenDescription::Make(colour, width));
+  calls_.SelectPen(PenDescription::Make(colour, width));
   penKnown_ = true;
   penColour_ = colour;
   penWidth_ = width;
@@ -77,7 +77,7 @@ void PlotOutput::FillRings(const std::vector<Figure>& rings, uint32_t colour, in
   calls_.FillPath();
 }
 
-void PlotOutput::Text(const hostkit::FontDescription& font, Point2 origin,
+void PlotOutput::Text(const FontDescription& font, Point2 origin,
                       const std::u16string& text, uint32_t colour) {
   UsePen(colour, 0);
   calls_.Text(font, ToDeviceUnit(origin.x), ToDeviceUnit(origin.y), text);

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "host/PlotCalls.h"
 #include "tools/emf/Affine.h"
-#include "tools/hostkit/PlotCalls.h"
 
 namespace tarvo::emf {
 
@@ -17,7 +17,7 @@ using Figure = std::vector<Point2>;
 
 class PlotOutput {
  public:
-  explicit PlotOutput(hostkit::PlotCalls& calls) : calls_(calls) {}
+  explicit PlotOutput(PlotCalls& calls) : calls_(calls) {}
 
   /// An outline; closed joins the last point back to the first.
   void Stroke(const Figure& points, bool closed, uint32_t colour, uint32_t width);
@@ -26,10 +26,10 @@ class PlotOutput {
   /// Several rings, or a recorded path, through the driver's path recording
   /// and path fill.
   void FillRings(const std::vector<Figure>& rings, uint32_t colour, int32_t fillMode);
-  void Text(const hostkit::FontDescription& font, Point2 origin, const std::u16string& text,
+  void Text(const FontDescription& font, Point2 origin, const std::u16string& text,
             uint32_t colour);
 
-  hostkit::PlotCalls& Calls() { return calls_; }
+  PlotCalls& Calls() { return calls_; }
 
  private:
   void UsePen(uint32_t colour, uint32_t width);
@@ -39,7 +39,7 @@ class PlotOutput {
   /// repeating its start); empty when too few distinct points remain.
   const std::vector<DevicePoint>& Rounded(const Figure& points, Shape shape);
 
-  hostkit::PlotCalls& calls_;
+  PlotCalls& calls_;
   bool penKnown_ = false;
   uint32_t penColour_ = 0;
   uint32_t penWidth_ = 0;

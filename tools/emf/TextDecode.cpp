@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/plotscript/Utf8.h"
+#include "plotscript/Utf8.h"
 
 namespace tarvo::emf {
 

@@ -2,9 +2,9 @@
 // What the host tells the user when a driver entry answers 0: the reason the
 // driver left as the thread's last error, in words.
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 
+#include "host/PlotCalls.h"
 #include "platform/Files.h"
 
 namespace tarvo::hostkit {
@@ -14,14 +14,6 @@ std::string DescribeDriverError(platform::SystemError error);
 
 /// ": REASON" for appending to a message, or "" without a reason.
 std::string ReasonSuffix(platform::SystemError error);
-
-/// A drawing call that the driver answered with 0: the document has failed
-/// (a limit passed, no memory). what() is the reason; the input player adds
-/// where it stood (a script's line, a metafile's record).
-class CallFailed : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 /// Throws CallFailed with the driver's reason when a drawing call answered 0.
 int32_t CheckDrawingCall(int32_t result);

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "host/PaperSize.h"
-#include "tools/hostkit/PlotCalls.h"
+#include "host/PlotCalls.h"
 
 namespace tarvo::hostkit {
 

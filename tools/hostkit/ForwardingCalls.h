@@ -1,7 +1,7 @@
 #pragma once
 // A PlotCalls that passes every call on to another; filters derive from it
 // and override what they change.
-#include "tools/hostkit/PlotCalls.h"
+#include "host/PlotCalls.h"
 
 namespace tarvo::hostkit {
 

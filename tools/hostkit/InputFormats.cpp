@@ -7,11 +7,6 @@
 namespace tarvo::hostkit {
 namespace {
 
-std::vector<InputFormat>& Registry() {
-  static std::vector<InputFormat> formats;
-  return formats;
-}
-
 std::string Lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -20,19 +15,18 @@ std::string Lower(std::string text) {
 
 }  // namespace
 
-const std::vector<InputFormat>& InputFormats() { return Registry(); }
-
-const InputFormat* FindInputFormat(const std::string& path) {
+const InputFormat* FindInputFormat(const std::vector<InputFormat>& formats,
+                                   const std::string& path) {
   std::string extension = Lower(std::filesystem::path(path).extension().string());
-  for (const InputFormat& format : Registry())
+  for (const InputFormat& format : formats)
     for (const std::string& known : format.extensions)
       if (known == extension) return &format;
   return nullptr;
 }
 
-std::string KnownExtensions() {
+std::string KnownExtensions(const std::vector<InputFormat>& formats) {
   std::vector<std::string> all;
-  for (const InputFormat& format : Registry())
+  for (const InputFormat& format : formats)
     all.insert(all.end(), format.extensions.begin(), format.extensions.end());
   std::sort(all.begin(), all.end());
   std::string text;
@@ -41,10 +35,6 @@ std::string KnownExtensions() {
     text += all[i];
   }
   return text;
-}
-
-InputFormatRegistration::InputFormatRegistration(InputFormat format) {
-  Registry().push_back(std::move(format));
 }
 
 }  // namespace tarvo::hostkit

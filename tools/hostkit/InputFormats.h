@@ -1,14 +1,13 @@
 #pragma once
-// The kinds of input that `tarvo plot` plays, chosen by file extension. A
-// format registers itself with a static InputFormatRegistration; put that
-// object in an OBJECT library listed in TARVO_PROGRAM_LIBRARIES (objects of a
-// static library that nothing references are left out by the linker).
+// The kinds of input that `tarvo plot` plays, chosen by file extension: what
+// a format implements (an InputReader) and the row that describes it. The
+// program's table of formats lives with the program (tools/tarvo).
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "host/PaperSize.h"
-#include "tools/hostkit/PlotCalls.h"
+#include "host/PlotCalls.h"
 
 namespace tarvo::hostkit {
 
@@ -44,14 +43,11 @@ struct InputFormat {
   bool drawingPerPage;
 };
 
-const std::vector<InputFormat>& InputFormats();
-/// The format for the file's extension (compared without regard to case).
-const InputFormat* FindInputFormat(const std::string& path);
-/// "a, b and c": the extensions of every registered format, for messages.
-std::string KnownExtensions();
-
-struct InputFormatRegistration {
-  explicit InputFormatRegistration(InputFormat format);
-};
+/// The format of the table for the file's extension (compared without
+/// regard to case); null when none has it.
+const InputFormat* FindInputFormat(const std::vector<InputFormat>& formats,
+                                   const std::string& path);
+/// "a, b and c": the extensions of every format of the table, for messages.
+std::string KnownExtensions(const std::vector<InputFormat>& formats);
 
 }  // namespace tarvo::hostkit

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "host/PlotCalls.h"
 #include "host/PlotContext.h"
 #include "platform/Files.h"
 #include "tools/hostkit/DriverSession.h"
-#include "tools/hostkit/PlotCalls.h"
 
 namespace tarvo::hostkit {
 

@@ -1,30 +1,27 @@
 #include "tools/hostkit/SettingsBlock.h"
 
-#include <cstring>
+
+#include "host/LittleEndian.h"
 
 namespace tarvo::hostkit {
 namespace {
 
 int32_t ReadInt(const SettingsBytes& block, size_t offset) {
-  int32_t value;
-  std::memcpy(&value, block.data() + offset, 4);
-  return value;
+  return LoadLE<int32_t>(block.data() + offset);
 }
 
 int16_t ReadShort(const SettingsBytes& block, size_t offset) {
-  int16_t value;
-  std::memcpy(&value, block.data() + offset, 2);
-  return value;
+  return LoadLE<int16_t>(block.data() + offset);
 }
 
 void WriteInt(SettingsBytes& block, size_t offset, int32_t value) {
-  std::memcpy(block.data() + offset, &value, 4);
+  StoreLE<int32_t>(block.data() + offset, value);
 }
 
 // The head's fields are 16-bit: the low half is stored, as a cast would.
 void WriteShort(SettingsBytes& block, size_t offset, int32_t value) {
   auto narrow = static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(value)));
-  std::memcpy(block.data() + offset, &narrow, 2);
+  StoreLE<int16_t>(block.data() + offset, narrow);
 }
 
 }  // namespace

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "host/PaperSize.h"
+#include "host/PlotCalls.h"
 #include "tools/hostkit/DriverSession.h"
-#include "tools/hostkit/PlotCalls.h"
 
 namespace tarvo::hostkit {
 

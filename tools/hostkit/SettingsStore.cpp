@@ -18,6 +18,7 @@
 #endif
 
 #include "host/HostLibrary.h"
+#include "host/LittleEndian.h"
 #include "tools/hostkit/SettingsBlock.h"
 
 namespace tarvo::hostkit {
@@ -27,10 +28,8 @@ namespace {
 constexpr size_t kAppliedPaperCodeOffset = 348;
 
 uint16_t DriverExtra(const SettingsBytes& block) {
-  uint16_t value = 0;
-  if (block.size() >= settings_offset::kDriverExtra + 2)
-    std::memcpy(&value, block.data() + settings_offset::kDriverExtra, 2);
-  return value;
+  if (block.size() < settings_offset::kDriverExtra + 2) return 0;
+  return LoadLE<uint16_t>(block.data() + settings_offset::kDriverExtra);
 }
 
 bool WriteAll(int fd, const unsigned char* data, size_t size) {
@@ -100,10 +99,9 @@ std::string UnknownPaperWarning(const SettingsBytes& block, const std::vector<Pa
   const SettingsChoice choice = ReadChoice(block);
   if (choice.paper == 0 || FindPaper(papers, choice.paper) != nullptr) return "";
   // The driver keeps the geometry of the paper it applied last.
-  int32_t applied = 0, width = 0, height = 0;
-  std::memcpy(&applied, block.data() + kAppliedPaperCodeOffset, 4);
-  std::memcpy(&width, block.data() + kAppliedPaperCodeOffset + 4, 4);
-  std::memcpy(&height, block.data() + kAppliedPaperCodeOffset + 8, 4);
+  const int32_t applied = LoadLE<int32_t>(block.data() + kAppliedPaperCodeOffset);
+  const int32_t width = LoadLE<int32_t>(block.data() + kAppliedPaperCodeOffset + 4);
+  const int32_t height = LoadLE<int32_t>(block.data() + kAppliedPaperCodeOffset + 8);
   const PaperSize* used = FindPaper(papers, applied);
   std::string name = used != nullptr ? std::string(used->name, strnlen(used->name, sizeof used->name))
                                      : "paper code " + std::to_string(applied);

@@ -30,7 +30,7 @@ emf::PictureFrame PointFrame(double widthPt, double heightPt) {
   return frame;
 }
 
-PagePlayer::PagePlayer(hostkit::PlotCalls& calls, const emf::FramePlacement& frame)
+PagePlayer::PagePlayer(PlotCalls& calls, const emf::FramePlacement& frame)
     : out_(calls),
       toPage_(frame.DeviceToPage()),
       scale_(std::sqrt(std::fabs(frame.DeviceToPage().Determinant()))),
@@ -92,7 +92,7 @@ void PagePlayer::Text(Point2 origin, double sizePt, double angleDegrees,
   if (tenths < 0) tenths += 3600;
   int32_t height =
       static_cast<int32_t>(std::min<uint32_t>(DeviceLength(sizePt * scale_), 0x7FFFFFFF));
-  auto font = hostkit::FontDescription::Make(height, 0, tenths, tenths, fontName);
+  auto font = FontDescription::Make(height, 0, tenths, tenths, fontName);
   out_.Text(font, toPage_.Apply(origin), text, colour);
 }
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "host/PlotCalls.h"
 #include "tools/emf/Affine.h"
 #include "tools/emf/FramePlacement.h"
 #include "tools/emf/PlotOutput.h"
-#include "tools/hostkit/PlotCalls.h"
 
 namespace tarvo::pdf {
 
@@ -39,7 +39,7 @@ class PagePlayer {
  public:
   /// calls take page units (the upright page frame); frame maps page points
   /// to them.
-  PagePlayer(hostkit::PlotCalls& calls, const emf::FramePlacement& frame);
+  PagePlayer(PlotCalls& calls, const emf::FramePlacement& frame);
 
   // The current path, in page points.
   void MoveTo(Point2 p);

@@ -34,7 +34,7 @@ double High(GfxColorComp x) {
 uint32_t Rgb(const double low[3], const double high[3]) {
   uint8_t channel[3];
   for (int i = 0; i < 3; ++i) channel[i] = std::max(Channel(low[i]), Channel(high[i]));
-  return hostkit::Rgb(channel[0], channel[1], channel[2]);
+  return tarvo::Rgb(channel[0], channel[1], channel[2]);
 }
 
 // Gray, RGB and CMYK from their components.

@@ -1,10 +1,11 @@
 // PDF documents as an input of `tarvo plot`: each chosen page one drawing.
+#include "tools/pdf/PdfInput.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <new>
 
-#include "tools/hostkit/InputFormats.h"
 #include "tools/pdf/PageSelection.h"
 #include "tools/pdf/PdfPlay.h"
 
@@ -31,7 +32,7 @@ class PdfReader final : public hostkit::InputReader {
     return true;
   }
 
-  bool Play(hostkit::PlotCalls& calls, const hostkit::PlayEnvironment& environment,
+  bool Play(PlotCalls& calls, const hostkit::PlayEnvironment& environment,
             std::string& error) override {
     PlayOptions options;
     options.fit = environment.fit;
@@ -56,12 +57,8 @@ class PdfReader final : public hostkit::InputReader {
   std::vector<int> pages_;
 };
 
-const hostkit::InputFormatRegistration kRegistration({
-    "PDF document",
-    {".pdf"},
-    [] { return std::unique_ptr<hostkit::InputReader>(new PdfReader); },
-    true,
-});
-
 }  // namespace
+
+std::unique_ptr<hostkit::InputReader> CreatePdfReader() { return std::make_unique<PdfReader>(); }
+
 }  // namespace tarvo::pdf

@@ -40,7 +40,7 @@ std::string DescribePage(const std::string& name, int pageNumber, const PageCoun
   return line;
 }
 
-std::vector<PageCounts> PlayPdf(PdfDocument& document, hostkit::PlotCalls& calls,
+std::vector<PageCounts> PlayPdf(PdfDocument& document, PlotCalls& calls,
                                 const PlayOptions& options) {
   std::vector<PageCounts> pages;
   for (int index : options.pages) {

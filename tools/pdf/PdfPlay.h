@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/hostkit/PlotCalls.h"
+#include "host/PlotCalls.h"
 #include "tools/pdf/PdfDocument.h"
 
 namespace tarvo::pdf {
@@ -33,7 +33,7 @@ std::string DescribePage(const std::string& name, int pageNumber, const PageCoun
 
 /// What each page held. Throws PdfError when the driver refuses a document
 /// or a page cannot be read; glyphs without Unicode are reported on stderr.
-std::vector<PageCounts> PlayPdf(PdfDocument& document, hostkit::PlotCalls& calls,
+std::vector<PageCounts> PlayPdf(PdfDocument& document, PlotCalls& calls,
                                 const PlayOptions& options);
 
 }  // namespace tarvo::pdf

@@ -1,10 +1,11 @@
 // Plot scripts as an input of `tarvo plot`.
+#include "tools/plotscript/ScriptInput.h"
+
 #include <string>
 #include <vector>
 
 #include "tools/hostkit/DryRunCalls.h"
 #include "tools/hostkit/InputFile.h"
-#include "tools/hostkit/InputFormats.h"
 #include "tools/plotscript/ScriptPlayer.h"
 
 namespace tarvo::plotscript {
@@ -24,8 +25,7 @@ class ScriptReader final : public hostkit::InputReader {
     return PlayScript(script_, path_, check, error);
   }
 
-  bool Play(hostkit::PlotCalls& calls, const hostkit::PlayEnvironment&,
-            std::string& error) override {
+  bool Play(PlotCalls& calls, const hostkit::PlayEnvironment&, std::string& error) override {
     return PlayScript(script_, path_, calls, error);
   }
 
@@ -34,12 +34,10 @@ class ScriptReader final : public hostkit::InputReader {
   std::string script_;
 };
 
-const hostkit::InputFormatRegistration kRegistration({
-    "plot script",
-    {".plot", ".txt"},
-    [] { return std::unique_ptr<hostkit::InputReader>(new ScriptReader); },
-    false,
-});
-
 }  // namespace
+
+std::unique_ptr<hostkit::InputReader> CreateScriptReader() {
+  return std::make_unique<ScriptReader>();
+}
+
 }  // namespace tarvo::plotscript

@@ -1,32 +1,15 @@
 #pragma once
-// Plot scripts: one host call a line, played into PlotCalls as they are read.
-//
-//   settings paper=N orientation=N resolution=N   (any of the three)
-//   parent H          caps INDEX        start doc="..." output="..."
-//   fillmode N        bracket 0|1       pen RRGGBB WIDTH     brush RRGGBB
-//   polyline x y ...  polygon x y ...   curve x y ...
-//   beginpath         endpath           fillpath
-//   text X Y HEIGHT WIDTH ORIENTATION "FACE" "TEXT"
-//   end
-//
-// Integers are device units; colours RRGGBB (red first), or AARRGGBB with
-// the COLORREF's top byte first; strings are UTF-8 in double quotes with the
-// escapes \" \\ and \uXXXX (one UTF-16 code unit); the face, document and
-// output names are byte strings, which also take \xHH for one byte as it is
-// (a face's characters are converted to the ANSI code page); # starts a
-// comment.
+// Plot scripts played with the faces in this system's ANSI code page, as the
+// driver reads them. The syntax is plotscript/ScriptReader.h's.
 #include <string>
 #include <string_view>
 
-#include "tools/hostkit/PlotCalls.h"
+#include "host/PlotCalls.h"
 
 namespace tarvo::plotscript {
 
-/// Plays the script line by line. It stops at the first bad line, at a
-/// settings change that the calls refuse, and at a start-document that
-/// answers 0 ("FILE:LINE: start-document failed"); then false and
-/// "FILE:LINE: message" in `error`.
-bool PlayScript(std::string_view script, const std::string& fileName, hostkit::PlotCalls& calls,
+/// ReadScript with the platform's ANSI code page for the faces.
+bool PlayScript(std::string_view script, const std::string& fileName, PlotCalls& calls,
                 std::string& error);
 
 }  // namespace tarvo::plotscript

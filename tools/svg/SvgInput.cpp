@@ -1,12 +1,13 @@
 // SVG documents as an input of `tarvo plot`: one drawing of the document at
 // its true size, played through the PDF input's page replay.
+#include "tools/svg/SvgInput.h"
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <new>
 
-#include "tools/hostkit/InputFormats.h"
 #include "tools/pdf/PageSelection.h"
 #include "tools/pdf/PdfPlay.h"
 #include "tools/svg/SvgToPdf.h"
@@ -45,7 +46,7 @@ class SvgReader final : public hostkit::InputReader {
     return true;
   }
 
-  bool Play(hostkit::PlotCalls& calls, const hostkit::PlayEnvironment& environment,
+  bool Play(PlotCalls& calls, const hostkit::PlayEnvironment& environment,
             std::string& error) override {
     pdf::PlayOptions options;
     options.fit = environment.fit;
@@ -70,12 +71,8 @@ class SvgReader final : public hostkit::InputReader {
   std::vector<int> pages_;
 };
 
-const hostkit::InputFormatRegistration kRegistration({
-    "SVG document",
-    {".svg"},
-    [] { return std::unique_ptr<hostkit::InputReader>(new SvgReader); },
-    false,
-});
-
 }  // namespace
+
+std::unique_ptr<hostkit::InputReader> CreateSvgReader() { return std::make_unique<SvgReader>(); }
+
 }  // namespace tarvo::svg

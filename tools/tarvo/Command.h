@@ -1,6 +1,6 @@
 #pragma once
-// Subcommands of the host program register themselves with a static
-// CommandRegistration in their own file.
+// The subcommands of the host program: one table (Command.cpp), each
+// command's code in its own cmd_NAME.cpp.
 #include <string>
 #include <vector>
 
@@ -18,11 +18,14 @@ struct Command {
   int (*run)(const std::vector<std::string>& args);
 };
 
+/// Every subcommand, by name.
 const std::vector<Command>& Commands();
 
-struct CommandRegistration {
-  explicit CommandRegistration(const Command& command);
-};
+int RunDump(const std::vector<std::string>& args);
+int RunPapers(const std::vector<std::string>& args);
+int RunPlot(const std::vector<std::string>& args);
+int RunSettings(const std::vector<std::string>& args);
+int RunView(const std::vector<std::string>& args);
 
 /// True when args holds -h or --help.
 bool WantsHelp(const std::vector<std::string>& args);

@@ -20,6 +20,8 @@ constexpr const char* kUsage =
     "\n"
     "  --json   the same as one JSON object\n";
 
+}  // namespace
+
 int RunDump(const std::vector<std::string>& args) {
   if (WantsHelp(args)) {
     std::fputs(kUsage, stdout);
@@ -62,8 +64,4 @@ int RunDump(const std::vector<std::string>& args) {
   return kExitOk;
 }
 
-const CommandRegistration kDump({"dump", "print what a .jww drawing holds (--json for scripts)",
-                                 RunDump});
-
-}  // namespace
 }  // namespace tarvo::program

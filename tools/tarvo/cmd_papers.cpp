@@ -225,6 +225,8 @@ int Reset(DriverSession& session) {
   return kExitOk;
 }
 
+}  // namespace
+
 int RunPapers(const std::vector<std::string>& args) {
   if (WantsHelp(args)) {
     PrintHelp(stdout);
@@ -256,8 +258,4 @@ int RunPapers(const std::vector<std::string>& args) {
   return Delete(*driver.session, rest);
 }
 
-const CommandRegistration kPapers({"papers", "list, add, delete or reset the paper list",
-                                   RunPapers});
-
-}  // namespace
 }  // namespace tarvo::program

@@ -28,6 +28,7 @@
 #include "tools/hostkit/StdoutSilencer.h"
 #include "tools/hostkit/TerminalUi.h"
 #include "tools/tarvo/Command.h"
+#include "tools/tarvo/InputFormatTable.h"
 
 namespace tarvo::program {
 namespace {
@@ -35,7 +36,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace tarvo::hostkit;
 
-// "plot script (.plot, .txt), ...": every input kind that is linked in.
+// "plot script (.plot, .txt), ...": every input kind of this build.
 std::string FormatList() {
   std::string list;
   for (const InputFormat& format : InputFormats()) {
@@ -279,13 +280,13 @@ std::optional<std::string> PlanOutputs(const Options& options, std::vector<Job>&
   }
   for (const std::string& input : options.inputs) {
     if (fs::is_directory(input, failed)) {
-      std::string known = KnownExtensions();
+      std::string known = KnownExtensions(InputFormats());
       known = known.substr(0, known.find_first_of(", "));
       return input + " is a folder, not a file to plot; name the files in it (for example " +
              (fs::path(input) / ("*" + known)).string() + ")";
     }
-    if (FindInputFormat(input) == nullptr)
-      return input + ": unknown kind of input (known: " + KnownExtensions() + ")";
+    if (FindInputFormat(InputFormats(), input) == nullptr)
+      return input + ": unknown kind of input (known: " + KnownExtensions(InputFormats()) + ")";
   }
   std::vector<fs::path> outputs;
   if (folder) {
@@ -311,7 +312,7 @@ std::optional<std::string> PlanOutputs(const Options& options, std::vector<Job>&
                                       : "inputs " + previous->second + " and " + input +
                                             " would both write " + output.string();
     taken[key] = input;
-    jobs.push_back({input, output.string(), FindInputFormat(input)});
+    jobs.push_back({input, output.string(), FindInputFormat(InputFormats(), input)});
   }
   // A document of several pages names its drawings STEM-N.jww, and how many
   // pages it has is known only once it is read: another input's drawing of
@@ -628,6 +629,8 @@ int Plot(const std::vector<std::string>& args) {
   return kExitOk;
 }
 
+}  // namespace
+
 int RunPlot(const std::vector<std::string>& args) {
   try {
     return Plot(args);
@@ -639,8 +642,4 @@ int RunPlot(const std::vector<std::string>& args) {
   return kExitFailed;
 }
 
-const CommandRegistration kPlot({"plot", "play plot scripts, EMF, PDF and SVG into JWW drawings",
-                                 RunPlot});
-
-}  // namespace
 }  // namespace tarvo::program

@@ -43,6 +43,8 @@ void PrintHelp(std::FILE* out) {
 // Stands in for the host application's main window, the dialog's owner.
 unsigned char hostWindow;
 
+}  // namespace
+
 int RunSettings(const std::vector<std::string>& args) {
   if (WantsHelp(args)) {
     PrintHelp(stdout);
@@ -113,9 +115,4 @@ int RunSettings(const std::vector<std::string>& args) {
   return kExitOk;
 }
 
-const CommandRegistration kSettings({"settings",
-                                     "choose paper and precision in the driver's dialog",
-                                     RunSettings});
-
-}  // namespace
 }  // namespace tarvo::program

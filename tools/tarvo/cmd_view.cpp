@@ -39,6 +39,8 @@ PictureKind KindOf(const std::string& path) {
                                : PictureKind::kUnknown;
 }
 
+}  // namespace
+
 int RunView(const std::vector<std::string>& args) {
   if (WantsHelp(args)) {
     std::fputs(kUsage, stdout);
@@ -114,8 +116,4 @@ int RunView(const std::vector<std::string>& args) {
   return kExitOk;
 }
 
-const CommandRegistration kView({"view", "draw a .jww drawing as it prints, as SVG or PNG",
-                                 RunView});
-
-}  // namespace
 }  // namespace tarvo::program

@@ -1,8 +1,6 @@
 // tarvo: the host program. It plays drawings through the driver module the
 // way a CAD host does and looks at the drawings it writes.
-#include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -13,10 +11,7 @@ namespace {
 
 void PrintUsage(std::FILE* out) {
   std::fprintf(out, "usage: tarvo COMMAND [ARGS...]\n\ncommands:\n");
-  std::vector<tarvo::program::Command> commands = tarvo::program::Commands();
-  std::sort(commands.begin(), commands.end(),
-            [](const auto& a, const auto& b) { return std::strcmp(a.name, b.name) < 0; });
-  for (const auto& command : commands)
+  for (const auto& command : tarvo::program::Commands())
     std::fprintf(out, "  %-10s %s\n", command.name, command.summary);
   std::fprintf(out, "\n'tarvo help COMMAND' or 'tarvo COMMAND --help' describes a command.\n"
                    "'tarvo --version' prints the version.\n");

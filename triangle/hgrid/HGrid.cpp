@@ -2,6 +2,16 @@
 
 namespace tarvo::triangle {
 
+const HGrid::Form HGrid::kLiteralForm = {&HGrid::ReadRingsLiteral, &HGrid::InitTrianglesLiteral,
+                                         &HGrid::InsertNodeLiteral, &HGrid::CheckBoundIntegrLiteral,
+                                         &HGrid::FlagOuterTrisLiteral};
+const HGrid::Form HGrid::kFastForm = {&HGrid::ReadRingsFast, &HGrid::InitTrianglesFast,
+                                      &HGrid::InsertNodeFast, &HGrid::CheckBoundIntegrFast,
+                                      &HGrid::FlagOuterTrisFast};
+
+HGrid::HGrid(Strategy strategy)
+    : form_(strategy == Strategy::kLiteral ? &kLiteralForm : &kFastForm) {}
+
 CellHandle HGrid::NewTriangle() {
   CellHandle t;
   if (!free_.empty()) {

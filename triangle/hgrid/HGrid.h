@@ -22,9 +22,12 @@ namespace tarvo::triangle {
 // work passes its budget; the route choice catches it.
 struct WorkBudgetExceeded {};
 
+class BallIndex;
+
 class HGrid {
  public:
-  explicit HGrid(Strategy strategy = Strategy::kFast) : strategy_(strategy) {}
+  // The form of the phases (Triangulate.h) is chosen here, once.
+  explicit HGrid(Strategy strategy = Strategy::kFast);
 
   // --- nodes: appended at the back; handles are positions.
   std::vector<HGrdPnt> nodes;
@@ -54,10 +57,11 @@ class HGrid {
   Vect2D vmin;
   Vect2D vmax;
 
-  Strategy strategy() const { return strategy_; }
-
-  // Phases, in the order Generate runs them.
-  void ReadRings(const std::vector<Vect2D>& points, const std::vector<int32_t>& ringSizes);
+  // Phases, in the order Generate runs them, each in the form chosen by the
+  // constructor.
+  void ReadRings(const std::vector<Vect2D>& points, const std::vector<int32_t>& ringSizes) {
+    (this->*form_->readRings)(points, ringSizes);
+  }
   // The nodes' positions and the loops' segments as node pairs.
   void Outline(std::vector<Vect2D>& positions, std::vector<IndexedEdge>& segments) const;
   // A budget of work units (walk steps, cavity triangles, recovery steps);
@@ -67,13 +71,13 @@ class HGrid {
   // Runs the four phases with progress lines; a triangulator failure is
   // reported on standard error and makes the result false.
   bool Generate();
-  void InitTriangles();
-  void InsertNode(NodeHandle n);
+  void InitTriangles() { (this->*form_->initTriangles)(); }
+  void InsertNode(NodeHandle n) { (this->*form_->insertNode)(n); }
   // Removes t and every triangle joined to it whose circumcircle holds p;
   // true when t was removed. Iterative, visiting in depth-first order.
   bool Cavity(CellHandle t, CollFSeg& front, const Vect2D& p, CellHandle from);
-  void CheckBoundIntegr();
-  void FlagOuterTris();
+  void CheckBoundIntegr() { (this->*form_->checkBoundIntegr)(); }
+  void FlagOuterTris() { (this->*form_->flagOuterTris)(); }
   void RemoveOuterTris();
 
   // The mesh's triangles as index triples of the input points.
@@ -89,12 +93,66 @@ class HGrid {
     bool inList = false;
   };
 
-  CellHandle Locate(const Vect2D& p) const;
+  // One function per phase and form. The literal form follows the specified
+  // algorithm step by step; the fast form reaches the same mesh by other
+  // means, falling back on the literal step where it cannot be sure of that.
+  struct Form {
+    void (HGrid::*readRings)(const std::vector<Vect2D>&, const std::vector<int32_t>&);
+    void (HGrid::*initTriangles)();
+    void (HGrid::*insertNode)(NodeHandle);
+    void (HGrid::*checkBoundIntegr)();
+    void (HGrid::*flagOuterTris)();
+  };
+  static const Form kLiteralForm;
+  static const Form kFastForm;
+
+  // Reading the rings (ReadRings.cpp): the ring walk shared by both forms,
+  // with the node of each used point from nodeFor(index); the literal form
+  // merges through the ordered map, the fast one by a sort where that is
+  // exact.
+  template <typename NodeFor>
+  void ReadLoops(const std::vector<Vect2D>& points, const std::vector<int32_t>& ringSizes,
+                 NodeFor&& nodeFor);
+  void ReadRingsLiteral(const std::vector<Vect2D>& points, const std::vector<int32_t>& ringSizes);
+  void ReadRingsFast(const std::vector<Vect2D>& points, const std::vector<int32_t>& ringSizes);
+
+  // Insertion (Insertion.cpp): the box, then every boundary node by the
+  // form's insertion; the fast form keeps an index of the inserted nodes
+  // for its point location (NodeLocation.cpp).
+  void InitTrianglesLiteral();
+  void InitTrianglesFast();
+  void EncloseInBox();
+  void InsertBoundaryNodes(void (HGrid::*insert)(NodeHandle));
+  void InsertNodeLiteral(NodeHandle n);
+  void InsertNodeFast(NodeHandle n);
+  // The fan of new triangles from the chained front to n; its first and last.
+  struct Fan {
+    CellHandle first;
+    CellHandle last;
+  };
+  Fan MakeFan(NodeHandle n, const CollFSeg& front);
   CellHandle LocateFromFirst(const Vect2D& p) const;
-  CellHandle LocateNear(const Vect2D& p) const;
-  void ChainFront(CollFSeg& front);
+  CellHandle LocateFast(const Vect2D& p) const;
+  void ChainFrontLiteral(CollFSeg& front);
+  void ChainFrontFast(CollFSeg& front);
   bool ChainFrontByEnds(CollFSeg& front);
+  void StartLocationIndex();
+  void NoteFan(NodeHandle n, const Fan& fan);
+  CellHandle LocateNear(const Vect2D& p) const;
+  bool WalkTowards(CellHandle& t, const Vect2D& p, int64_t limit) const;
+
+  // Recovery (Recovery.cpp): one walk with swaps, and the presence test of
+  // a segment in two forms.
+  void CheckBoundIntegrLiteral();
+  void CheckBoundIntegrFast();
+  template <typename HasCorner>
+  void RecoverBoundary(HasCorner&& hasCorner);
+  void SwapAlong(const HFroSeg& s, BallIndex& ball, std::vector<CellHandle>& stack, CellHandle prev,
+                 CellHandle cur);
+
+  // Outer flagging (OuterRemoval.cpp, OuterFlagByMesh.cpp).
   void FlagOuterTrisLiteral();
+  void FlagOuterTrisFast();
   bool FlagOuterTrisByMesh();
 
   // Counts work against the budget.
@@ -103,7 +161,7 @@ class HGrid {
     if (workBudget_ >= 0 && work_ > workBudget_) throw WorkBudgetExceeded{};
   }
 
-  Strategy strategy_;
+  const Form* form_;
   int64_t workBudget_ = -1;
   mutable int64_t work_ = 0;
   std::vector<HGrdTri> store_;

@@ -1,6 +1,6 @@
 // Delaunay insertion of the boundary nodes into the enclosing box
 // (Bowyer-Watson: locate, cavity, fan).
-#include <cmath>
+#include <algorithm>
 
 #include "triangle/CheckedAlloc.h"
 #include "triangle/Except.h"
@@ -14,6 +14,18 @@ namespace {
 constexpr int kNextSlot[3] = {1, 2, 0};
 
 [[noreturn]] void FrontNotClosed() { TARVO_THROW_INTER("Cavity front not closed !!!"); }
+[[noreturn]] void WalkDoesNotEnd() { TARVO_THROW_INTER("Walk does not end !!!"); }
+
+// A walk in a Delaunay mesh never comes back to a triangle; one that runs
+// longer than the mesh is large is caught rather than left to spin.
+int64_t WalkLimit(int64_t triangles) { return 2 * triangles + 16; }
+
+// The front of the cavity that p makes around t, its triangles removed.
+CollFSeg DigCavity(HGrid& grid, CellHandle t, const Vect2D& p) {
+  CollFSeg front = TARVO_CHECKED_ALLOC("allocation error: 'plstsg = MGNEW CollFSeg'", CollFSeg{});
+  grid.Cavity(t, front, p, kNullHandle);
+  return front;
+}
 
 void WriteFront(const HGrid& grid, const CollFSeg& front, std::FILE* f) {
   std::fprintf(f, "VARIABLES = \"X\", \"Y\"\n");
@@ -28,7 +40,7 @@ void WriteFront(const HGrid& grid, const CollFSeg& front, std::FILE* f) {
 
 }  // namespace
 
-void HGrid::InitTriangles() {
+void HGrid::EncloseInBox() {
   double xmin = 0.0, xmax = 0.0, ymin = 0.0, ymax = 0.0;
   for (size_t i = 0; i < nodes.size(); ++i) {
     const Vect2D& p = nodes[i].position;
@@ -86,109 +98,69 @@ void HGrid::InitTriangles() {
   t2.cell[2] = ptri1;
   t1.ComputeCentre(*this);
   t2.ComputeCentre(*this);
+}
 
-  if (strategy_ == Strategy::kFast) {
-    Vect2D lo = nodes.front().position, hi = lo;
-    for (NodeHandle i = 0; i < corner[0]; ++i) {
-      const Vect2D& q = nodes[i].position;
-      lo = Vect2D(std::fmin(lo.x, q.x), std::fmin(lo.y, q.y));
-      hi = Vect2D(std::fmax(hi.x, q.x), std::fmax(hi.y, q.y));
-    }
-    buckets_.Reset(lo, hi, static_cast<size_t>(corner[0]));
-    nodeCell_.assign(nodes.size(), kNullHandle);
-  }
-
-  // Only nodes that end a segment are inserted, each once.
+// Only nodes that end a segment are inserted, each once.
+void HGrid::InsertBoundaryNodes(void (HGrid::*insert)(NodeHandle)) {
   std::vector<char> inserted(nodes.size(), 0);
   for (const CollFSeg& loop : loops) {
     for (const HFroSeg& s : loop.segments) {
       if (inserted[s.node1]) continue;
       inserted[s.node1] = 1;
-      InsertNode(s.node1);
+      (this->*insert)(s.node1);
     }
   }
 }
 
+void HGrid::InitTrianglesLiteral() {
+  EncloseInBox();
+  InsertBoundaryNodes(&HGrid::InsertNodeLiteral);
+}
+
+void HGrid::InitTrianglesFast() {
+  EncloseInBox();
+  StartLocationIndex();
+  InsertBoundaryNodes(&HGrid::InsertNodeFast);
+}
+
+// The specified location: the walk from the first triangle of the list.
 CellHandle HGrid::LocateFromFirst(const Vect2D& p) const {
   CellHandle t = First();
-  // A walk in a Delaunay mesh never comes back to a triangle; one that runs
-  // longer than the mesh is large is caught rather than left to spin.
-  const int64_t limit = 2 * count_ + 16;
-  const bool skipBack = strategy_ == Strategy::kFast;
-  CellHandle from = kNullHandle;
+  const int64_t limit = WalkLimit(count_);
   for (int64_t steps = 0;; ++steps) {
-    const CellHandle next = Tri(t).Walk(*this, p, skipBack ? from : kNullHandle);
+    const CellHandle next = Tri(t).Walk(*this, p);
     if (next == kNullHandle) return t;
     Spend(1);
-    if (steps > limit) TARVO_THROW_INTER("Walk does not end !!!");
-    from = t;
+    if (steps > limit) WalkDoesNotEnd();
     t = next;
   }
 }
 
-// Walk from the newest triangle, which lies at the last inserted node. The
-// result is kept only when p lies clearly inside the triangle found: then
-// no other triangle can end a walk, so the walk from the first triangle
-// would end there as well. On or near an edge the two walks may end on
-// different sides, and the walk from the first triangle decides.
-CellHandle HGrid::LocateNear(const Vect2D& p) const {
-  CellHandle t = Last();
-  if (t == kNullHandle) return kNullHandle;
-  // Start at the nearest recently inserted node around p, when it still
-  // has the triangle noted for it.
-  double best = -1.0;
-  buckets_.Near(p, [&](NodeHandle n) {
-    const CellHandle c = nodeCell_[n];
-    if (c == kNullHandle || !InList(c)) return;
-    const HGrdTri& tri = Tri(c);
-    if (tri.node[0] != n && tri.node[1] != n && tri.node[2] != n) return;
-    const Vect2D d = Position(n) - p;
-    const double dist = Dot(d, d);
-    if (best < 0 || dist < best) {
-      best = dist;
-      t = c;
-    }
-  });
-  const int64_t limit = count_ + 16;
-  CellHandle from = kNullHandle;
-  for (int64_t steps = 0;; ++steps) {
-    const CellHandle next = Tri(t).Walk(*this, p, from);
-    if (next == kNullHandle) break;
-    Spend(1);
-    if (steps > limit) return kNullHandle;
-    from = t;
-    t = next;
-  }
-  const HGrdTri& tri = Tri(t);
-  for (int k = 0; k < 3; ++k) {
-    const Vect2D& a = Position(tri.node[k]);
-    const Vect2D& b = Position(tri.node[kNextSlot[k]]);
-    // The terms of the edge test; a margin far above its rounding error.
-    const Vect2D m = (a + b) * 0.5;
-    const Vect2D n{-(b.y - a.y), b.x - a.x};
-    const Vect2D d = p - m;
-    const double side = Dot(d, n);
-    const double scale = (std::fabs(d.x) + std::fabs(d.y)) * (std::fabs(n.x) + std::fabs(n.y));
-    if (!(side > 1e-9 * scale)) return kNullHandle;
-  }
+// A walk from near p when it ends clearly inside a triangle, else the walk
+// from the first triangle; both never step back over the edge they came by.
+CellHandle HGrid::LocateFast(const Vect2D& p) const {
+  const CellHandle near = LocateNear(p);
+  if (near != kNullHandle) return near;
+  CellHandle t = First();
+  if (!WalkTowards(t, p, WalkLimit(count_))) WalkDoesNotEnd();
   return t;
 }
 
-CellHandle HGrid::Locate(const Vect2D& p) const {
-  if (strategy_ == Strategy::kFast) {
-    const CellHandle t = LocateNear(p);
-    if (t != kNullHandle) return t;
-  }
-  return LocateFromFirst(p);
+void HGrid::InsertNodeLiteral(NodeHandle n) {
+  const Vect2D p = Position(n);
+  CollFSeg front = DigCavity(*this, LocateFromFirst(p), p);
+  ChainFrontLiteral(front);
+  MakeFan(n, front);
 }
 
-void HGrid::InsertNode(NodeHandle n) {
+void HGrid::InsertNodeFast(NodeHandle n) {
   const Vect2D p = Position(n);
-  const CellHandle t = Locate(p);
-  CollFSeg front = TARVO_CHECKED_ALLOC("allocation error: 'plstsg = MGNEW CollFSeg'", CollFSeg{});
-  Cavity(t, front, p, kNullHandle);
-  ChainFront(front);
+  CollFSeg front = DigCavity(*this, LocateFast(p), p);
+  ChainFrontFast(front);
+  NoteFan(n, MakeFan(n, front));
+}
 
+HGrid::Fan HGrid::MakeFan(NodeHandle n, const CollFSeg& front) {
   CellHandle first = kNullHandle;
   CellHandle previous = kNullHandle;
   for (const HFroSeg& s : front.segments) {
@@ -217,15 +189,7 @@ void HGrid::InsertNode(NodeHandle n) {
   }
   Tri(first).cell[2] = previous;
   Tri(previous).cell[1] = first;
-  if (strategy_ == Strategy::kFast) {
-    buckets_.Add(n, p);
-    for (CellHandle h = first;; h = Tri(h).cell[1]) {
-      const HGrdTri& tri = Tri(h);
-      nodeCell_[tri.node[0]] = nodeCell_[tri.node[1]] = h;
-      if (h == previous) break;
-    }
-    nodeCell_[n] = first;
-  }
+  return Fan{first, previous};
 }
 
 bool HGrid::Cavity(CellHandle t, CollFSeg& front, const Vect2D& p, CellHandle from) {
@@ -289,11 +253,10 @@ bool HGrid::Cavity(CellHandle t, CollFSeg& front, const Vect2D& p, CellHandle fr
   }
 }
 
-void HGrid::ChainFront(CollFSeg& front) {
+void HGrid::ChainFrontLiteral(CollFSeg& front) {
   std::vector<HFroSeg>& segs = front.segments;
   const size_t m = segs.size();
   if (m == 0) FrontNotClosed();
-  if (strategy_ == Strategy::kFast && ChainFrontByEnds(front)) return;
   // Build the chain backwards from the last segment: each predecessor is
   // moved directly before the current one until the current one is first.
   size_t cur = m - 1;
@@ -313,6 +276,11 @@ void HGrid::ChainFront(CollFSeg& front) {
     if (found < cur) --cur;
     segs.insert(segs.begin() + static_cast<std::ptrdiff_t>(cur), s);
   }
+}
+
+void HGrid::ChainFrontFast(CollFSeg& front) {
+  if (front.segments.empty()) FrontNotClosed();
+  if (!ChainFrontByEnds(front)) ChainFrontLiteral(front);
 }
 
 // When no two segments end at the same node, the predecessor of each is

@@ -15,6 +15,8 @@ namespace {
 
 constexpr int kNextSlot[3] = {1, 2, 0};
 
+}  // namespace
+
 // Node -> triangles having it as a corner, in the order of insertion: one
 // list per node, with each triangle remembering its three entries so that
 // taking it out costs nothing even at nodes with thousands of triangles.
@@ -101,6 +103,8 @@ class BallIndex {
   std::vector<int32_t> free_;
 };
 
+namespace {
+
 // Next triangle that the segment crosses into (see the walk below).
 CellHandle NextCell(const HGrid& grid, CellHandle t, const HFroSeg& s, CellHandle from) {
   const HGrdTri& tri = grid.Tri(t);
@@ -135,9 +139,43 @@ bool CanSwap(HGrid& grid, CellHandle a, CellHandle b) {
   return ca.NotFlat(grid) && cb.NotFlat(grid) && ca.Area(grid) >= 0.0 && cb.Area(grid) >= 0.0;
 }
 
+// The first triangle around the segment's start whose opposite edge the
+// segment crosses, and the neighbour across it; false when there is none.
+bool StartPair(const HGrid& grid, const HFroSeg& s, const std::vector<CellHandle>& lstCell,
+               CellHandle& prev, CellHandle& cur) {
+  for (CellHandle t : lstCell) {
+    const CellHandle c = NextCell(grid, t, s, kNullHandle);
+    if (c != kNullHandle) {
+      prev = t;
+      cur = c;
+      return true;
+    }
+  }
+  return false;
+}
+
+[[noreturn]] void NoStartPair(const HGrid& grid, const HFroSeg& s,
+                              const std::vector<CellHandle>& lstCell) {
+  const Vect2D& a = grid.Position(s.node0);
+  const Vect2D& b = grid.Position(s.node1);
+  char text[256];
+  std::snprintf(text, sizeof text, "recovery problem with seg (%lg, %lg) (%lg, %lg)", a.x, a.y, b.x,
+                b.y);
+  WriteDiagnosticFile("lstcell.plt", [&](std::FILE* f) {
+    for (CellHandle t : lstCell) grid.Tri(t).WriteCell(grid, f);
+  });
+  std::printf("%s\n", text);
+  std::printf("recovery lstCell.size = %d\n", static_cast<int>(lstCell.size()));
+  WriteDiagnosticFile("recovery.plt", [&](std::FILE* f) { grid.WriteMesh(f); });
+  TARVO_THROW_INTER("Recovery problem !!!");
+}
+
 }  // namespace
 
-void HGrid::CheckBoundIntegr() {
+// hasCorner(ball, t0, n): the presence test's question whether the triangle
+// t0, found at the segment's start, has its end n as a corner.
+template <typename HasCorner>
+void HGrid::RecoverBoundary(HasCorner&& hasCorner) {
   BallIndex ball(*this);
   int32_t missing = 0;
   std::vector<CellHandle> lstCell;
@@ -147,14 +185,9 @@ void HGrid::CheckBoundIntegr() {
     for (const HFroSeg& s : loop.segments) {
       lstCell.clear();
       bool present = false;
-      const bool literal = strategy() == Strategy::kLiteral;
       ball.ForEach(s.node0, [&](CellHandle t0) {
         lstCell.push_back(t0);
-        // The triangles at node1 are exactly those with node1 as a corner.
-        const HGrdTri& tri = Tri(t0);
-        present =
-            literal ? ball.Contains(s.node1, t0)
-                    : (tri.node[0] == s.node1 || tri.node[1] == s.node1 || tri.node[2] == s.node1);
+        present = hasCorner(ball, t0, s.node1);
         return present;
       });
       if (present) continue;
@@ -162,75 +195,75 @@ void HGrid::CheckBoundIntegr() {
 
       CellHandle prev = kNullHandle;
       CellHandle cur = kNullHandle;
-      for (CellHandle t : lstCell) {
-        const CellHandle c = NextCell(*this, t, s, kNullHandle);
-        if (c != kNullHandle) {
-          prev = t;
-          cur = c;
-          break;
-        }
-      }
-      if (cur == kNullHandle) {
-        const Vect2D& a = Position(s.node0);
-        const Vect2D& b = Position(s.node1);
-        char text[256];
-        std::snprintf(text, sizeof text, "recovery problem with seg (%lg, %lg) (%lg, %lg)", a.x,
-                      a.y, b.x, b.y);
-        WriteDiagnosticFile("lstcell.plt", [&](std::FILE* f) {
-          for (CellHandle t : lstCell) Tri(t).WriteCell(*this, f);
-        });
-        std::printf("%s\n", text);
-        std::printf("recovery lstCell.size = %d\n", static_cast<int>(lstCell.size()));
-        WriteDiagnosticFile("recovery.plt", [&](std::FILE* f) { WriteMesh(f); });
-        TARVO_THROW_INTER("Recovery problem !!!");
-      }
-
-      stack.clear();
-      CellHandle lastA = kNullHandle;
-      CellHandle lastB = kNullHandle;
-      // A walk that neither ends nor fails would hold the host forever.
-      const int64_t limit = 64 * count_ + 100000;
-      for (int64_t steps = 0;; ++steps) {
-        if (steps > limit) TARVO_THROW_INTER("Recovery walk does not end !!!");
-        Spend(1);
-        if (!(prev == lastA && cur == lastB) && CanSwap(*this, prev, cur)) {
-          lastA = prev;
-          lastB = cur;
-          ball.Remove(*this, prev);
-          ball.Remove(*this, cur);
-          Swap(*this, prev, Tri(prev), cur, Tri(cur), true);
-          ball.Add(*this, prev);
-          ball.Add(*this, cur);
-          if (stack.empty()) {
-            const CellHandle x = NextCell(*this, prev, s, kNullHandle);
-            const CellHandle y = NextCell(*this, cur, s, kNullHandle);
-            if (y != kNullHandle) {
-              prev = cur;
-              cur = y;
-            } else if (x != kNullHandle) {
-              cur = x;
-            } else {
-              prev = cur = kNullHandle;
-            }
-          } else {
-            prev = stack.back();
-            stack.pop_back();
-            cur = stack.empty() ? NextCell(*this, prev, s, kNullHandle)
-                                : NextCell(*this, prev, s, stack.back());
-          }
-          if (prev == kNullHandle || cur == kNullHandle) break;
-        } else {
-          stack.push_back(prev);
-          const CellHandle next = NextCell(*this, cur, s, prev);
-          // The walk reached the far end with refused pairs still waiting.
-          if (next == kNullHandle) TARVO_THROW_INTER("NextCell - seg: no next cell");
-          prev = cur;
-          cur = next;
-        }
-      }
+      if (!StartPair(*this, s, lstCell, prev, cur)) NoStartPair(*this, s, lstCell);
+      SwapAlong(s, ball, stack, prev, cur);
     }
   }
   std::printf("%d edges recovered\n", static_cast<int>(missing));
+}
+
+// The walk along the segment from the pair (prev, cur), swapping the
+// diagonals that it crosses until it is an edge.
+void HGrid::SwapAlong(const HFroSeg& s, BallIndex& ball, std::vector<CellHandle>& stack,
+                      CellHandle prev, CellHandle cur) {
+  stack.clear();
+  CellHandle lastA = kNullHandle;
+  CellHandle lastB = kNullHandle;
+  // A walk that neither ends nor fails would hold the host forever.
+  const int64_t limit = 64 * count_ + 100000;
+  for (int64_t steps = 0;; ++steps) {
+    if (steps > limit) TARVO_THROW_INTER("Recovery walk does not end !!!");
+    Spend(1);
+    if (!(prev == lastA && cur == lastB) && CanSwap(*this, prev, cur)) {
+      lastA = prev;
+      lastB = cur;
+      ball.Remove(*this, prev);
+      ball.Remove(*this, cur);
+      Swap(*this, prev, Tri(prev), cur, Tri(cur), true);
+      ball.Add(*this, prev);
+      ball.Add(*this, cur);
+      if (stack.empty()) {
+        const CellHandle x = NextCell(*this, prev, s, kNullHandle);
+        const CellHandle y = NextCell(*this, cur, s, kNullHandle);
+        if (y != kNullHandle) {
+          prev = cur;
+          cur = y;
+        } else if (x != kNullHandle) {
+          cur = x;
+        } else {
+          prev = cur = kNullHandle;
+        }
+      } else {
+        prev = stack.back();
+        stack.pop_back();
+        cur = stack.empty() ? NextCell(*this, prev, s, kNullHandle)
+                            : NextCell(*this, prev, s, stack.back());
+      }
+      if (prev == kNullHandle || cur == kNullHandle) return;
+    } else {
+      stack.push_back(prev);
+      const CellHandle next = NextCell(*this, cur, s, prev);
+      // The walk reached the far end with refused pairs still waiting.
+      if (next == kNullHandle) TARVO_THROW_INTER("NextCell - seg: no next cell");
+      prev = cur;
+      cur = next;
+    }
+  }
+}
+
+// The specified presence test: the ball index of the end holds t0.
+void HGrid::CheckBoundIntegrLiteral() {
+  RecoverBoundary(
+      [](const BallIndex& ball, CellHandle t0, NodeHandle n) { return ball.Contains(n, t0); });
+}
+
+// The triangles at a node in the ball index are exactly those with the node
+// as a corner, so t0's own corners answer at once.
+void HGrid::CheckBoundIntegrFast() {
+  RecoverBoundary([this](const BallIndex&, CellHandle t0, NodeHandle n) {
+    const HGrdTri& tri = Tri(t0);
+    return tri.node[0] == n || tri.node[1] == n || tri.node[2] == n;
+  });
 }
 
 }  // namespace tarvo::triangle

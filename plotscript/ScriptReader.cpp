@@ -1,0 +1,464 @@
+#include "plotscript/ScriptReader.h"
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <type_traits>
+#include <vector>
+
+#include "plotscript/Keywords.h"
+#include "plotscript/Utf8.h"
+
+namespace tarvo::plotscript {
+namespace {
+
+
+// A bad line: the message without the FILE:LINE prefix.
+struct LineError {
+  std::string message;
+};
+
+bool IsSpace(char c) { return c == ' ' || c == '\t'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Reads the tokens of one line; every Read* throws a LineError naming what
+// was expected.
+class Cursor {
+ public:
+  explicit Cursor(std::string_view line) : line_(line) {}
+
+  // True when only blanks or a comment remain.
+  bool AtEnd() {
+    SkipSpace();
+    return pos_ >= line_.size() || line_[pos_] == '#';
+  }
+
+  std::string Word() {
+    SkipSpace();
+    size_t start = pos_;
+    while (pos_ < line_.size() && IsLetter(line_[pos_])) ++pos_;
+    if (start == pos_) Fail("expected a name, found " + Found());
+    return std::string(line_.substr(start, pos_ - start));
+  }
+
+  // The '=' right after a key.
+  void ExpectEquals(const std::string& key) {
+    if (pos_ >= line_.size() || line_[pos_] != '=') Fail("expected '=' after '" + key + "'");
+    ++pos_;
+  }
+
+  int64_t Integer(const char* what, int64_t lowest, int64_t highest) {
+    SkipSpace();
+    size_t start = pos_;
+    bool negative = false;
+    if (pos_ < line_.size() && (line_[pos_] == '-' || line_[pos_] == '+'))
+      negative = line_[pos_++] == '-';
+    if (pos_ >= line_.size() || !IsDigit(line_[pos_])) {
+      pos_ = start;
+      Fail(std::string("expected ") + what + ", found " + Found());
+    }
+    uint64_t magnitude = 0;
+    bool tooLarge = false;
+    while (pos_ < line_.size() && IsDigit(line_[pos_])) {
+      magnitude = magnitude * 10 + static_cast<uint64_t>(line_[pos_++] - '0');
+      if (magnitude > (uint64_t{1} << 40)) tooLarge = true;
+    }
+    EndOfToken(start, what);
+    int64_t value = negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
+    if (tooLarge || value < lowest || value > highest)
+      Fail(std::string(what) + " " + std::string(line_.substr(start, pos_ - start)) +
+           " is out of range (" + std::to_string(lowest) + " to " + std::to_string(highest) + ")");
+    return value;
+  }
+
+  int32_t Int32(const char* what) {
+    return static_cast<int32_t>(
+        Integer(what, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+  }
+
+  uint32_t Uint32(const char* what) {
+    return static_cast<uint32_t>(Integer(what, 0, std::numeric_limits<uint32_t>::max()));
+  }
+
+  // A window handle: decimal or 0x hexadecimal, pointer-sized.
+  uint64_t Handle() {
+    SkipSpace();
+    size_t start = pos_;
+    bool hex = line_.substr(pos_, 2) == "0x" || line_.substr(pos_, 2) == "0X";
+    if (hex) pos_ += 2;
+    const uint64_t highest = std::numeric_limits<uintptr_t>::max();
+    uint64_t value = 0;
+    size_t digits = 0;
+    bool tooLarge = false;
+    for (; pos_ < line_.size(); ++pos_, ++digits) {
+      int digit = hex ? HexValue(line_[pos_]) : IsDigit(line_[pos_]) ? line_[pos_] - '0' : -1;
+      if (digit < 0) break;
+      uint64_t base = hex ? 16 : 10;
+      if (value > (highest - static_cast<uint64_t>(digit)) / base) tooLarge = true;
+      value = value * base + static_cast<uint64_t>(digit);
+    }
+    if (digits == 0) {
+      pos_ = start;
+      Fail("expected a window handle, found " + Found());
+    }
+    EndOfToken(start, "a window handle");
+    if (tooLarge) Fail("the window handle does not fit a pointer");
+    return value;
+  }
+
+  // RRGGBB, or AARRGGBB with the top byte of the COLORREF first.
+  uint32_t Colour() {
+    SkipSpace();
+    size_t start = pos_;
+    while (pos_ < line_.size() && HexValue(line_[pos_]) >= 0) ++pos_;
+    size_t digits = pos_ - start;
+    EndOfToken(start, "a colour RRGGBB");
+    if (digits != 6 && digits != 8) {
+      pos_ = start;
+      Fail("expected a colour RRGGBB, found " + Found());
+    }
+    uint32_t value = 0;
+    for (size_t i = start; i < pos_; ++i) value = (value << 4) | HexValue(line_[i]);
+    uint32_t top = value >> 24, red = (value >> 16) & 0xFF, green = (value >> 8) & 0xFF,
+             blue = value & 0xFF;
+    return Rgb(red, green, blue) | (top << 24);
+  }
+
+  // A quoted string as UTF-16 code units.
+  std::u16string String(const char* what) {
+    std::u16string units;
+    Quoted(what, units, nullptr);
+    return units;
+  }
+
+  // A quoted byte string: the characters are turned into bytes by `convert`
+  // (false: they cannot be); a \xHH escape stands for one byte as it is, so
+  // that bytes in the host's code page come through unchanged.
+  template <class Convert>
+  std::string ByteString(const char* what, Convert convert, const std::string& encoding) {
+    std::u16string units;
+    std::string bytes;
+    auto flush = [&] {
+      if (!units.empty() && !convert(units, bytes))
+        Fail(std::string(what) + " cannot be converted to " + encoding);
+      units.clear();
+    };
+    Quoted(what, units, [&](unsigned char byte) {
+      flush();
+      bytes.push_back(static_cast<char>(byte));
+    });
+    flush();
+    return bytes;
+  }
+
+  [[noreturn]] void Fail(const std::string& message) { throw LineError{message}; }
+
+  // What stands at the cursor, for messages.
+  std::string Found() {
+    if (pos_ >= line_.size() || line_[pos_] == '#') return "the end of the line";
+    size_t end = pos_;
+    while (end < line_.size() && !IsSpace(line_[end]) && end - pos_ < 24) ++end;
+    return "'" + std::string(line_.substr(pos_, end - pos_)) + "'";
+  }
+
+ private:
+  // Reads a quoted string into code units; a \xHH byte goes to `byte`, and
+  // is refused when there is none.
+  template <class Byte>
+  void Quoted(const char* what, std::u16string& units, Byte byte) {
+    SkipSpace();
+    if (pos_ >= line_.size() || line_[pos_] != '"')
+      Fail(std::string("expected ") + what + " in double quotes, found " + Found());
+    size_t begin = pos_++;
+    size_t run = pos_;  // start of the plain bytes not yet converted
+    auto flush = [&](size_t end) {
+      if (!AppendUtf8AsUtf16(line_.substr(run, end - run), units))
+        Fail(std::string(what) + " is not valid UTF-8");
+    };
+    auto hex = [&](size_t digits) {
+      uint32_t value = 0;
+      for (size_t k = 0; k < digits; ++k) {
+        int digit = pos_ + 2 + k < line_.size() ? HexValue(line_[pos_ + 2 + k]) : -1;
+        if (digit < 0)
+          Fail(std::string("\\") + line_[pos_ + 1] + " needs " + (digits == 4 ? "four" : "two") +
+               " hexadecimal digits");
+        value = (value << 4) | static_cast<uint32_t>(digit);
+      }
+      pos_ += 2 + digits;
+      return value;
+    };
+    while (true) {
+      if (pos_ >= line_.size()) Fail(std::string(what) + " has no closing quote");
+      char c = line_[pos_];
+      if (c == '"') {
+        flush(pos_);
+        ++pos_;
+        break;
+      }
+      if (c != '\\') {
+        ++pos_;
+        continue;
+      }
+      flush(pos_);
+      char escaped = pos_ + 1 < line_.size() ? line_[pos_ + 1] : 0;
+      if (escaped == '"' || escaped == '\\') {
+        units.push_back(static_cast<char16_t>(escaped));
+        pos_ += 2;
+      } else if (escaped == 'u') {
+        units.push_back(static_cast<char16_t>(hex(4)));
+      } else if (escaped == 'x' && !std::is_same_v<Byte, std::nullptr_t>) {
+        if constexpr (!std::is_same_v<Byte, std::nullptr_t>)
+          byte(static_cast<unsigned char>(hex(2)));
+      } else {
+        Fail(std::string("unknown escape \\") + (escaped ? std::string(1, escaped) : "") +
+             (std::is_same_v<Byte, std::nullptr_t> ? " (only \\\", \\\\ and \\uXXXX)"
+                                                   : " (only \\\", \\\\, \\uXXXX and \\xHH)"));
+      }
+      run = pos_;
+    }
+    EndOfToken(begin, what);
+  }
+
+  void SkipSpace() {
+    while (pos_ < line_.size() && IsSpace(line_[pos_])) ++pos_;
+  }
+
+  // A token ends at a blank, a comment or the end of the line.
+  void EndOfToken(size_t start, const char* what) {
+    if (pos_ < line_.size() && !IsSpace(line_[pos_]) && line_[pos_] != '#') {
+      pos_ = start;
+      Fail(std::string("expected ") + what + ", found " + Found());
+    }
+  }
+
+  std::string_view line_;
+  size_t pos_ = 0;
+};
+
+// Names of files and documents stay UTF-8, the encoding of file names here.
+bool NameCharacters(const std::u16string& units, std::string& bytes) {
+  return AppendUtf16AsUtf8(units, bytes);
+}
+
+std::vector<DevicePoint>& Points(Cursor& cursor, std::vector<DevicePoint>& points) {
+  points.clear();
+  while (!cursor.AtEnd()) {
+    int32_t x = cursor.Int32("a coordinate x");
+    if (cursor.AtEnd()) cursor.Fail("x without y: points come in pairs x y");
+    int32_t y = cursor.Int32("a coordinate y");
+    if (points.size() >= static_cast<size_t>(std::numeric_limits<int32_t>::max()))
+      cursor.Fail("too many points");
+    points.push_back({x, y});
+  }
+  return points;
+}
+
+class Player {
+ public:
+  Player(PlotCalls& calls, const FaceCodePage& faces) : calls_(calls), faces_(faces) {}
+
+  // Plays one line; throws LineError.
+  void Line(std::string_view line) {
+    Cursor cursor(line);
+    if (cursor.AtEnd()) return;
+    const std::string name = cursor.Word();
+    const std::optional<Call> call = CallNamed(name);
+    if (!call) cursor.Fail("unknown call '" + name + "'");
+    switch (*call) {
+      case Call::kSettings:
+        return Settings(cursor);
+      case Call::kParent: {
+        uint64_t handle = cursor.Handle();
+        Done(cursor);
+        calls_.ParentWindow(reinterpret_cast<WindowHandle>(static_cast<uintptr_t>(handle)));
+        return;
+      }
+      case Call::kCaps: {
+        int32_t index = cursor.Int32("a capability index");
+        Done(cursor);
+        calls_.DeviceCaps(index);
+        return;
+      }
+      case Call::kStart:
+        return Start(cursor);
+      case Call::kFillMode: {
+        int32_t mode = cursor.Int32("a fill mode");
+        Done(cursor);
+        calls_.FillMode(mode);
+        return;
+      }
+      case Call::kBracket: {
+        int32_t open = cursor.Int32("0 or 1");
+        Done(cursor);
+        calls_.SelectionBracket(open);
+        return;
+      }
+      case Call::kPen: {
+        uint32_t colour = cursor.Colour();
+        uint32_t width = cursor.Uint32("a pen width");
+        Done(cursor);
+        calls_.SelectPen(PenDescription::Make(colour, width));
+        return;
+      }
+      case Call::kBrush: {
+        uint32_t colour = cursor.Colour();
+        Done(cursor);
+        calls_.SelectBrush(BrushDescription::Make(colour));
+        return;
+      }
+      case Call::kPolyline:
+        Points(cursor, points_);
+        calls_.Polyline(points_.data(), static_cast<int32_t>(points_.size()));
+        return;
+      case Call::kPolygon:
+        Points(cursor, points_);
+        calls_.Polygon(points_.data(), static_cast<int32_t>(points_.size()));
+        return;
+      case Call::kCurve:
+        Points(cursor, points_);
+        calls_.Curve(points_.data(), static_cast<int32_t>(points_.size()));
+        return;
+      case Call::kBeginPath:
+        Done(cursor);
+        calls_.BeginPath();
+        return;
+      case Call::kEndPath:
+        Done(cursor);
+        calls_.EndPath();
+        return;
+      case Call::kFillPath:
+        Done(cursor);
+        calls_.FillPath();
+        return;
+      case Call::kText:
+        return Text(cursor);
+      case Call::kEnd:
+        Done(cursor);
+        calls_.EndDocument();
+        return;
+    }
+  }
+
+ private:
+  void Done(Cursor& cursor) {
+    if (!cursor.AtEnd()) cursor.Fail("unexpected " + cursor.Found() + " after the call");
+  }
+
+  void Settings(Cursor& cursor) {
+    SettingsChange change;
+    while (!cursor.AtEnd()) {
+      std::string key = cursor.Word();
+      cursor.ExpectEquals(key);
+      std::optional<int32_t>* field = key == kPaperKey         ? &change.paper
+                                      : key == kOrientationKey ? &change.orientation
+                                      : key == kResolutionKey  ? &change.resolution
+                                                               : nullptr;
+      if (field == nullptr) {
+        cursor.Fail("unknown setting '" + key + "' (" + std::string(kPaperKey) + ", " +
+                    std::string(kOrientationKey) + " or " + std::string(kResolutionKey) + ")");
+      }
+      if (field->has_value()) cursor.Fail("'" + key + "' is given twice");
+      *field = cursor.Int32("a number");
+    }
+    if (!change.paper && !change.orientation && !change.resolution) {
+      cursor.Fail(std::string(KeywordOf(Call::kSettings)) + " needs " + std::string(kPaperKey) +
+                  "=N, " + std::string(kOrientationKey) + "=N or " +
+                  std::string(kResolutionKey) + "=N");
+    }
+    std::string why;
+    if (calls_.ApplySettings(change, why) == 0) cursor.Fail("settings refused: " + why);
+  }
+
+  void Start(Cursor& cursor) {
+    std::optional<std::string> document, output;
+    while (!cursor.AtEnd()) {
+      std::string key = cursor.Word();
+      cursor.ExpectEquals(key);
+      std::optional<std::string>* field = key == kDocumentKey ? &document
+                                          : key == kOutputKey   ? &output
+                                                                : nullptr;
+      if (field == nullptr) {
+        cursor.Fail("unknown start field '" + key + "' (" + std::string(kDocumentKey) + " or " +
+                    std::string(kOutputKey) + ")");
+      }
+      if (field->has_value()) cursor.Fail("'" + key + "' is given twice");
+      const char* what = key == kDocumentKey ? "the document name" : "the output name";
+      *field = cursor.ByteString(what, NameCharacters, "UTF-8");
+      if (field->value().find('\0') != std::string::npos)
+        cursor.Fail(std::string(what) + " cannot hold a zero character");
+    }
+    std::string outputName = output.value_or("");
+    // Why it failed (a cancelled dialog, a file that cannot be made) is the
+    // caller's to tell; it knows where the file was to go.
+    if (calls_.StartDocument(document.value_or(""), outputName) == 0)
+      cursor.Fail("start-document failed");
+  }
+
+  void Text(Cursor& cursor) {
+    int32_t x = cursor.Int32("the text's x");
+    int32_t y = cursor.Int32("the text's y");
+    int32_t height = cursor.Int32("a text height");
+    int32_t width = cursor.Int32("a text width");
+    int32_t orientation = cursor.Int32("an orientation in tenths of a degree");
+    std::string face = cursor.ByteString(
+        "the face name",
+        [this](const std::u16string& units, std::string& bytes) {
+          return faces_.encode(units, bytes);
+        },
+        faces_.name);
+    std::u16string text = cursor.String("the text");
+    Done(cursor);
+    if (face.find('\0') != std::string::npos)
+      cursor.Fail("the face name cannot hold a zero character");
+    if (face.size() > kLogFontFaceNameBytes)
+      cursor.Fail("the face name is longer than " + std::to_string(kLogFontFaceNameBytes) +
+                  " bytes");
+    if (text.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max()))
+      cursor.Fail("the text is too long");
+    calls_.Text(FontDescription::Make(height, width, orientation, orientation, face), x, y,
+                text);
+  }
+
+  PlotCalls& calls_;
+  const FaceCodePage& faces_;
+  std::vector<DevicePoint> points_;
+};
+
+}  // namespace
+
+bool ReadScript(std::string_view script, const std::string& fileName, const FaceCodePage& faces,
+                PlotCalls& calls, std::string& error) {
+  if (script.substr(0, 3) == "\xEF\xBB\xBF") script.remove_prefix(3);  // a byte-order mark
+  Player player(calls, faces);
+  size_t lineNumber = 0;
+  size_t start = 0;
+  while (start < script.size()) {
+    ++lineNumber;
+    size_t end = script.find('\n', start);
+    if (end == std::string_view::npos) end = script.size();
+    std::string_view line = script.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    try {
+      player.Line(line);
+    } catch (const LineError& bad) {
+      error = fileName + ":" + std::to_string(lineNumber) + ": " + bad.message;
+      return false;
+    } catch (const CallFailed& failed) {
+      // The driver answered a drawing call with 0: its document has failed.
+      error = fileName + ":" + std::to_string(lineNumber) + ": " + failed.what();
+      return false;
+    }
+    start = end + 1;
+  }
+  return true;
+}
+
+}  // namespace tarvo::plotscript
