@@ -27,6 +27,11 @@ bool LexLess(const Vect2D& p, const Vect2D& q) { return p.x < q.x || (p.x == q.x
 
 // True when the two edges meet anywhere but in one shared end point.
 bool MeetBadly(const Entry& a, const Entry& b, const sweep::Orientation& orient) {
+  // Apart in x or in y: no contact (status neighbours far apart in y are
+  // the common case).
+  if (a.r.x < b.l.x || b.r.x < a.l.x) return false;
+  if (std::max(a.l.y, a.r.y) < std::min(b.l.y, b.r.y)) return false;
+  if (std::max(b.l.y, b.r.y) < std::min(a.l.y, a.r.y)) return false;
   // Neighbours along a ring share an end: they meet badly only by running
   // back over each other.
   const Vect2D* shared = nullptr;
@@ -97,7 +102,7 @@ bool WindsOnceAroundItsCentroid(const Vect2D* points, size_t size) {
   // coordinate is an integer; repeated points are skipped.
   double area2 = 0, cx = 0, cy = 0;
   double xmin = origin.x, xmax = origin.x, ymin = origin.y, ymax = origin.y;
-  bool integers = origin.x == std::floor(origin.x) && origin.y == std::floor(origin.y);
+  bool integers = sweep::Orientation::Int32(origin.x) && sweep::Orientation::Int32(origin.y);
   Vect2D previous = origin;
   for (size_t i = 1; i < size; ++i) {
     const Vect2D& q = points[i];
@@ -105,7 +110,7 @@ bool WindsOnceAroundItsCentroid(const Vect2D* points, size_t size) {
     if (q == previous) continue;
     xmin = std::min(xmin, q.x), xmax = std::max(xmax, q.x);
     ymin = std::min(ymin, q.y), ymax = std::max(ymax, q.y);
-    integers = integers && q.x == std::floor(q.x) && q.y == std::floor(q.y);
+    integers = integers && sweep::Orientation::Int32(q.x) && sweep::Orientation::Int32(q.y);
     const Vect2D u = previous - origin, v = q - origin;
     const double cross = Cross(u, v);
     area2 += cross;
@@ -172,7 +177,7 @@ bool FindEdgeCrossing(const std::vector<Vect2D>& points, const std::vector<Index
       if (e == 0) xmin = xmax = p->x, ymin = ymax = p->y;
       xmin = std::min(xmin, p->x), xmax = std::max(xmax, p->x);
       ymin = std::min(ymin, p->y), ymax = std::max(ymax, p->y);
-      integers = integers && p->x == std::floor(p->x) && p->y == std::floor(p->y);
+      integers = integers && sweep::Orientation::Int32(p->x) && sweep::Orientation::Int32(p->y);
     }
   }
   const sweep::Orientation orient(sweep::Orientation::PlainSuits(xmin, xmax, ymin, ymax, integers));
@@ -211,15 +216,12 @@ bool FindEdgeCrossing(const std::vector<Vect2D>& points, const std::vector<Index
   {
     const std::vector<uint32_t> order = PointOrder(at);
     std::vector<Vect2D>().swap(at);
-    events.resize(order.size());
-    for (size_t i = 0; i < order.size(); ++i) {
-      const Link& link = links[order[i]];
-      Event& v = events[i];
-      v.in = link.in;
-      v.out = link.out;
-      if (link.in != kNoEdge) v.inFrom = from(link.in);
-      if (link.out != kNoEdge) v.outTo = to(link.out);
-      v.p = link.out != kNoEdge ? from(link.out) : to(link.in);
+    events.reserve(order.size());
+    for (const uint32_t i : order) {
+      const Link& link = links[i];
+      events.push_back(Event{link.out != kNoEdge ? from(link.out) : to(link.in),
+                             link.in != kNoEdge ? from(link.in) : Vect2D{},
+                             link.out != kNoEdge ? to(link.out) : Vect2D{}, link.in, link.out});
     }
   }
   std::vector<Link>().swap(links);
