@@ -21,11 +21,9 @@
 #include "host/LittleEndian.h"
 #include "hostlib/FaultSeams.h"
 #include "tests/hostlib/HostHome.h"
+#include "tests/support/Papers.h"
 
 namespace tarvo::testing {
-
-// Paper records as the host library tests build them.
-using hostlib::testing::Paper;
 
 inline std::string NameOf(const PaperSize& paper) {
   return std::string(paper.name, strnlen(paper.name, sizeof paper.name));

@@ -24,13 +24,11 @@
 #include "jww/Document.h"
 #include "platform/Ui.h"
 #include "tests/hostlib/HostHome.h"
+#include "tests/support/HostFolder.h"
+#include "tests/support/Papers.h"
+#include "tests/support/TempFolder.h"
 
 namespace tarvo::testing {
-
-// The host library tests' helpers: an environment variable for one scope and
-// a paper record from its fields.
-using hostlib::testing::Paper;
-using hostlib::testing::ScopedEnvironment;
 
 /// A save dialog that answers from a script and records what it was asked.
 class ScriptedUi final : public platform::UiSink {
@@ -58,25 +56,6 @@ inline std::string ReadFileBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
-
-/// A temporary folder, removed with everything in it.
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tarvo-plot-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~TempFolder() {
-    std::error_code error;
-    std::filesystem::remove_all(path_, error);
-  }
-  const std::filesystem::path& path() const { return path_; }
-  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  std::filesystem::path path_;
-};
 
 /// One installation: host folder, driver, context, table.
 class PlotSession {
@@ -185,7 +164,7 @@ class PlotSession {
   PlotContext context;
 
  private:
-  TempFolder folder_;
+  TempFolder folder_{"tarvo-plot"};
   ScopedEnvironment home_;
   bool installed_ = false;
 };
