@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "host/LittleEndian.h"
+#include "tests/support/TempFolder.h"
 
 namespace tarvo::testing {
 namespace {
@@ -58,14 +59,10 @@ class TarvoInTmux : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(Shell("command -v tmux"), 0) << "tmux is needed (scripts/packages.txt)";
-    std::string pattern = (fs::temp_directory_path() / "tarvo-tui-XXXXXX").string();
-    home_ = mkdtemp(pattern.data());
     socket_ = "tarvo-test-" + std::to_string(getpid());
   }
   void TearDown() override {
     Shell(Tmux("kill-server"));
-    std::error_code ignored;
-    fs::remove_all(home_, ignored);
   }
 
   std::string Tmux(const std::string& arguments) const {
@@ -148,7 +145,8 @@ class TarvoInTmux : public ::testing::Test {
     return output;
   }
 
-  fs::path home_;
+  testing::TempFolder folder_{"tarvo-tui"};
+  fs::path home_ = folder_.path();
   std::string socket_;
 };
 
