@@ -1,6 +1,7 @@
 # tarvo_add_test(NAME [SERIAL] SOURCES src... LIBS lib...): one GoogleTest
-# executable per subsystem, registered with CTest test by test. SERIAL runs its
-# tests alone (tests that drive a real terminal and wait on its screen).
+# executable per subsystem, linked with tests/support, registered with CTest
+# test by test. SERIAL runs its tests alone (tests that drive a real terminal
+# and wait on its screen).
 function(tarvo_add_test name)
   cmake_parse_arguments(ARG "SERIAL" "" "SOURCES;LIBS" ${ARGN})
   if(NOT ARG_SOURCES)
@@ -13,7 +14,8 @@ function(tarvo_add_test name)
     set(TARVO_GTEST_MAIN GTest::gtest_main)  # the Windows build brings its own
   endif()
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} ${TARVO_GTEST_MAIN} GTest::gmock tarvo::compile)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} tarvo::test_support ${TARVO_GTEST_MAIN}
+    GTest::gmock tarvo::compile)
   target_compile_definitions(${name} PRIVATE
     TARVO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     TARVO_SAMPLES_DIR="${PROJECT_SOURCE_DIR}/tests/samples"

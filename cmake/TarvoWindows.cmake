@@ -69,7 +69,7 @@ function(tarvo_windows_finish)
     tarvo_windows_executables(${PROJECT_SOURCE_DIR}/tests test_programs)
     foreach(target IN LISTS test_programs)
       target_compile_options(${target} PRIVATE
-        -include ${PROJECT_SOURCE_DIR}/tests/windows/support/PosixCompat.h)
+        -include ${PROJECT_SOURCE_DIR}/tests/support/PosixCompat.h)
     endforeach()
   endif()
   # The host finds the modules by these exact names.

@@ -9,10 +9,7 @@ namespace {
 // An expansion: components of increasing magnitude that do not overlap; their
 // exact sum is the value, and the last non-zero component carries its sign.
 
-constexpr double kEpsilon = 1.1102230246251565e-16;  // 2^-53, half an ulp of 1
-constexpr double kSplitter = 134217729.0;            // 2^27 + 1
-constexpr double kOrientBound = (3.0 + 16.0 * kEpsilon) * kEpsilon;
-constexpr double kInCircleBound = (10.0 + 96.0 * kEpsilon) * kEpsilon;
+constexpr double kSplitter = 134217729.0;  // 2^27 + 1
 
 // x + y == a + b exactly, |y| at most half an ulp of x.
 inline void TwoSum(double a, double b, double& x, double& y) {
@@ -121,7 +118,7 @@ int SignOf(int en, const double* e) {
   return 0;
 }
 
-int OrientExact(const Vect2D& a, const Vect2D& b, const Vect2D& c) {
+int OrientFromProducts(const Vect2D& a, const Vect2D& b, const Vect2D& c) {
   // ax*by - ax*cy - ay*bx + ay*cx + bx*cy - by*cx, every product exact.
   const double terms[6][2] = {{a.x, b.y}, {-a.x, c.y}, {-a.y, b.x},
                               {a.y, c.x}, {b.x, c.y},  {-b.y, c.x}};
@@ -169,7 +166,22 @@ int Lift(const Diff& px, const Diff& py, double* h) {
   return Sum(ln, l, rn, r, h);
 }
 
-int InCircleExact(const Vect2D& a, const Vect2D& b, const Vect2D& c, const Vect2D& d) {
+// lift * cross for one corner, all differences exact single doubles:
+// (x^2 + y^2) * (px * qy - py * qx), up to 32 components.
+int LiftedCross(double x, double y, double px, double py, double qx, double qy, double* h) {
+  double l[2], r[2], cross[4];
+  TwoProduct(px, qy, l[1], l[0]);
+  TwoProduct(py, qx, r[1], r[0]);
+  r[0] = -r[0];
+  r[1] = -r[1];
+  const int cn = Sum(2, l, 2, r, cross);
+  double xc[8], xxc[16], yc[8], yyc[16];
+  const int xn = Scale(Scale(cn, cross, x, xc), xc, x, xxc);
+  const int yn = Scale(Scale(cn, cross, y, yc), yc, y, yyc);
+  return Sum(xn, xxc, yn, yyc, h);
+}
+
+int InCircleFromDiffs(const Vect2D& a, const Vect2D& b, const Vect2D& c, const Vect2D& d) {
   const Diff dx[3] = {Minus(a.x, d.x), Minus(b.x, d.x), Minus(c.x, d.x)};
   const Diff dy[3] = {Minus(a.y, d.y), Minus(b.y, d.y), Minus(c.y, d.y)};
   // lift(a) * cross(b, c) + lift(b) * cross(c, a) + lift(c) * cross(a, b),
@@ -191,39 +203,54 @@ int InCircleExact(const Vect2D& a, const Vect2D& b, const Vect2D& c, const Vect2
 
 }  // namespace
 
-int Orient(const Vect2D& a, const Vect2D& b, const Vect2D& c) {
+namespace detail {
+
+int OrientExact(const Vect2D& a, const Vect2D& b, const Vect2D& c) {
   // A difference of doubles is zero exactly when they are equal, so a zero
   // factor in both products (a repeated point, an axis-parallel pair) makes
   // the determinant exactly zero; products that merely underflow do not.
   if ((a.x == c.x || b.y == c.y) && (a.y == c.y || b.x == c.x)) return 0;
-  const double left = (a.x - c.x) * (b.y - c.y);
-  const double right = (a.y - c.y) * (b.x - c.x);
-  const double det = left - right;
-  const double bound = kOrientBound * (std::fabs(left) + std::fabs(right));
-  if (det > bound) return 1;
-  if (-det > bound) return -1;
-  return OrientExact(a, b, c);
+  double acx, acy, bcx, bcy, tail[4];
+  TwoDiff(a.x, c.x, acx, tail[0]);
+  TwoDiff(a.y, c.y, acy, tail[1]);
+  TwoDiff(b.x, c.x, bcx, tail[2]);
+  TwoDiff(b.y, c.y, bcy, tail[3]);
+  if (tail[0] != 0.0 || tail[1] != 0.0 || tail[2] != 0.0 || tail[3] != 0.0) {
+    return OrientFromProducts(a, b, c);
+  }
+  // Exact differences (the usual case for nearby points): two exact
+  // products decide.
+  double l[2], r[2], h[4];
+  TwoProduct(acx, bcy, l[1], l[0]);
+  TwoProduct(acy, bcx, r[1], r[0]);
+  r[0] = -r[0];
+  r[1] = -r[1];
+  return SignOf(Sum(2, l, 2, r, h), h);
 }
 
-int InCircle(const Vect2D& a, const Vect2D& b, const Vect2D& c, const Vect2D& d) {
-  const double adx = a.x - d.x, ady = a.y - d.y;
-  const double bdx = b.x - d.x, bdy = b.y - d.y;
-  const double cdx = c.x - d.x, cdy = c.y - d.y;
-  const double bdxcdy = bdx * cdy, cdxbdy = cdx * bdy;
-  const double alift = adx * adx + ady * ady;
-  const double cdxady = cdx * ady, adxcdy = adx * cdy;
-  const double blift = bdx * bdx + bdy * bdy;
-  const double adxbdy = adx * bdy, bdxady = bdx * ady;
-  const double clift = cdx * cdx + cdy * cdy;
-  const double det =
-      alift * (bdxcdy - cdxbdy) + blift * (cdxady - adxcdy) + clift * (adxbdy - bdxady);
-  const double permanent = (std::fabs(bdxcdy) + std::fabs(cdxbdy)) * alift +
-                           (std::fabs(cdxady) + std::fabs(adxcdy)) * blift +
-                           (std::fabs(adxbdy) + std::fabs(bdxady)) * clift;
-  const double bound = kInCircleBound * permanent;
-  if (det > bound) return 1;
-  if (-det > bound) return -1;
-  return InCircleExact(a, b, c, d);
+int InCircleExact(const Vect2D& a, const Vect2D& b, const Vect2D& c, const Vect2D& d) {
+  double dx[3], dy[3], tail[6];
+  TwoDiff(a.x, d.x, dx[0], tail[0]);
+  TwoDiff(b.x, d.x, dx[1], tail[1]);
+  TwoDiff(c.x, d.x, dx[2], tail[2]);
+  TwoDiff(a.y, d.y, dy[0], tail[3]);
+  TwoDiff(b.y, d.y, dy[1], tail[4]);
+  TwoDiff(c.y, d.y, dy[2], tail[5]);
+  for (double t : tail) {
+    if (t != 0.0) return InCircleFromDiffs(a, b, c, d);
+  }
+  // Exact differences: each term is a short expansion of single products.
+  double term[3][32];
+  int termLen[3];
+  for (int i = 0; i < 3; ++i) {
+    const int j = (i + 1) % 3, k = (i + 2) % 3;
+    termLen[i] = LiftedCross(dx[i], dy[i], dx[j], dy[j], dx[k], dy[k], term[i]);
+  }
+  double two[64], all[96];
+  const int twoLen = Sum(termLen[0], term[0], termLen[1], term[1], two);
+  return SignOf(Sum(twoLen, two, termLen[2], term[2], all), all);
 }
+
+}  // namespace detail
 
 }  // namespace tarvo::triangle::exact

@@ -1,34 +1,37 @@
 // A left-to-right sweep (Shamos and Hoey): edges enter the status at their
-// lexicographically smaller end and leave at the larger (a monotone chain of
-// ring edges enters once and passes from edge to edge); each pair that
+// lexicographically smaller end and leave at the larger; each pair that
 // becomes adjacent in the status is tested exactly. Before the leftmost
 // contact point of two edges the status order is consistent, and at that
 // point two edges that meet there are adjacent, so the first test that
 // succeeds happens no later than there. The sweep stops at it.
+//
+// The events are the vertices: where one edge of a ring ends and the next
+// begins, one event carries both, so a ring of n edges sorts n points, and
+// an edge that passes its vertex on to the next one going the same way
+// (along a monotone chain) hands it its place in the status.
 #include "triangle/RingCrossing.h"
 
 #include <algorithm>
 #include <cmath>
-#include <memory_resource>
-#include <set>
 
-#include "triangle/ExactPredicates.h"
 #include "triangle/PointOrder.h"
+#include "triangle/SweepStatus.h"
 
 namespace tarvo::triangle {
 
 namespace {
 
+using sweep::Entry;
+
 bool LexLess(const Vect2D& p, const Vect2D& q) { return p.x < q.x || (p.x == q.x && p.y < q.y); }
 
-struct Segment {
-  Vect2D l;  // lexicographically smaller end
-  Vect2D r;
-  size_t edge;  // position in the caller's edge list
-};
-
-// True when the two segments meet anywhere but in one shared end point.
-bool MeetBadly(const Segment& a, const Segment& b) {
+// True when the two edges meet anywhere but in one shared end point.
+bool MeetBadly(const Entry& a, const Entry& b, const sweep::Orientation& orient) {
+  // Apart in x or in y: no contact (status neighbours far apart in y are
+  // the common case).
+  if (a.r.x < b.l.x || b.r.x < a.l.x) return false;
+  if (std::max(a.l.y, a.r.y) < std::min(b.l.y, b.r.y)) return false;
+  if (std::max(b.l.y, b.r.y) < std::min(a.l.y, a.r.y)) return false;
   // Neighbours along a ring share an end: they meet badly only by running
   // back over each other.
   const Vect2D* shared = nullptr;
@@ -45,15 +48,15 @@ bool MeetBadly(const Segment& a, const Segment& b) {
   }
   if (shared != nullptr) {
     if (*ea == *eb) return true;  // the same edge twice
-    if (exact::Orient(*shared, *ea, *eb) != 0) return false;
+    if (orient(*shared, *ea, *eb) != 0) return false;
     // Collinear: overlapping when both run the same way from the shared end.
     return LexLess(*shared, *ea) == LexLess(*shared, *eb);
   }
-  const int o1 = exact::Orient(a.l, a.r, b.l);
-  const int o2 = exact::Orient(a.l, a.r, b.r);
+  const int o1 = orient(a.l, a.r, b.l);
+  const int o2 = orient(a.l, a.r, b.r);
   if (o1 * o2 > 0) return false;
-  const int o3 = exact::Orient(b.l, b.r, a.l);
-  const int o4 = exact::Orient(b.l, b.r, a.r);
+  const int o3 = orient(b.l, b.r, a.l);
+  const int o4 = orient(b.l, b.r, a.r);
   if (o3 * o4 > 0) return false;
   if (o1 == 0 && o2 == 0) {
     // Collinear: ordered along their common line lexicographically, they
@@ -66,178 +69,226 @@ bool MeetBadly(const Segment& a, const Segment& b) {
   return true;
 }
 
-// "a lies below b" along the sweep while both are in the status.
-struct BelowOrder {
-  const std::vector<Segment>* segments;
-  bool operator()(uint32_t ia, uint32_t ib) const {
-    if (ia == ib) return false;
-    const Segment& a = (*segments)[ia];
-    const Segment& b = (*segments)[ib];
-    if (LexLess(b.l, a.l)) {
-      int o = exact::Orient(b.l, b.r, a.l);
-      if (o == 0) o = exact::Orient(b.l, b.r, a.r);
-      if (o != 0) return o < 0;
-    } else {
-      int o = exact::Orient(a.l, a.r, b.l);
-      if (o == 0) o = exact::Orient(a.l, a.r, b.r);
-      if (o != 0) return o > 0;
-    }
-    return ia < ib;
-  }
+bool Finite(const Vect2D& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+constexpr uint32_t kNoEdge = 0xFFFFFFFFu;
+
+// A point where edges end or begin: the edge arriving there in list order
+// and the edge leaving it (either may be missing), each with its other end,
+// so that the sweep reads its events in order and nothing else.
+struct Event {
+  Vect2D p;
+  Vect2D inFrom;
+  Vect2D outTo;
+  uint32_t in;
+  uint32_t out;
 };
 
-bool Finite(const Vect2D& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+Entry EntryOf(const Vect2D& p, const Vect2D& q, uint32_t edge) {
+  return LexLess(p, q) ? Entry{p, q, edge} : Entry{q, p, edge};
+}
+
+// One ring that winds once around a point, every edge passing it on the
+// same side, is simple: the edges' angular sectors about the point tile the
+// circle once, so edges that are not neighbours lie in sectors apart, and
+// neighbours meet only on the ray through their shared vertex. The ring's
+// area centroid is the point tried (inside every convex ring, a circle, a
+// regular star); when the test fails, the sweep decides. Linear, no sort.
+bool WindsOnceAroundItsCentroid(const Vect2D* points, size_t size) {
+  if (size < 4) return false;
+  const Vect2D origin = points[0];
+  if (!Finite(origin)) return false;
+  // The centroid relative to the first point, the extent, and whether every
+  // coordinate is an integer; repeated points are skipped.
+  double area2 = 0, cx = 0, cy = 0;
+  double xmin = origin.x, xmax = origin.x, ymin = origin.y, ymax = origin.y;
+  bool integers = sweep::Orientation::Int32(origin.x) && sweep::Orientation::Int32(origin.y);
+  Vect2D previous = origin;
+  for (size_t i = 1; i < size; ++i) {
+    const Vect2D& q = points[i];
+    if (!Finite(q)) return false;
+    if (q == previous) continue;
+    xmin = std::min(xmin, q.x), xmax = std::max(xmax, q.x);
+    ymin = std::min(ymin, q.y), ymax = std::max(ymax, q.y);
+    integers = integers && sweep::Orientation::Int32(q.x) && sweep::Orientation::Int32(q.y);
+    const Vect2D u = previous - origin, v = q - origin;
+    const double cross = Cross(u, v);
+    area2 += cross;
+    cx += (u.x + v.x) * cross;
+    cy += (u.y + v.y) * cross;
+    previous = q;
+  }
+  if (area2 == 0 || !std::isfinite(cx) || !std::isfinite(cy)) return false;
+  Vect2D c(origin.x + cx / (3 * area2), origin.y + cy / (3 * area2));
+  if (!Finite(c)) return false;
+  const bool plain = sweep::Orientation::PlainSuits(xmin, xmax, ymin, ymax, integers);
+  if (plain) {
+    // An integer point inside the extent keeps the plain products exact.
+    c = Vect2D(std::round(c.x), std::round(c.y));
+    if (c.x < xmin || c.x > xmax || c.y < ymin || c.y > ymax) return false;
+  }
+  const sweep::Orientation orient(plain);
+  // Every edge the same way round c; the number of times the ring passes
+  // the ray from c towards +x (half-open, so a vertex on it counts once)
+  // is the number of turns.
+  int side = 0;
+  int turns = 0;
+  const auto edge = [&](const Vect2D& a, const Vect2D& b) {
+    const int o = orient(c, a, b);
+    if (o == 0 || (side != 0 && o != side)) return false;
+    side = o;
+    const bool passes = side > 0 ? (a.y < c.y && c.y <= b.y) : (b.y < c.y && c.y <= a.y);
+    return !passes || ++turns == 1;
+  };
+  previous = origin;
+  size_t edges = 0;
+  for (size_t i = 1; i < size; ++i) {
+    if (points[i] == previous) continue;
+    if (!edge(previous, points[i])) return false;
+    previous = points[i];
+    ++edges;
+  }
+  if (!(previous == origin)) {
+    if (!edge(previous, origin)) return false;
+    ++edges;
+  }
+  return edges >= 3 && turns == 1;
+}
 
 }  // namespace
 
 bool FindEdgeCrossing(const std::vector<Vect2D>& points, const std::vector<IndexedEdge>& edges,
                       size_t* first, size_t* second) {
-  std::vector<Segment> segments;
-  segments.reserve(edges.size());
-  for (size_t e = 0; e < edges.size(); ++e) {
-    const Vect2D& p = points[static_cast<size_t>(edges[e].from)];
-    const Vect2D& q = points[static_cast<size_t>(edges[e].to)];
-    if (!Finite(p) || !Finite(q)) {
-      *first = *second = e;
-      return true;
+  const size_t n = edges.size();
+  const auto from = [&](size_t e) -> const Vect2D& {
+    return points[static_cast<size_t>(edges[e].from)];
+  };
+  const auto to = [&](size_t e) -> const Vect2D& {
+    return points[static_cast<size_t>(edges[e].to)];
+  };
+  double xmin = 0, xmax = 0, ymin = 0, ymax = 0;
+  bool integers = true;
+  for (size_t e = 0; e < n; ++e) {
+    for (const Vect2D* p : {&from(e), &to(e)}) {
+      if (!Finite(*p)) {
+        *first = *second = e;
+        return true;
+      }
+      if (e == 0) xmin = xmax = p->x, ymin = ymax = p->y;
+      xmin = std::min(xmin, p->x), xmax = std::max(xmax, p->x);
+      ymin = std::min(ymin, p->y), ymax = std::max(ymax, p->y);
+      integers = integers && sweep::Orientation::Int32(p->x) && sweep::Orientation::Int32(p->y);
     }
-    if (p == q) continue;
-    segments.push_back(LexLess(p, q) ? Segment{p, q, e} : Segment{q, p, e});
   }
-  const size_t n = segments.size();
+  const sweep::Orientation orient(sweep::Orientation::PlainSuits(xmin, xmax, ymin, ymax, integers));
+  const auto usable = [&](size_t e) { return !(from(e) == to(e)); };
 
-  // Runs of consecutive edges (in list order, end to start) that all head
-  // the same way lexicographically form monotone chains. The status holds
-  // chains, each standing for its current edge, so a chain's edges follow
-  // one another without leaving and entering the status again.
-  std::vector<uint32_t> chainStart;  // first segment of each chain
-  for (size_t i = 0; i < n; ++i) {
-    bool joins = false;
-    if (i > 0) {
-      const IndexedEdge& prev = edges[segments[i - 1].edge];
-      const IndexedEdge& cur = edges[segments[i].edge];
-      const bool prevUp = segments[i - 1].l == points[prev.from];
-      const bool curUp = segments[i].l == points[cur.from];
-      joins = prev.to == cur.from && prevUp == curUp;
-    }
-    if (!joins) chainStart.push_back(static_cast<uint32_t>(i));
-  }
-  const size_t chains = chainStart.size();
-  chainStart.push_back(static_cast<uint32_t>(n));
-  // Edges of chain c are segments chainStart[c] .. chainStart[c+1]-1, in
-  // sweep order forwards when the chain heads up, backwards otherwise.
-  std::vector<uint8_t> up(chains);
-  for (size_t c = 0; c < chains; ++c) {
-    const Segment& first = segments[chainStart[c]];
-    up[c] = first.l == points[edges[first.edge].from] ? 1 : 0;
-  }
-  auto nth = [&](size_t c, uint32_t k) {
-    return up[c] ? chainStart[c] + k : chainStart[c + 1] - 1 - k;
+  // Runs of edges that follow one another end to start share their
+  // vertices' events; a run that comes back to its start is a ring.
+  struct Link {
+    uint32_t in;
+    uint32_t out;
   };
-
-  // Events by value (cache-friendly sorting). At one point: chains ending
-  // there, then chains passing on to their next edge, then chains starting,
-  // so that edges meeting end to end are never in the status at once.
-  enum : uint32_t { kEnd = 0, kAdvance = 1, kStart = 2 };
-  struct Event {
-    Vect2D p;
-    uint32_t chain;
-    uint32_t kind;
-  };
-  // Built by kind, then chain; a stable sort by point keeps that order
-  // among the events at one point.
-  std::vector<Event> byKind;
-  byKind.reserve(n + chains);
-  for (size_t c = 0; c < chains; ++c) {
-    const uint32_t length = chainStart[c + 1] - chainStart[c];
-    byKind.push_back(Event{segments[nth(c, length - 1)].r, static_cast<uint32_t>(c), kEnd});
-  }
-  for (size_t c = 0; c < chains; ++c) {
-    const uint32_t length = chainStart[c + 1] - chainStart[c];
-    for (uint32_t k = 1; k < length; ++k) {
-      byKind.push_back(Event{segments[nth(c, k)].l, static_cast<uint32_t>(c), kAdvance});
-    }
-  }
-  for (size_t c = 0; c < chains; ++c) {
-    byKind.push_back(Event{segments[nth(c, 0)].l, static_cast<uint32_t>(c), kStart});
-  }
-  std::vector<Vect2D> at(byKind.size());
-  for (size_t i = 0; i < byKind.size(); ++i) at[i] = byKind[i].p;
-  const std::vector<uint32_t> order = PointOrder(at);
-  std::vector<Event> events(byKind.size());
-  for (size_t i = 0; i < order.size(); ++i) events[i] = byKind[order[i]];
-
-  // current[c]: the segment chain c stands for. The status's nodes come from
-  // a pool: one allocation per chain would cost more than the sweep.
-  std::vector<uint32_t> current(chains, 0);
-  std::vector<uint32_t> step(chains, 0);
-  struct ChainOrder {
-    const std::vector<uint32_t>* current;
-    BelowOrder below;
-    bool operator()(uint32_t a, uint32_t b) const {
-      if (a == b) return false;
-      const uint32_t sa = (*current)[a], sb = (*current)[b];
-      // below is a strict total order on distinct segments (ties go by
-      // position), so one call decides.
-      if (sa == sb) return a < b;
-      return below(sa, sb);
-    }
-  };
-  std::pmr::unsynchronized_pool_resource pool;
-  using Status = std::pmr::set<uint32_t, ChainOrder>;
-  Status status(ChainOrder{&current, BelowOrder{&segments}}, &pool);
-  std::vector<Status::iterator> place(chains, status.end());
-  auto meet = [&](uint32_t a, uint32_t b) {
-    const uint32_t sa = current[a], sb = current[b];
-    if (!MeetBadly(segments[sa], segments[sb])) return false;
-    *first = std::min(segments[sa].edge, segments[sb].edge);
-    *second = std::max(segments[sa].edge, segments[sb].edge);
-    return true;
-  };
-  auto meetNeighbours = [&](Status::iterator it) {
-    if (it != status.begin() && meet(*std::prev(it), *it)) return true;
-    const Status::iterator after = std::next(it);
-    return after != status.end() && meet(*it, *after);
-  };
-
-  auto leave = [&](uint32_t c) {
-    // Its neighbours become adjacent.
-    const Status::iterator it = place[c];
-    const Status::iterator after = std::next(it);
-    if (it != status.begin() && after != status.end() && meet(*std::prev(it), *after)) {
-      return true;
-    }
-    status.erase(it);
-    return false;
-  };
-  auto enter = [&](uint32_t c) {
-    const Status::iterator it = status.insert(c).first;
-    place[c] = it;
-    return meetNeighbours(it);
-  };
-  for (size_t g = 0; g < events.size();) {
-    size_t end = g + 1;
-    while (end < events.size() && events[end].p == events[g].p) ++end;
-    if (end == g + 1 && events[g].kind == kAdvance) {
-      // A chain passing a vertex of its own, alone: its next edge takes the
-      // place of the last, and until the first contact the order around it
-      // stays the same.
-      const uint32_t c = events[g].chain;
-      current[c] = nth(c, ++step[c]);
-      if (meetNeighbours(place[c])) return true;
-      g = end;
+  std::vector<Link> links;
+  std::vector<Vect2D> at;
+  links.reserve(n);
+  at.reserve(n);
+  for (size_t i = 0; i < n;) {
+    if (!usable(i)) {
+      ++i;
       continue;
     }
-    // Several chains at one point (they may swap places there): the edges
+    size_t j = i;
+    while (j + 1 < n && usable(j + 1) && edges[j].to == edges[j + 1].from) ++j;
+    const bool closed = edges[j].to == edges[i].from;
+    for (size_t k = i; k <= j; ++k) {
+      const size_t in = k > i ? k - 1 : (closed ? j : kNoEdge);
+      links.push_back(Link{static_cast<uint32_t>(in), static_cast<uint32_t>(k)});
+      at.push_back(from(k));
+    }
+    if (!closed) {
+      links.push_back(Link{static_cast<uint32_t>(j), kNoEdge});
+      at.push_back(to(j));
+    }
+    i = j + 1;
+  }
+  std::vector<Event> events;
+  {
+    const std::vector<uint32_t> order = PointOrder(at);
+    std::vector<Vect2D>().swap(at);
+    events.reserve(order.size());
+    for (const uint32_t i : order) {
+      const Link& link = links[i];
+      events.push_back(Event{link.out != kNoEdge ? from(link.out) : to(link.in),
+                             link.in != kNoEdge ? from(link.in) : Vect2D{},
+                             link.out != kNoEdge ? to(link.out) : Vect2D{}, link.in, link.out});
+    }
+  }
+  std::vector<Link>().swap(links);
+
+  const auto meet = [&](const Entry* a, const Entry* b) {
+    if (a == nullptr || b == nullptr || !MeetBadly(*a, *b, orient)) return false;
+    *first = std::min(a->edge, b->edge);
+    *second = std::max(a->edge, b->edge);
+    return true;
+  };
+  sweep::Status status(n, orient);
+  const auto meetNeighbours = [&](sweep::Status::Place place) {
+    const Entry& e = status.At(place);
+    return meet(status.BelowOf(place), &e) || meet(&e, status.AboveOf(place));
+  };
+  // Its neighbours become adjacent.
+  const auto leave = [&](uint32_t e) {
+    const sweep::Status::Place place = status.Find(e);
+    if (meet(status.BelowOf(place), status.AboveOf(place))) return true;
+    status.Erase(place);
+    return false;
+  };
+  const auto enter = [&](const Entry& e) { return meetNeighbours(status.Insert(e)); };
+
+  for (size_t g = 0; g < events.size();) {
+    const Vect2D p = events[g].p;
+    size_t end = g + 1;
+    while (end < events.size() && events[end].p == p) ++end;
+    if (end == g + 1) {
+      // An edge leaves at its larger end, enters at its smaller.
+      const Event& v = events[g];
+      const bool inEnds = v.in != kNoEdge && LexLess(v.inFrom, p);
+      const bool outEnds = v.out != kNoEdge && LexLess(v.outTo, p);
+      if (v.in != kNoEdge && v.out != kNoEdge && inEnds != outEnds) {
+        // One edge passing its vertex on to the next, alone: the next takes
+        // the place of the last, and until the first contact the order
+        // around it stays the same.
+        const sweep::Status::Place place = status.Find(inEnds ? v.in : v.out);
+        status.Replace(place, inEnds ? EntryOf(p, v.outTo, v.out) : EntryOf(v.inFrom, p, v.in));
+        if (meetNeighbours(place)) return true;
+        g = end;
+        continue;
+      }
+      if (v.in != kNoEdge && v.out != kNoEdge && !inEnds && !outEnds) {
+        // Two edges leaving their vertex: the second stands next to the first.
+        const sweep::Status::Place place = status.Insert(EntryOf(p, v.inFrom, v.in));
+        if (meetNeighbours(place)) return true;
+        if (meetNeighbours(status.InsertNear(place, EntryOf(p, v.outTo, v.out)))) return true;
+        g = end;
+        continue;
+      }
+    }
+    // Several edges at one point (they may swap places there): the edges
     // ending here leave, then the edges starting here enter.
     for (size_t k = g; k < end; ++k) {
-      if (events[k].kind != kStart && leave(events[k].chain)) return true;
+      const Event& v = events[k];
+      if (v.in != kNoEdge && LexLess(v.inFrom, p) && leave(v.in)) return true;
+      if (v.out != kNoEdge && LexLess(v.outTo, p) && leave(v.out)) return true;
     }
     for (size_t k = g; k < end; ++k) {
-      const uint32_t c = events[k].chain;
-      if (events[k].kind == kEnd) continue;
-      current[c] = events[k].kind == kStart ? nth(c, 0) : nth(c, ++step[c]);
-      if (enter(c)) return true;
+      const Event& v = events[k];
+      if (v.in != kNoEdge && !LexLess(v.inFrom, p) && enter(EntryOf(v.inFrom, p, v.in))) {
+        return true;
+      }
+      if (v.out != kNoEdge && !LexLess(v.outTo, p) && enter(EntryOf(p, v.outTo, v.out))) {
+        return true;
+      }
     }
     g = end;
   }
@@ -246,6 +297,11 @@ bool FindEdgeCrossing(const std::vector<Vect2D>& points, const std::vector<Index
 
 bool RingsCross(const std::vector<Vect2D>& points, const std::vector<int32_t>& ringSizes,
                 EdgePair* found) {
+  if (ringSizes.size() == 1 && ringSizes[0] >= 1 &&
+      static_cast<size_t>(ringSizes[0]) <= points.size() &&
+      WindsOnceAroundItsCentroid(points.data(), static_cast<size_t>(ringSizes[0]))) {
+    return false;
+  }
   std::vector<IndexedEdge> edges;
   edges.reserve(points.size());
   size_t start = 0;
@@ -266,10 +322,9 @@ bool RingsCross(const std::vector<Vect2D>& points, const std::vector<int32_t>& r
   size_t a = 0, b = 0;
   if (!FindEdgeCrossing(points, edges, &a, &b)) return false;
   if (found != nullptr) {
-    *found = EdgePair{{points[static_cast<size_t>(edges[a].from)],
-                       points[static_cast<size_t>(edges[a].to)]},
-                      {points[static_cast<size_t>(edges[b].from)],
-                       points[static_cast<size_t>(edges[b].to)]}};
+    *found = EdgePair{
+        {points[static_cast<size_t>(edges[a].from)], points[static_cast<size_t>(edges[a].to)]},
+        {points[static_cast<size_t>(edges[b].from)], points[static_cast<size_t>(edges[b].to)]}};
   }
   return true;
 }

@@ -1,6 +1,8 @@
 // The triangulation routes on every polygon family at 100,000 and 1,000,000
 // vertices (the hgrid route also at 10,000, the largest polygon it is
-// chosen for), the crossing test's share of the time, and, when CGAL was
+// chosen for), the crossing test's share of the time (on the drawing
+// millimetres that the triangulator gets, and on the device integers that
+// the polygon output tests before it), and, when CGAL was
 // found at configure time, its constrained Delaunay triangulation of the same
 // rings in input order and in spatially sorted order as the anchor. The
 // closing table gives ours / the better CGAL order and the growth from 1e5
@@ -38,7 +40,20 @@ size_t ExpectedTriangles(const families::DevicePolygon& polygon) {
   return vertices - 2 + 2 * (polygon.size() - 1);
 }
 
-enum class Kind { kChosen, kHgrid, kCrossing, kCgalInput, kCgalSorted };
+// The rings on the device integers, as the polygon output tests them.
+PolygonRings DeviceRings(const families::DevicePolygon& polygon) {
+  PolygonRings rings;
+  for (const families::DeviceRing& ring : polygon) {
+    for (const families::DevicePoint& p : ring) {
+      rings.points.push_back(Vect2D(static_cast<double>(p.x), static_cast<double>(p.y)));
+    }
+    rings.points.push_back(rings.points[rings.points.size() - ring.size()]);
+    rings.ringSizes.push_back(static_cast<int32_t>(ring.size() + 1));
+  }
+  return rings;
+}
+
+enum class Kind { kChosen, kHgrid, kCrossing, kCrossingDevice, kCgalInput, kCgalSorted };
 
 using Timing = bench::KeptRun;
 bench::KeptRuns timings;
@@ -56,6 +71,8 @@ const char* KindName(Kind kind) {
       return "hgrid";
     case Kind::kCrossing:
       return "crossing";
+    case Kind::kCrossingDevice:
+      return "crossing-device";
     case Kind::kCgalInput:
       return "cgal-input";
     default:
@@ -74,7 +91,8 @@ void BM_Route(benchmark::State& state, const families::Family* family, Kind kind
     }
   }
   const families::DevicePolygon polygon = Make(*family, static_cast<int>(state.range(0)));
-  const PolygonRings input = families::ToRings(polygon);
+  const PolygonRings input =
+      kind == Kind::kCrossingDevice ? DeviceRings(polygon) : families::ToRings(polygon);
   const size_t expected = ExpectedTriangles(polygon);
   std::string problem;
   {
@@ -93,6 +111,7 @@ void BM_Route(benchmark::State& state, const families::Family* family, Kind kind
           break;
         }
         case Kind::kCrossing:
+        case Kind::kCrossingDevice:
           ok = !RingsCross(input.points, input.ringSizes);
           break;
         case Kind::kCgalInput:
@@ -114,13 +133,14 @@ Timing Get(const char* kind, const char* family, int n) {
 
 void PrintTable(bool quick) {
   const bool cgal = bench::HaveCgal();
-  std::printf("\n%-10s %8s %10s %8s %10s %10s %7s %8s %9s\n", "family", "n", "ours ms", "cross%",
-              "cgal in", "cgal sort", "ratio", "growth", "hgrid 1e4");
+  std::printf("\n%-10s %8s %10s %8s %8s %10s %10s %7s %8s %9s\n", "family", "n", "ours ms",
+              "cross%", "device%", "cgal in", "cgal sort", "ratio", "growth", "hgrid 1e4");
   for (const families::Family& f : families::AllFamilies()) {
     for (int n : {100000, 1000000}) {
       if (quick && n > 100000) continue;
       const Timing ours = Get("chosen", f.name, n);
       const Timing cross = Get("crossing", f.name, n);
+      const Timing device = Get("crossing-device", f.name, n);
       const Timing in = Get("cgal-input", f.name, n);
       const Timing sorted = Get("cgal-sorted", f.name, n);
       double best = std::min(in.ms, sorted.ms);
@@ -135,14 +155,16 @@ void PrintTable(bool quick) {
         const Timing c = Get("chosen", f.name, 10000);
         if (s.ms > 0) std::snprintf(hgrid, sizeof hgrid, "%.2f/%.2f", s.ms, c.ms);
       }
-      std::printf("%-10s %8d %9.1f%s %7.1f%% %10.1f %10.1f %7s %8s %9s\n", f.name, n, ours.ms,
-                  ours.label.empty() ? " " : "*", 100.0 * cross.ms / ours.ms, in.ms, sorted.ms,
-                  ratio, growth, hgrid);
+      std::printf("%-10s %8d %9.1f%s %7.1f%% %7.1f%% %10.1f %10.1f %7s %8s %9s\n", f.name, n,
+                  ours.ms, ours.label.empty() ? " " : "*", 100.0 * cross.ms / ours.ms,
+                  100.0 * device.ms / ours.ms, in.ms, sorted.ms, ratio, growth, hgrid);
     }
   }
   std::printf(
       "ours: PolygonRings::Triangulate (reading, crossing test, route); cross%%: the crossing\n"
-      "test alone as a share of it; ratio: ours / the better CGAL order%s; growth: 1e6 / 1e5;\n"
+      "test alone as a share of it, on the same millimetres; device%%: the same on the device\n"
+      "integers, as the polygon output runs it before the triangulator; ratio: ours / the\n"
+      "better CGAL order%s; growth: 1e6 / 1e5;\n"
       "hgrid 1e4: the hgrid route / the chosen one at 10,000 vertices (ms); * failed or\n"
       "an unexpected triangle count\n",
       cgal ? "" : " (CGAL not found)");
@@ -159,7 +181,9 @@ int main(int argc, char** argv) {
     const char* name;
     Kind kind;
   };
-  std::vector<Named> kinds = {{"chosen", Kind::kChosen}, {"crossing", Kind::kCrossing}};
+  std::vector<Named> kinds = {{"chosen", Kind::kChosen},
+                              {"crossing", Kind::kCrossing},
+                              {"crossing-device", Kind::kCrossingDevice}};
   if (tarvo::bench::HaveCgal()) {
     kinds.push_back({"cgal-input", Kind::kCgalInput});
     kinds.push_back({"cgal-sorted", Kind::kCgalSorted});

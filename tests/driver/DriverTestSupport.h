@@ -1,6 +1,7 @@
 #pragma once
-// Shared pieces of the driver tests: a recording registrar, a temporary host
-// folder, slot calls through the raw vtable as a host makes them.
+// Shared pieces of the driver tests: a recording registrar and the driver
+// module as a host loads it; the host folder (TemporaryHome) and slot calls
+// (CallSlot) come from tests/support.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,8 +11,9 @@
 #include <vector>
 
 #include "host/DriverInterface.h"
-
 #include "platform/DynamicLibrary.h"
+#include "tests/support/HostFolder.h"
+#include "tests/support/SlotCall.h"
 
 namespace tarvo::testing {
 
@@ -34,39 +36,6 @@ class RecordingRegistrar final : public HostRegistrar {
   std::vector<PlotDriverInterface*> accepted;
   std::vector<PlotDriverInterface*> released;
 };
-
-/// A fresh, empty host folder for the duration of a test.
-class TemporaryHome {
- public:
-  TemporaryHome() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tarvo-home-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-    setenv("TARVO_HOME", path_.c_str(), 1);
-  }
-  ~TemporaryHome() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-    unsetenv("TARVO_HOME");
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
-/// The function in slot `slot` of the object's vtable, typed as the host
-/// calls it: the object first, then the slot's arguments.
-#if defined(_WIN32) && defined(__i386__)
-#  define TARVO_SLOT_CALL __attribute__((thiscall))  // the host's member-call convention
-#else
-#  define TARVO_SLOT_CALL
-#endif
-template <class Result, class... Args>
-Result CallSlot(void* object, int slot, Args... args) {
-  using Function = Result(TARVO_SLOT_CALL*)(void*, Args...);
-  void** vtable = *static_cast<void***>(object);
-  return reinterpret_cast<Function>(vtable[slot])(object, args...);
-}
 
 /// IT_Driver of bin/Tarvo.hdi, loaded once per test program.
 inline ItDriverFunction LoadedModuleEntry() {

@@ -24,13 +24,11 @@
 #include "jww/Document.h"
 #include "platform/Ui.h"
 #include "tests/hostlib/HostHome.h"
+#include "tests/support/HostFolder.h"
+#include "tests/support/Papers.h"
+#include "tests/support/TempFolder.h"
 
 namespace tarvo::testing {
-
-// The host library tests' helpers: an environment variable for one scope and
-// a paper record from its fields.
-using hostlib::testing::Paper;
-using hostlib::testing::ScopedEnvironment;
 
 /// A save dialog that answers from a script and records what it was asked.
 class ScriptedUi final : public platform::UiSink {
@@ -59,25 +57,6 @@ inline std::string ReadFileBytes(const std::filesystem::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-/// A temporary folder, removed with everything in it.
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tarvo-plot-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~TempFolder() {
-    std::error_code error;
-    std::filesystem::remove_all(path_, error);
-  }
-  const std::filesystem::path& path() const { return path_; }
-  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  std::filesystem::path path_;
-};
-
 /// One installation: host folder, driver, context, table.
 class PlotSession {
  public:
@@ -88,8 +67,7 @@ class PlotSession {
   }
 
   explicit PlotSession(const std::vector<PaperSize>& papers = PapersWithoutA4(),
-                       bool install = true)
-      : home_("TARVO_HOME", folder_.path().string().c_str()) {
+                       bool install = true) {
     driver = new ModuleDriver;
     WritePapers(papers);
     std::memset(&context, 0, sizeof context);
@@ -116,8 +94,8 @@ class PlotSession {
   const DrawingCallbackTable& table() const { return *context.callbackTable; }
   PlotJob& job() { return *context.job; }
   jww::JwwDocument& document() { return *context.job->document; }
-  std::string Path(const std::string& name) const { return folder_ / name; }
-  const std::filesystem::path& folder() const { return folder_.path(); }
+  std::string Path(const std::string& name) const { return home_ / name; }
+  const std::filesystem::path& folder() const { return home_.path(); }
 
   // The host's calls, each through its entry of the table.
   int32_t Caps(int32_t index) { return GetEntry<entry::kDeviceCaps>(table())(&context, index); }
@@ -185,8 +163,7 @@ class PlotSession {
   PlotContext context;
 
  private:
-  TempFolder folder_;
-  ScopedEnvironment home_;
+  TemporaryHome home_;
   bool installed_ = false;
 };
 

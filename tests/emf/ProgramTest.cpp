@@ -3,51 +3,39 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <sstream>
 
 #include "host/LittleEndian.h"
 #include "jww/Reader.h"
 #include "tests/emf/SynthEmf.h"
+#include "tests/support/RunTarvo.h"
+#include "tests/support/TempFolder.h"
 
 namespace tarvo::emf::test {
 namespace {
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
-
-struct ProgramRun {
-  int status;
-  std::string out, err;
-};
-
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using tarvo::testing::ReadFile;
+using tarvo::testing::RunOptions;
+using tarvo::testing::RunResult;
+using tarvo::testing::RunTarvo;
+using tarvo::testing::Words;
 
 class Program : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::path(TempPath("program")) /
-           ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(dir_);
-    fs::create_directories(dir_ / "home");
-  }
+  void SetUp() override { fs::create_directories(dir_ / "home"); }
 
-  ProgramRun Tarvo(const std::string& args, const std::string& environment = "") {
-    const char* bin = std::getenv("TARVO_BIN_DIR");
-    std::string tarvo =
-        (fs::path(bin != nullptr ? bin : TARVO_BINARY_DIR "/bin") / "tarvo").string();
-    std::string command = "cd '" + dir_.string() + "' && TARVO_HOME='" + (dir_ / "home").string() +
-                          "' " + environment + " '" + tarvo + "' plot " + args + " >out.txt 2>err.txt </dev/null";
-    int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(dir_ / "out.txt"),
-            Slurp(dir_ / "err.txt")};
+  /// tarvo plot ARGS in the test's folder, with a host folder of its own;
+  /// `environment` adds a variable (NAME=VALUE).
+  RunResult Tarvo(const std::string& args, const std::string& environment = "") {
+    RunOptions options;
+    options.folder = dir_.string();
+    options.environment = {{"TARVO_HOME", (dir_ / "home").string()}};
+    if (const size_t equals = environment.find('='); equals != std::string::npos)
+      options.environment[environment.substr(0, equals)] = environment.substr(equals + 1);
+    return RunTarvo(Words("plot " + args), options);
   }
 
   void Copy(const std::string& sample, const std::string& name) {
@@ -60,7 +48,8 @@ class Program : public ::testing::Test {
     return jww::ReadJwwFile((dir_ / path).string(), read, error);
   }
 
-  fs::path dir_;
+  testing::TempFolder folder_{"tarvo-emf-program"};
+  fs::path dir_ = folder_.path();
 };
 
 TEST_F(Program, AFillPastTheDriversLimitNamesItsRecordAndKeepsTheOldDrawing) {
@@ -81,14 +70,14 @@ TEST_F(Program, AFillPastTheDriversLimitNamesItsRecordAndKeepsTheOldDrawing) {
     emf.Finish();
   }
   std::ofstream(dir_ / "big.jww") << "the old drawing";
-  ProgramRun run = Tarvo("big.emf", "TARVO_MAX_ENTITIES=1000");
+  RunResult run = Tarvo("big.emf", "TARVO_MAX_ENTITIES=1000");
   EXPECT_EQ(run.status, 1);
   EXPECT_THAT(run.err, HasSubstr("big.emf: record "));
   EXPECT_THAT(run.err, HasSubstr(" (EMR_POLYGON) at offset "));
   EXPECT_THAT(run.err, HasSubstr(": the drawing passes the driver's limit of 1000 entities "
                                  "(TARVO_MAX_ENTITIES sets it)\n"));
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(Slurp(dir_ / "big.jww"), "the old drawing");
+  EXPECT_EQ(ReadFile(dir_ / "big.jww"), "the old drawing");
 }
 
 TEST_F(Program, BatchConvertsEveryGoodInputAndReportsTheBadOnes) {
@@ -98,7 +87,7 @@ TEST_F(Program, BatchConvertsEveryGoodInputAndReportsTheBadOnes) {
   Copy("inkscape/text.emf", "c.emf");
   for (const char* jobs : {"", "--jobs 3"}) {
     fs::remove_all(dir_ / "out");
-    ProgramRun run = Tarvo(std::string("a.emf bad.emf b.emf c.emf -o out/ ") + jobs);
+    RunResult run = Tarvo(std::string("a.emf bad.emf b.emf c.emf -o out/ ") + jobs);
     EXPECT_EQ(run.status, 1) << jobs;
     EXPECT_TRUE(Decodes("out/a.jww"));
     EXPECT_TRUE(Decodes("out/b.jww"));
@@ -113,7 +102,7 @@ TEST_F(Program, BatchConvertsEveryGoodInputAndReportsTheBadOnes) {
 TEST_F(Program, DrawingGoesBesideTheInputByDefault) {
   fs::create_directories(dir_ / "sub");
   Copy("fig2dev/shapes.emf", "sub/shapes.emf");
-  ProgramRun run = Tarvo("sub/shapes.emf");
+  RunResult run = Tarvo("sub/shapes.emf");
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(Decodes("sub/shapes.jww"));
 }
@@ -134,7 +123,7 @@ TEST_F(Program, HostileFileStopsWithTheRecordAndLeavesNoDrawing) {
   uint32_t at = header + pen + select;
   StoreLE<uint32_t>(bytes.data() + at + 24, 0x40000001);
   std::ofstream(dir_ / "hostile.emf", std::ios::binary).write(bytes.data(), bytes.size());
-  ProgramRun run = Tarvo("hostile.emf");
+  RunResult run = Tarvo("hostile.emf");
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(
       run.err,
@@ -153,7 +142,7 @@ TEST_F(Program, EmfPlusOnlyIsRefused) {
     bytes = emf.Finish();
   }
   std::ofstream(dir_ / "plus.emf", std::ios::binary).write(bytes.data(), bytes.size());
-  ProgramRun run = Tarvo("plus.emf");
+  RunResult run = Tarvo("plus.emf");
   EXPECT_EQ(run.status, 1);
   EXPECT_THAT(run.err, HasSubstr("plus.emf: the drawing is in EMF+ records only"));
   EXPECT_FALSE(fs::exists(dir_ / "plus.jww"));

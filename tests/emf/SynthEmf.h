@@ -2,7 +2,6 @@
 // Small metafiles written with libuemf's own record writers, for what the
 // sample files do not contain. The reference device is 10 pixels per mm.
 #include <uemf.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -10,6 +9,8 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "tests/support/TempFolder.h"
 
 namespace tarvo::emf::test {
 
@@ -84,17 +85,8 @@ class SynthEmf {
 /// A fresh file name in a temporary folder of this process (CTest runs the
 /// cases of the target side by side); the folder goes when the process ends.
 inline std::string TempPath(const std::string& name) {
-  struct Folder {
-    std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                 ("tarvo_emf_tests_" + std::to_string(::getpid()));
-    ~Folder() {
-      std::error_code ignored;
-      std::filesystem::remove_all(path, ignored);
-    }
-  };
-  static Folder folder;
-  std::filesystem::create_directories(folder.path);
-  return (folder.path / name).string();
+  static const ::tarvo::testing::TempFolder folder("tarvo-emf");
+  return folder / name;
 }
 
 }  // namespace tarvo::emf::test

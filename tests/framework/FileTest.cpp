@@ -11,23 +11,19 @@
 #include <vector>
 
 #include "framework/File.h"
+#include "tests/support/TempFolder.h"
 
 namespace tarvo::framework {
 namespace {
 
 class FileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    path_ = std::filesystem::temp_directory_path() /
-            ("tarvo_file_" + std::to_string(::getpid()) + "_" + info->name());
-  }
-  void TearDown() override { std::filesystem::remove(path_); }
   std::string Contents() const {
     std::ifstream in(path_, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
-  std::filesystem::path path_;
+  testing::TempFolder folder_{"tarvo-file"};
+  std::filesystem::path path_ = folder_.path() / "file";
 };
 
 TEST_F(FileTest, OpenTruncatesAndWritesReachTheDiskInOrder) {

@@ -58,12 +58,12 @@ TEST(AllocationFailure, EveryRefusedAllocationGivesARefusalOrTheCompleteDrawing)
                   "cannot count or refuse their allocations there";
 #endif
   testing::TemporaryHome home;
-  ScratchFolder scratch;
-  const std::string path = scratch.File("out.jww");
+  testing::TempFolder scratch{"tarvo-hardening"};
+  const std::string path = scratch / "out.jww";
   // A host folder that cannot be found falls back to the current folder: keep
   // that inside the scratch folder.
   const std::filesystem::path oldFolder = std::filesystem::current_path();
-  std::filesystem::current_path(scratch.Path());
+  std::filesystem::current_path(scratch.path());
   struct Back {
     std::filesystem::path folder;
     ~Back() { std::filesystem::current_path(folder); }

@@ -11,6 +11,7 @@
 #include "host/PlotContext.h"
 #include "jww/Document.h"
 #include "tests/driver/DriverTestSupport.h"
+#include "tests/support/TempFolder.h"
 
 namespace tarvo::hardening {
 
@@ -76,20 +77,5 @@ class HostPlot {
 
 /// A drawing file decoded; false and the reason when it is no drawing.
 bool DecodeFile(const std::string& path, jww::JwwDocument& document, std::string& error);
-
-/// A fresh folder for the test's files, removed afterwards (its permissions
-/// restored first).
-class ScratchFolder {
- public:
-  ScratchFolder();
-  ~ScratchFolder();
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  const std::string& Path() const { return path_; }
-  std::string File(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
 
 }  // namespace tarvo::hardening

@@ -54,12 +54,12 @@ bool PlotLines(HostPlot& plot, const std::string& path, int lines, int signalFd 
 class InterruptedPlot : public ::testing::TestWithParam<KillPoint> {
  protected:
   testing::TemporaryHome home;
-  ScratchFolder scratch;
+  testing::TempFolder scratch{"tarvo-hardening"};
 };
 
 TEST_P(InterruptedPlot, LeavesTheOldDrawingOrTheNewOne) {
   const KillPoint point = GetParam();
-  const std::string path = scratch.File("plan.jww");
+  const std::string path = scratch / "plan.jww";
   {
     HostPlot plot;
     ASSERT_TRUE(plot.Created());

@@ -36,7 +36,7 @@ long ResidentKiB() {
 
 TEST(LongRun, DriversAndDocumentsComeAndGoWithFlatMemory) {
   testing::TemporaryHome home;
-  ScratchFolder scratch;
+  testing::TempFolder scratch{"tarvo-hardening"};
   const int documents = Documents();
   constexpr int kDocumentsPerDriver = 10;
   // The first driver and document warm everything up (module, paper list,
@@ -49,7 +49,7 @@ TEST(LongRun, DriversAndDocumentsComeAndGoWithFlatMemory) {
     ASSERT_TRUE(plot.Created());
     for (int d = first; d < first + kDocumentsPerDriver && d < documents; ++d) {
       ASSERT_TRUE(plot.Install());
-      const std::string path = scratch.File("doc" + std::to_string(d % 3) + ".jww");
+      const std::string path = scratch / ("doc" + std::to_string(d % 3) + ".jww");
       ASSERT_EQ(plot.Start(path), 1) << "document " << d;
       plot.DrawEverything();
       ASSERT_EQ(plot.End(), 1) << "document " << d;
@@ -60,7 +60,7 @@ TEST(LongRun, DriversAndDocumentsComeAndGoWithFlatMemory) {
       // Measured with the first driver still alive, as in every later round.
       jww::JwwDocument document;
       std::string error;
-      ASSERT_TRUE(DecodeFile(scratch.File("doc0.jww"), document, error)) << error;
+      ASSERT_TRUE(DecodeFile(scratch / "doc0.jww", document, error)) << error;
       ASSERT_FALSE(document.entities.drawOrder.empty());
     }
     if (first == kDocumentsPerDriver) {

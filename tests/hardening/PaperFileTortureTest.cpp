@@ -18,30 +18,18 @@
 #include "hostlib/FaultSeams.h"
 #include "platform/GlobalMemory.h"
 #include "tests/hardening/HostPlot.h"
+#include "tests/support/Papers.h"
 
 namespace tarvo::hardening {
 namespace {
 
-PaperSize Paper(int32_t code, const std::string& name, int32_t width, int32_t height,
-                int32_t margin) {
-  PaperSize paper{};
-  paper.code = code;
-  std::memcpy(paper.name, name.data(), std::min(name.size(), sizeof paper.name - 1));
-  paper.width = width;
-  paper.height = height;
-  paper.top = paper.bottom = paper.left = paper.right = margin;
-  return paper;
-}
-
-bool Same(const std::vector<PaperSize>& a, const std::vector<PaperSize>& b) {
-  return a.size() == b.size() &&
-         (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(PaperSize)) == 0);
-}
+using testing::Paper;
+using testing::SameRecords;
 
 class PaperTorture : public ::testing::Test {
  protected:
-  std::string HostPath() const { return home.path() + "\\paper\\TarvoPaper.per"; }
-  std::string NativePath() const { return home.path() + "/paper/TarvoPaper.per"; }
+  std::string HostPath() const { return home.path().string() + "\\paper\\TarvoPaper.per"; }
+  std::string NativePath() const { return home.path().string() + "/paper/TarvoPaper.per"; }
 
   /// The list through slot 11, checked: the fill writes exactly the count.
   std::vector<PaperSize> List(PlotDriverInterface& driver) {
@@ -89,23 +77,25 @@ TEST_F(PaperTorture, FileCutAtEveryByteGivesAPrefixOfTheList) {
 TEST_F(PaperTorture, ThousandsOfPapersAddAndRefreshThroughTheDriver) {
   std::vector<PaperSize> papers;
   for (int i = 0; i < 5000; ++i) {
-    papers.push_back(Paper(1000 + i, "Paper " + std::to_string(i), 1000 + i, 2000 + i, i % 50));
+    const int32_t margin = i % 50;
+    papers.push_back(Paper(1000 + i, "Paper " + std::to_string(i), 1000 + i, 2000 + i, margin,
+                           margin, margin, margin));
   }
   ASSERT_NE(HT_WritePaperFile(HostPath().c_str(), papers.data(), static_cast<int>(papers.size())),
             0);
   HostPlot plot;
   ASSERT_TRUE(plot.Created());
   PlotDriverInterface& driver = *plot.Driver();
-  EXPECT_TRUE(Same(List(driver), papers));
+  EXPECT_TRUE(SameRecords(List(driver), papers));
 
   const int32_t code = 30000;
   ASSERT_EQ(driver.AddPaper("Last", 4000.9, 5000.2, 11, 12, 13, 14, &code), 1);
-  papers.push_back(Paper(code, "Last", 4000, 5000, 0));
+  papers.push_back(Paper(code, "Last", 4000, 5000));
   papers.back().left = 11;
   papers.back().right = 12;
   papers.back().top = 13;
   papers.back().bottom = 14;
-  EXPECT_TRUE(Same(List(driver), papers));
+  EXPECT_TRUE(SameRecords(List(driver), papers));
 
   // The refresh finds the last paper of the list before a query.
   ASSERT_TRUE(plot.Install());
@@ -165,7 +155,7 @@ TEST_F(PaperTorture, WriterKilledInsideAddPaperLeavesTheOldList) {
     close(ends[0]);
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
-    EXPECT_TRUE(Same(List(*plot.Driver()), before)) << "stage " << static_cast<int>(stage);
+    EXPECT_TRUE(SameRecords(List(*plot.Driver()), before)) << "stage " << static_cast<int>(stage);
   }
   // The left-over temporary files do not stop the next write.
   const int32_t code = 78;

@@ -68,9 +68,9 @@ TEST_P(SmallStack, TriangulatorRunsWithoutOverflow) {
   for (const auto& ring : polygon) vertices += ring.size();
   // A triangulator that gives up leaves its diagnostic files in the current
   // folder: that is the scratch folder here.
-  ScratchFolder scratch;
+  testing::TempFolder scratch{"tarvo-hardening"};
   const std::filesystem::path oldFolder = std::filesystem::current_path();
-  std::filesystem::current_path(scratch.Path());
+  std::filesystem::current_path(scratch.path());
   bool ok = false;
   OnThreadWithStack(kHostStack, [&] { ok = rings.Triangulate(); });
   std::filesystem::current_path(oldFolder);
@@ -121,10 +121,10 @@ double CoveredMm2(const jww::JwwDocument& document) {
 
 TEST_P(SmallStack, DriverFillsTheOutlineAsPolygonAndAsPath) {
   testing::TemporaryHome home;
-  ScratchFolder scratch;
+  testing::TempFolder scratch{"tarvo-hardening"};
   // Diagnostic files of a triangulator that gives up stay in the scratch folder.
   const std::filesystem::path oldFolder = std::filesystem::current_path();
-  std::filesystem::current_path(scratch.Path());
+  std::filesystem::current_path(scratch.path());
   struct Back {
     std::filesystem::path folder;
     ~Back() { std::filesystem::current_path(folder); }
@@ -137,7 +137,7 @@ TEST_P(SmallStack, DriverFillsTheOutlineAsPolygonAndAsPath) {
     const std::vector<DevicePoint> outline =
         Outline(GetParam(), DriverVertices(GetParam()));
     ASSERT_TRUE(plot.Install());
-    const std::string path = scratch.File("big" + std::to_string(fill) + ".jww");
+    const std::string path = scratch / ("big" + std::to_string(fill) + ".jww");
     int32_t started = 0, ended = 0;
     OnThreadWithStack(kHostStack, [&] {
       started = plot.Start(path);

@@ -27,7 +27,7 @@ class WriteFault : public ::testing::Test {
   /// Empty when a fresh job plots a whole drawing into the scratch folder.
   std::string NextDocumentWorks(HostPlot& plot) {
     if (!plot.Install()) return "no job after a fresh install";
-    const std::string path = scratch.File("next.jww");
+    const std::string path = scratch / "next.jww";
     if (plot.Start(path) != 1) return "the next start-document failed";
     plot.DrawEverything();
     if (plot.End() != 1) return "the next end-document failed";
@@ -52,7 +52,7 @@ class WriteFault : public ::testing::Test {
   }
 
   testing::TemporaryHome home;
-  ScratchFolder scratch;
+  testing::TempFolder scratch{"tarvo-hardening"};
 };
 
 TEST_F(WriteFault, FullDeviceAnswersZeroAndTheNextDocumentWorks) {
@@ -65,7 +65,7 @@ TEST_F(WriteFault, FullDeviceAnswersZeroAndTheNextDocumentWorks) {
 }
 
 TEST_F(WriteFault, FullFileSystemKeepsTheOldDrawingAndLeavesNoTemporaryFile) {
-  const std::string mountPoint = scratch.File("small");
+  const std::string mountPoint = scratch / "small";
   std::filesystem::create_directory(mountPoint);
   std::string result = RunInChild([&]() -> std::string {
     // A file system of 64 KiB of our own, in a mount namespace of this child.
@@ -103,7 +103,7 @@ TEST_F(WriteFault, FileSizeLimitLeavesNoHalfFile) {
     small.rlim_cur = 8192;  // less than the header section
     HostPlot plot;
     if (!plot.Created() || !plot.Install()) return "no driver";
-    const std::string path = scratch.File("limited.jww");
+    const std::string path = scratch / "limited.jww";
     if (plot.Start(path) != 1) return "start-document failed";
     plot.DrawEverything();
     if (setrlimit(RLIMIT_FSIZE, &small) != 0) return "SKIP: cannot set a file-size limit";
@@ -111,7 +111,7 @@ TEST_F(WriteFault, FileSizeLimitLeavesNoHalfFile) {
     setrlimit(RLIMIT_FSIZE, &old);
     if (ended != 0) return "end-document answered 1 beyond the file-size limit";
     if (std::filesystem::exists(path)) return "the half file stayed";
-    for (const auto& item : std::filesystem::directory_iterator(scratch.Path()))
+    for (const auto& item : std::filesystem::directory_iterator(scratch.path()))
       return "left behind: " + item.path().string();
     return NextDocumentWorks(plot);
   });
@@ -120,7 +120,7 @@ TEST_F(WriteFault, FileSizeLimitLeavesNoHalfFile) {
 }
 
 TEST_F(WriteFault, OutputFolderRemovedBeforeTheEndAnswersZero) {
-  const std::string folder = scratch.File("gone");
+  const std::string folder = scratch / "gone";
   std::filesystem::create_directory(folder);
   HostPlot plot;
   StartAndDraw(plot, folder + "/out.jww");
@@ -132,7 +132,7 @@ TEST_F(WriteFault, OutputFolderRemovedBeforeTheEndAnswersZero) {
 }
 
 TEST_F(WriteFault, OutputFolderMadeReadOnlyBeforeTheEndKeepsTheWholeDrawing) {
-  const std::string folder = scratch.File("locked");
+  const std::string folder = scratch / "locked";
   std::filesystem::create_directory(folder);
   const std::string path = folder + "/out.jww";
   HostPlot plot;

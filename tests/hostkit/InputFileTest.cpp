@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/hostkit/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tools/hostkit/InputFile.h"
 
 namespace tarvo::hostkit {

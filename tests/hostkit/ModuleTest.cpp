@@ -10,7 +10,7 @@
 #include <string>
 
 #include "host/LittleEndian.h"
-#include "tests/hostkit/TempFolder.h"
+#include "tests/support/HostFolder.h"
 #include "tools/hostkit/DriverModule.h"
 #include "tools/hostkit/DriverSession.h"
 #include "tools/hostkit/InputFormats.h"
@@ -30,12 +30,11 @@ std::string BinPath(const std::string& name) {
 class ModuleTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("TARVO_HOME", home_.path().string().c_str(), 1);
     std::string error;
     module_ = DriverModule::Load(BinPath(kDriverModuleName), error);
     ASSERT_TRUE(module_) << error;
   }
-  testing::TempFolder home_;
+  testing::TemporaryHome home_;
   std::unique_ptr<DriverModule> module_;
 };
 
@@ -133,8 +132,8 @@ TEST_F(ModuleTest, PlotSessionKnowsWhereEachDocumentWent) {
   auto session = DriverSession::Create(*module_, error);
   ASSERT_TRUE(session) << error;
   std::string first = home_ / "first.jww", chosen = home_ / "asked/Drawing1.jww";
-  std::filesystem::create_directories(home_.path() / "asked");
-  TerminalUi ui((home_.path() / "asked").string(), false);
+  std::filesystem::create_directories(home_ / "asked");
+  TerminalUi ui(home_ / "asked", false);
   ScopedUiSink installed(ui);
   {
     PlotSession plot(*session, first);
@@ -144,7 +143,7 @@ TEST_F(ModuleTest, PlotSessionKnowsWhereEachDocumentWent) {
     // A second document in the same installation: the host starts afresh.
     EXPECT_EQ(plot.StartDocument("", "FILE:"), 1);
     EXPECT_EQ(plot.EndDocument(), 1);
-    EXPECT_EQ(plot.StartDocument("doc", (home_.path() / "no/such/x.jww").string()), 0);
+    EXPECT_EQ(plot.StartDocument("doc", home_ / "no/such/x.jww"), 0);
     ASSERT_EQ(plot.documents().size(), 3u);
     EXPECT_EQ(plot.documents()[0].path, first);
     EXPECT_TRUE(plot.documents()[0].started && plot.documents()[0].ended);
@@ -162,7 +161,7 @@ TEST_F(ModuleTest, ADocumentLeftOpenIsAbandonedAndTheOldDrawingStays) {
   std::string error;
   auto session = DriverSession::Create(*module_, error);
   ASSERT_TRUE(session) << error;
-  const std::filesystem::path folder = home_.path() / "drawings";
+  const std::filesystem::path folder = home_ / "drawings";
   std::filesystem::create_directories(folder);
   const std::filesystem::path target = folder / "plan.jww";
   std::ofstream(target, std::ios::binary) << "the old drawing";

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "host/LittleEndian.h"
+#include "tests/support/Papers.h"
 #include "tools/hostkit/SettingsBlock.h"
 
 namespace tarvo::hostkit {
@@ -24,15 +25,7 @@ void PutShort(SettingsBytes& block, size_t offset, int16_t value) {
   StoreLE<int16_t>(block.data() + offset, value);
 }
 
-PaperSize Paper(int32_t code, const char* name, int32_t width, int32_t height, int32_t top,
-                int32_t bottom, int32_t left, int32_t right) {
-  PaperSize paper = {};
-  paper.code = code;
-  std::strncpy(paper.name, name, sizeof paper.name - 1);
-  paper.width = width, paper.height = height;
-  paper.top = top, paper.bottom = bottom, paper.left = left, paper.right = right;
-  return paper;
-}
+using testing::Paper;
 
 const std::vector<PaperSize> kPapers = {
     Paper(9, "A4", 2100, 2970, 178, 178, 58, 58),

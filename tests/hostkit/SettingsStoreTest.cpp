@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "tests/hostkit/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tools/hostkit/SettingsBlock.h"
 #include "tools/hostkit/SettingsStore.h"
 

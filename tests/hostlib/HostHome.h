@@ -1,57 +1,29 @@
 #pragma once
-// A fresh host folder per test: TARVO_HOME points into a temporary folder
-// that is removed afterwards, and the environment is put back.
+// A fresh host folder per test: TARVO_HOME points at a folder "home" not made
+// yet inside a temporary folder, and the environment is put back afterwards.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "host/HostLibrary.h"
+#include "tests/support/HostFolder.h"
+#include "tests/support/Papers.h"
 
 namespace tarvo::hostlib::testing {
 
-/// Sets or clears an environment variable for one scope.
-class ScopedEnvironment {
- public:
-  ScopedEnvironment(const char* name, const char* value) : name(name) {
-    if (const char* old = std::getenv(name)) saved = old;
-    if (value != nullptr) {
-      setenv(name, value, 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~ScopedEnvironment() {
-    if (saved) {
-      setenv(name.c_str(), saved->c_str(), 1);
-    } else {
-      unsetenv(name.c_str());
-    }
-  }
-  ScopedEnvironment(const ScopedEnvironment&) = delete;
-  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
- private:
-  std::string name;
-  std::optional<std::string> saved;
-};
+using ::tarvo::testing::Paper;
+using ::tarvo::testing::SameRecords;
+using ::tarvo::testing::ScopedEnvironment;
 
 class HostHomeTest : public ::testing::Test {
  protected:
-  HostHomeTest() : root(MakeRoot()), home(root / "home"), tarvoHome("TARVO_HOME", home.string().c_str()) {}
-  ~HostHomeTest() override {
-    std::error_code error;
-    std::filesystem::permissions(root, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, error);
-    std::filesystem::remove_all(root, error);
-  }
+  HostHomeTest()
+      : root(folder.path()), home(root / "home"), tarvoHome("TARVO_HOME", home.string().c_str()) {}
 
   /// The paper file path exactly as the driver builds it.
   std::string HostPaperPath() const { return home.string() + "\\paper\\TarvoPaper.per"; }
@@ -97,36 +69,15 @@ class HostHomeTest : public ::testing::Test {
     return names;
   }
 
+ private:
+  ::tarvo::testing::TempFolder folder{"tarvo-hostlib"};
+
+ protected:
   std::filesystem::path root;
   std::filesystem::path home;
 
  private:
-  static std::filesystem::path MakeRoot() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tarvo-hostlib-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    return pattern;
-  }
-
   ScopedEnvironment tarvoHome;
 };
-
-inline PaperSize Paper(int32_t code, const std::string& name, int32_t width, int32_t height,
-                       int32_t top = 0, int32_t bottom = 0, int32_t left = 0, int32_t right = 0) {
-  PaperSize paper{};
-  paper.code = code;
-  std::memcpy(paper.name, name.data(), std::min(name.size(), sizeof paper.name));
-  paper.width = width;
-  paper.height = height;
-  paper.top = top;
-  paper.bottom = bottom;
-  paper.left = left;
-  paper.right = right;
-  return paper;
-}
-
-inline bool SameRecords(const std::vector<PaperSize>& a, const std::vector<PaperSize>& b) {
-  return a.size() == b.size() &&
-         (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(PaperSize)) == 0);
-}
 
 }  // namespace tarvo::hostlib::testing

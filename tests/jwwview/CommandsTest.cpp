@@ -1,65 +1,46 @@
 // The dump and view subcommands of the host program, run as a user runs them.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
+
+#include "tests/support/RunTarvo.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
-std::string Program() {
-  const char* dir = std::getenv("TARVO_BIN_DIR");
-  return std::string(dir ? dir : TARVO_BINARY_DIR "/bin") + "/tarvo";
-}
+using tarvo::testing::RunResult;
 
 std::string Sample(const char* name) { return std::string(TARVO_SAMPLES_DIR) + "/jww/" + name; }
 
-struct ProgramRun {
-  int status;
-  std::string out;
-};
-
-ProgramRun Tarvo(const std::string& args) {
-  const std::string command = "'" + Program() + "' " + args + " 2>&1";
-  ProgramRun run{-1, ""};
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return run;
-  char buffer[4096];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
-  const int status = ::pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
+RunResult Tarvo(const std::vector<std::string>& args) { return tarvo::testing::RunTarvo(args, {}); }
 
 TEST(DumpCommand, SummaryJsonAndErrors) {
-  const ProgramRun summary = Tarvo("dump '" + Sample("敷地図.jww") + "'");
-  EXPECT_EQ(summary.status, 0) << summary.out;
+  const RunResult summary = Tarvo({"dump", Sample("敷地図.jww")});
+  EXPECT_EQ(summary.status, 0) << summary.err;
   EXPECT_NE(summary.out.find("version 600"), std::string::npos);
   EXPECT_NE(summary.out.find("lines 9, arcs 0, texts 0"), std::string::npos) << summary.out;
 
-  const ProgramRun json = Tarvo("dump --json '" + Sample("Test5.jww") + "'");
+  const RunResult json = Tarvo({"dump", "--json", Sample("Test5.jww")});
   EXPECT_EQ(json.status, 0);
   EXPECT_NE(json.out.find("\"counts\":{\"lines\":46,\"arcs\":0,\"texts\":43"), std::string::npos);
 
-  const ProgramRun missing = Tarvo("dump /nonexistent/x.jww");
+  const RunResult missing = Tarvo({"dump", "/nonexistent/x.jww"});
   EXPECT_EQ(missing.status, 1);
-  EXPECT_NE(missing.out.find("/nonexistent/x.jww"), std::string::npos);
-  EXPECT_EQ(Tarvo("dump").status, 2);
-  EXPECT_EQ(Tarvo("dump --bogus x.jww").status, 2);
-  EXPECT_EQ(Tarvo("dump --help").status, 0);
+  EXPECT_NE(missing.err.find("/nonexistent/x.jww"), std::string::npos);
+  EXPECT_EQ(Tarvo({"dump"}).status, 2);
+  EXPECT_EQ(Tarvo({"dump", "--bogus", "x.jww"}).status, 2);
+  EXPECT_EQ(Tarvo({"dump", "--help"}).status, 0);
 }
 
 TEST(ViewCommand, WritesAPictureOrFailsCleanly) {
-  const auto output = std::filesystem::temp_directory_path() /
-                      ("tarvo_view_" + std::to_string(::getpid()) + ".svg");
-  const ProgramRun view = Tarvo("view '" + Sample("Test2.jww") + "' -o '" + output.string() + "'");
-  EXPECT_EQ(view.status, 0) << view.out;
+  const tarvo::testing::TempFolder folder("tarvo-view");
+  const auto output = folder.path() / "view.svg";
+  const RunResult view = Tarvo({"view", Sample("Test2.jww"), "-o", output.string()});
+  EXPECT_EQ(view.status, 0) << view.err;
   std::ifstream in(output);
   const std::string svg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_NE(svg.find("<svg"), std::string::npos);
@@ -68,23 +49,21 @@ TEST(ViewCommand, WritesAPictureOrFailsCleanly) {
 
   const auto notDrawing = output.string() + ".jww";
   { std::ofstream(notDrawing) << "not a drawing"; }
-  const ProgramRun bad = Tarvo("view '" + notDrawing + "' -o '" + output.string() + "'");
+  const RunResult bad = Tarvo({"view", notDrawing, "-o", output.string()});
   EXPECT_EQ(bad.status, 1);
-  EXPECT_NE(bad.out.find("not a JWW drawing"), std::string::npos) << bad.out;
+  EXPECT_NE(bad.err.find("not a JWW drawing"), std::string::npos) << bad.err;
   EXPECT_FALSE(std::filesystem::exists(output));
-  std::filesystem::remove(notDrawing);
-  EXPECT_EQ(Tarvo("view -o").status, 2);
+  EXPECT_EQ(Tarvo({"view", "-o"}).status, 2);
 }
 
 TEST(ViewCommand, PngByItsExtension) {
-  const auto base =
-      std::filesystem::temp_directory_path() / ("tarvo_view_png_" + std::to_string(::getpid()));
+  const tarvo::testing::TempFolder folder("tarvo-view-png");
+  const auto base = folder.path() / "view";
   const std::string png = base.string() + ".PNG";
-  const ProgramRun view = Tarvo("view '" + Sample("サンプル.jww") + "' -o '" + png + "'");
-  ASSERT_EQ(view.status, 0) << view.out;
+  const RunResult view = Tarvo({"view", Sample("サンプル.jww"), "-o", png});
+  ASSERT_EQ(view.status, 0) << view.err;
   std::ifstream in(png, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::filesystem::remove(png);
   // The PNG signature, then the IHDR chunk: width and height, big-endian.
   ASSERT_GT(bytes.size(), 24u);
   EXPECT_EQ(bytes.substr(0, 8), "\x89PNG\r\n\x1a\n");
@@ -98,19 +77,17 @@ TEST(ViewCommand, PngByItsExtension) {
   EXPECT_EQ(u32(16), 1600u);  // A3 lying: the long side
   EXPECT_GT(u32(20), 1000u);
 
-  const ProgramRun other =
-      Tarvo("view '" + Sample("Test2.jww") + "' -o '" + base.string() + ".pdf'");
+  const RunResult other = Tarvo({"view", Sample("Test2.jww"), "-o", base.string() + ".pdf"});
   EXPECT_EQ(other.status, 2);
-  EXPECT_NE(other.out.find("the picture is written as .svg or .png"), std::string::npos)
-      << other.out;
+  EXPECT_NE(other.err.find("the picture is written as .svg or .png"), std::string::npos)
+      << other.err;
   EXPECT_FALSE(std::filesystem::exists(base.string() + ".pdf"));
 
-  const ProgramRun nowhere =
-      Tarvo("view '" + Sample("Test2.jww") + "' -o '/nonexistent/folder/x.svg'");
+  const RunResult nowhere = Tarvo({"view", Sample("Test2.jww"), "-o", "/nonexistent/folder/x.svg"});
   EXPECT_EQ(nowhere.status, 1);
-  EXPECT_NE(nowhere.out.find("cannot write /nonexistent/folder/x.svg: No such file or directory"),
+  EXPECT_NE(nowhere.err.find("cannot write /nonexistent/folder/x.svg: No such file or directory"),
             std::string::npos)
-      << nowhere.out;
+      << nowhere.err;
 }
 
 }  // namespace

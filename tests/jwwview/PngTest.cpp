@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "tests/hostkit/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tools/jwwview/Png.h"
 #include "tools/jwwview/Svg.h"
 

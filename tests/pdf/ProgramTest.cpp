@@ -2,51 +2,36 @@
 // of what was not drawn, and bad documents leaving nothing behind.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "jww/Reader.h"
 #include "tests/pdf/MakePdf.h"
+#include "tests/support/RunTarvo.h"
+#include "tests/support/TempFolder.h"
 
 namespace tarvo::pdf::test {
 namespace {
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
-
-struct ProgramRun {
-  int status;
-  std::string out, err;
-};
-
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using tarvo::testing::RunOptions;
+using tarvo::testing::RunResult;
+using tarvo::testing::RunTarvo;
+using tarvo::testing::Words;
 
 class Program : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("tarvo_pdf_tests_" + std::to_string(::getpid())) /
-           ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(dir_);
-    fs::create_directories(dir_ / "home");
-  }
-  void TearDown() override { fs::remove_all(dir_.parent_path()); }
+  void SetUp() override { fs::create_directories(dir_ / "home"); }
 
-  ProgramRun Tarvo(const std::string& args) {
-    const char* bin = std::getenv("TARVO_BIN_DIR");
-    std::string tarvo =
-        (fs::path(bin != nullptr ? bin : TARVO_BINARY_DIR "/bin") / "tarvo").string();
-    std::string command = "cd '" + dir_.string() + "' && TARVO_HOME='" + (dir_ / "home").string() +
-                          "' '" + tarvo + "' plot " + args + " >out.txt 2>err.txt </dev/null";
-    int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(dir_ / "out.txt"),
-            Slurp(dir_ / "err.txt")};
+  /// tarvo plot ARGS in the test's folder, with a host folder of its own.
+  RunResult Tarvo(const std::string& args) {
+    RunOptions options;
+    options.folder = dir_.string();
+    options.environment = {{"TARVO_HOME", (dir_ / "home").string()}};
+    return RunTarvo(Words("plot " + args), options);
   }
 
   void Copy(const std::string& sample, const std::string& name) {
@@ -67,12 +52,13 @@ class Program : public ::testing::Test {
     return names;
   }
 
-  fs::path dir_;
+  testing::TempFolder folder_{"tarvo-pdf-program"};
+  fs::path dir_ = folder_.path();
 };
 
 TEST_F(Program, EveryPageOfSeveralIsADrawingOfItsOwn) {
   Copy("pdf/ghostscript/pages.pdf", "plan.pdf");
-  ProgramRun run = Tarvo("plan.pdf");
+  RunResult run = Tarvo("plan.pdf");
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "wrote plan-1.jww\nwrote plan-2.jww\nwrote plan-3.jww\n");
   for (const char* name : {"plan-1.jww", "plan-2.jww", "plan-3.jww"}) EXPECT_TRUE(Decodes(name));
@@ -80,7 +66,7 @@ TEST_F(Program, EveryPageOfSeveralIsADrawingOfItsOwn) {
 
 TEST_F(Program, OnePageDocumentGivesOneDrawingOfItsName) {
   Copy("pdf/inkscape/lines.pdf", "lines.pdf");
-  ProgramRun run = Tarvo("lines.pdf -o out/");
+  RunResult run = Tarvo("lines.pdf -o out/");
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "wrote out/lines.jww\n");
   EXPECT_TRUE(Decodes("out/lines.jww"));
@@ -88,7 +74,7 @@ TEST_F(Program, OnePageDocumentGivesOneDrawingOfItsName) {
 
 TEST_F(Program, PagesPicksPagesAndNamesThemByNumber) {
   Copy("pdf/ghostscript/pages.pdf", "plan.pdf");
-  ProgramRun run = Tarvo("plan.pdf --pages 1,3 -o drawing.jww");
+  RunResult run = Tarvo("plan.pdf --pages 1,3 -o drawing.jww");
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "wrote drawing-1.jww\nwrote drawing-3.jww\n");
   EXPECT_EQ(Drawings(), (std::vector<std::string>{"drawing-1.jww", "drawing-3.jww"}));
@@ -96,7 +82,7 @@ TEST_F(Program, PagesPicksPagesAndNamesThemByNumber) {
 
 TEST_F(Program, VerboseReportsWhatEachPageLeftOut) {
   Copy("pdf/ghostscript/pages.pdf", "plan.pdf");
-  ProgramRun run = Tarvo("plan.pdf --pages 3 --verbose");
+  RunResult run = Tarvo("plan.pdf --pages 3 --verbose");
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_THAT(run.err, HasSubstr("plan.pdf: page 3: drawn 1 fill, 0 strokes, 2 texts; not drawn "
                                  "1 image, 1 shading, 0 patterns, 3 clips, 0 invisible texts\n"));
@@ -113,13 +99,13 @@ TEST_F(Program, AnInputNamedLikeAPageOfAnotherIsRefused) {
   Copy("pdf/inkscape/lines.pdf", "other/plan-3.pdf");
   for (const char* args : {"plan.pdf plan-2.plot", "plan-2.plot plan.pdf -o out/",
                            "plan.pdf other/plan-3.pdf -o out/"}) {
-    ProgramRun run = Tarvo(args);
+    RunResult run = Tarvo(args);
     EXPECT_EQ(run.status, 2) << args;
     EXPECT_THAT(run.err, HasSubstr("may both write")) << args;
     EXPECT_TRUE(Drawings().empty()) << args;
   }
   // Names that only look alike do not clash.
-  ProgramRun apart = Tarvo("plan.pdf other/plan-3.pdf");
+  RunResult apart = Tarvo("plan.pdf other/plan-3.pdf");
   EXPECT_EQ(apart.status, 0) << apart.err;
 }
 
@@ -138,7 +124,7 @@ TEST_F(Program, BadDocumentsAndPageListsLeaveNoDrawing) {
       {"plan.pdf --pages x", "plan.pdf: --pages: 'x' is not a page or a range of pages"},
   };
   for (const Case& c : cases) {
-    ProgramRun run = Tarvo(c.args);
+    RunResult run = Tarvo(c.args);
     EXPECT_EQ(run.status, 1) << c.args;
     EXPECT_THAT(run.err, HasSubstr(c.message)) << c.args;
     EXPECT_EQ(run.out, "") << c.args;
@@ -156,7 +142,7 @@ TEST_F(Program, APageOfTinyPathsBecomesACompleteDrawing) {
     for (int column = 0; column < side; ++column)
       content += std::to_string(column * 0.5) + " " + std::to_string(row * 0.5) + " 0.2 0.2 re f\n";
   std::ofstream(dir_ / "tiny.pdf", std::ios::binary) << MakePdf({{content, "0 0 500 500"}});
-  ProgramRun run = Tarvo("tiny.pdf");
+  RunResult run = Tarvo("tiny.pdf");
   ASSERT_EQ(run.status, 0) << run.err;
   jww::JwwReadResult read;
   std::string error;

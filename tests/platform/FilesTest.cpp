@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/Files.h"
+#include "tests/support/TempFolder.h"
 
 namespace tarvo::platform {
 namespace {
@@ -22,11 +23,6 @@ namespace fs = std::filesystem;
 
 class FilesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "tarvo-files-XXXXXX").string();
-    folder_ = mkdtemp(pattern.data());
-  }
-  void TearDown() override { fs::remove_all(folder_); }
   std::string Path(const std::string& name) const { return (folder_ / name).string(); }
   static void Write(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
@@ -35,7 +31,8 @@ class FilesTest : public ::testing::Test {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
-  fs::path folder_;
+  testing::TempFolder temp_{"tarvo-files"};
+  fs::path folder_ = temp_.path();
 };
 
 TEST_F(FilesTest, KindsOfNames) {

@@ -3,15 +3,15 @@
 // out as the same entities: line lengths and solid areas per colour within
 // 1 %, the same texts within 0.1 mm.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <utility>
 
 #include "jww/Reader.h"
+#include "tests/support/RunTarvo.h"
+#include "tests/support/TempFolder.h"
 
 namespace tarvo::svg::test {
 namespace {
@@ -79,20 +79,19 @@ class SameEntities : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(SameEntities, ThroughEmfPdfAndSvg) {
   std::string name = GetParam();
-  fs::path dir =
-      fs::temp_directory_path() / ("tarvo_svg_entities_" + std::to_string(::getpid()) + "_" + name);
-  fs::remove_all(dir);
+  const testing::TempFolder folder("tarvo-svg-entities-" + name);
+  const fs::path dir = folder.path();
   fs::create_directories(dir / "home");
   std::string samples = TARVO_SAMPLES_DIR;
   fs::copy_file(samples + "/emf/" + name + ".svg", dir / "svg.svg");
   fs::copy_file(samples + "/emf/inkscape/" + name + ".emf", dir / "emf.emf");
   fs::copy_file(samples + "/pdf/inkscape/" + name + ".pdf", dir / "pdf.pdf");
-  const char* bin = std::getenv("TARVO_BIN_DIR");
-  std::string tarvo = (fs::path(bin != nullptr ? bin : TARVO_BINARY_DIR "/bin") / "tarvo").string();
-  std::string command = "cd '" + dir.string() + "' && TARVO_HOME='" + (dir / "home").string() +
-                        "' '" + tarvo +
-                        "' plot svg.svg emf.emf pdf.pdf >out.txt 2>err.txt </dev/null";
-  ASSERT_EQ(std::system(command.c_str()), 0);
+  testing::RunOptions options;
+  options.folder = dir.string();
+  options.environment = {{"TARVO_HOME", (dir / "home").string()}};
+  const testing::RunResult run =
+      testing::RunTarvo({"plot", "svg.svg", "emf.emf", "pdf.pdf"}, options);
+  ASSERT_EQ(run.status, 0) << run.err;
   Entities svg = Read(dir / "svg.jww");
   EXPECT_FALSE(svg.lineLength.empty() && svg.solidArea.empty() && svg.texts.empty());
   {
@@ -103,7 +102,6 @@ TEST_P(SameEntities, ThroughEmfPdfAndSvg) {
     SCOPED_TRACE("PDF against SVG");
     ExpectSame(Read(dir / "pdf.jww"), svg);
   }
-  fs::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, SameEntities,

@@ -5,8 +5,8 @@
 #include <set>
 #include <sstream>
 
-#include "tests/hostkit/TempFolder.h"
-#include "tests/tarvo/RunTarvo.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/RunTarvo.h"
 
 namespace tarvo::testing {
 namespace {

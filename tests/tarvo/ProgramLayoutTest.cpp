@@ -8,8 +8,8 @@
 #include <filesystem>
 
 #include "tarvo/TarvoVersion.h"
-#include "tests/hostkit/TempFolder.h"
-#include "tests/tarvo/RunTarvo.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/RunTarvo.h"
 
 namespace tarvo::testing {
 namespace {

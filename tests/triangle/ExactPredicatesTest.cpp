@@ -12,25 +12,32 @@ namespace {
 
 int Sign(int64_t v) { return (v > 0) - (v < 0); }
 
-// Points a few ulps around (0.5, 0.5) against the line y = x through (12, 12)
-// and (24, 24): left of it (counter-clockwise) exactly when y > x.
+// Points a few ulps around (0.5, 0.5) against the line y = x through b and
+// c: left of it (counter-clockwise) exactly when y > x. Far along the line
+// the coordinate differences round; near it (within a factor of two) they
+// are exact, and the exact products alone must decide.
 TEST(ExactPredicatesTest, OrientDecidesNearlyCollinearPointsExactly) {
   const double ulp = std::ldexp(1.0, -53);
-  const Vect2D b(12, 12), c(24, 24);
-  int naiveWrong = 0;
-  for (int i = 0; i < 64; ++i) {
-    for (int j = 0; j < 64; ++j) {
-      const Vect2D p(0.5 + i * ulp, 0.5 + j * ulp);
-      const int expected = Sign(j - i);
-      EXPECT_EQ(exact::Orient(p, b, c), expected) << i << " " << j;
-      EXPECT_EQ(exact::Orient(b, c, p), expected) << i << " " << j;
-      EXPECT_EQ(exact::Orient(c, p, b), expected) << i << " " << j;
-      EXPECT_EQ(exact::Orient(b, p, c), -expected) << i << " " << j;
-      const double naive = (b.x - p.x) * (c.y - p.y) - (b.y - p.y) * (c.x - p.x);
-      if ((naive > 0) - (naive < 0) != expected) ++naiveWrong;
+  const Vect2D lines[][2] = {{{12, 12}, {24, 24}}, {{0.75, 0.75}, {1, 1}}};
+  for (const auto& line : lines) {
+    const Vect2D b = line[0], c = line[1];
+    int undecided = 0;
+    for (int i = 0; i < 64; ++i) {
+      for (int j = 0; j < 64; ++j) {
+        const Vect2D p(0.5 + i * ulp, 0.5 + j * ulp);
+        const int expected = Sign(j - i);
+        EXPECT_EQ(exact::Orient(p, b, c), expected) << b.x << ": " << i << " " << j;
+        EXPECT_EQ(exact::Orient(b, c, p), expected) << b.x << ": " << i << " " << j;
+        EXPECT_EQ(exact::Orient(c, p, b), expected) << b.x << ": " << i << " " << j;
+        EXPECT_EQ(exact::Orient(b, p, c), -expected) << b.x << ": " << i << " " << j;
+        const double l = (p.x - c.x) * (b.y - c.y), r = (p.y - c.y) * (b.x - c.x);
+        if (std::fabs(l - r) <= exact::detail::kOrientBound * (std::fabs(l) + std::fabs(r))) {
+          ++undecided;
+        }
+      }
     }
+    EXPECT_GT(undecided, 0) << b.x;  // the cases do need more than the filter
   }
-  EXPECT_GT(naiveWrong, 0);  // the cases do need more than the filter
 }
 
 TEST(ExactPredicatesTest, OrientOfPlainCases) {
@@ -77,6 +84,27 @@ TEST(ExactPredicatesTest, InCircleDecidesNearlyCocircularPointsExactly) {
     }
   }
   EXPECT_EQ(decided, 4 * 13 * 13);
+}
+
+// The circle of radius R = 25 * 2^20 about the origin through (R, 0),
+// (7, 24) * 2^20 and (-15, 20) * 2^20; d = (j * 2^-60, -R + i * 2^-28)
+// is i ulps of R from its lowest point and a sliver to the side. With
+// j != 0 the differences against d round, with j == 0 they are exact; the
+// determinant is far below the filter's error bound. |d|^2 - R^2 =
+// j^2 2^-120 - 2 R i 2^-28 + i^2 2^-56: inside for i > 0, outside for
+// i < 0, and for i == 0 outside unless j == 0 (on it).
+TEST(ExactPredicatesTest, InCircleDecidesWithRoundedAndExactDifferences) {
+  const double unit = std::ldexp(1.0, 20);
+  const Vect2D a(25 * unit, 0), b(7 * unit, 24 * unit), c(-15 * unit, 20 * unit);
+  for (int i = -4; i <= 4; ++i) {
+    for (int j = -4; j <= 4; ++j) {
+      const Vect2D d(j * std::ldexp(1.0, -60), -25 * unit + i * std::ldexp(1.0, -28));
+      const int expected = i > 0 ? 1 : (i < 0 || j != 0 ? -1 : 0);
+      EXPECT_EQ(exact::InCircle(a, b, c, d), expected) << i << " " << j;
+      EXPECT_EQ(exact::InCircle(c, a, b, d), expected) << i << " " << j;
+      EXPECT_EQ(exact::InCircle(a, c, b, d), -expected) << i << " " << j;
+    }
+  }
 }
 
 TEST(ExactPredicatesTest, InCircleOfPlainCases) {

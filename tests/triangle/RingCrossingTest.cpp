@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,24 @@ PolygonRings Closed(const std::vector<Ring>& rings) {
   return r;
 }
 
+// n points at equal angles round the origin (radii alternating r0, r1,
+// rounded to integers), visited with the given stride.
+Ring RoundTheOrigin(int n, int stride, double r0, double r1) {
+  Ring ring;
+  for (int i = 0; i < n; ++i) {
+    const int k = i * stride % n;
+    const double r = k % 2 == 0 ? r0 : r1;
+    const double a = 2 * families::kPi * k / n;
+    ring.push_back(Vect2D(std::round(r * std::cos(a)), std::round(r * std::sin(a))));
+  }
+  return ring;
+}
+
+Ring Reversed(Ring ring) {
+  std::reverse(ring.begin(), ring.end());
+  return ring;
+}
+
 struct Case {
   const char* name;
   std::vector<Ring> rings;
@@ -39,7 +58,8 @@ TEST(RingCrossingTest, TableOfSmallRings) {
       {"bow-tie", {{{0, 0}, {2, 2}, {2, 0}, {0, 2}}}, true},
       {"pentagram", {{{0, 10}, {6, -8}, {-10, 3}, {10, 3}, {-6, -8}}}, true},
       {"figure-eight", {{{0, 0}, {2, 0}, {0, 2}, {0, 4}, {2, 4}, {2, 2}}}, true},
-      {"square cut back out", {{{0, 0}, {200, 0}, {200, 200}, {0, 200}, {100, 100}, {300, 100}}},
+      {"square cut back out",
+       {{{0, 0}, {200, 0}, {200, 200}, {0, 200}, {100, 100}, {300, 100}}},
        true},
       {"run back along its own edge", {{{0, 0}, {4, 0}, {2, 0}, {2, 3}}}, true},
       {"there and back", {{{0, 0}, {4, 0}}}, true},
@@ -50,8 +70,7 @@ TEST(RingCrossingTest, TableOfSmallRings) {
        {{{0, 0}, {4, 0}, {4, 4}, {2, 0}, {0, 4}}},
        true},  // (2, 0) lies inside the edge (0, 0)-(4, 0)
       {"T-junction", {{{0, 0}, {4, 0}, {4, 2}, {2, 2}, {2, 0}, {1, -2}}}, true},
-      {"consecutive duplicates", {{{0, 0}, {0, 0}, {3, 0}, {3, 0}, {3, 3}, {0, 3}, {0, 3}}},
-       false},
+      {"consecutive duplicates", {{{0, 0}, {0, 0}, {3, 0}, {3, 0}, {3, 3}, {0, 3}, {0, 3}}}, false},
       {"collinear run", {{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 3}, {0, 3}}}, false},
       {"vertical run", {{{0, 0}, {3, 0}, {3, 1}, {3, 2}, {3, 3}, {0, 3}, {0, 2}}}, false},
       {"hole inside", {{{0, 0}, {9, 0}, {9, 9}, {0, 9}}, {{3, 3}, {6, 3}, {6, 6}, {3, 6}}}, false},
@@ -71,6 +90,22 @@ TEST(RingCrossingTest, TableOfSmallRings) {
        {{{0, 0}, {9, 0}, {9, 9}, {0, 9}}, {{4, 0}, {6, 2}, {2, 2}}},
        true},
       {"nearly touching", {{{0, 0}, {4, 0}, {4, 4}, {2, 1e-300}, {0, 4}}}, false},
+      // Every edge turning the same way round the centroid: simple only
+      // when the ring winds once.
+      {"convex decagon", {RoundTheOrigin(10, 1, 100, 100)}, false},
+      {"convex decagon, clockwise", {Reversed(RoundTheOrigin(10, 1, 100, 100))}, false},
+      {"ten points winding three times", {RoundTheOrigin(10, 3, 100, 100)}, true},
+      {"ten points winding three times, clockwise",
+       {Reversed(RoundTheOrigin(10, 3, 100, 100))},
+       true},
+      {"star of eight spikes", {RoundTheOrigin(16, 1, 100, 40)}, false},
+      {"star of eight spikes, one through the centre",
+       {[] {
+         Ring r = RoundTheOrigin(16, 1, 100, 40);
+         r[5] = Vect2D(30, -20);
+         return r;
+       }()},
+       true},
   };
   for (const Case& c : cases) {
     const PolygonRings r = Closed(c.rings);
@@ -166,6 +201,23 @@ bool BruteForce(const PolygonRings& r) {
   return false;
 }
 
+// The same rings in other coordinates that keep every orientation: half
+// units off the integers, and integers scaled beyond 2^26 apart (the sweep
+// then takes the exact predicates instead of plain products).
+struct Form {
+  const char* name;
+  double scale;
+  double offset;
+};
+constexpr Form kForms[] = {{"half units off", 1.0, 0.5}, {"scaled by 2^30", 1073741824.0, 0.0}};
+
+PolygonRings Moved(const PolygonRings& r, const Form& form) {
+  PolygonRings m = r;
+  for (Vect2D& p : m.points)
+    p = Vect2D(p.x * form.scale + form.offset, p.y * form.scale + form.offset);
+  return m;
+}
+
 TEST(RingCrossingTest, AgreesWithEveryPairOnRandomRings) {
   families::Random random(17);
   int crossing = 0, clean = 0;
@@ -194,10 +246,65 @@ TEST(RingCrossingTest, AgreesWithEveryPairOnRandomRings) {
     }
     const bool expected = BruteForce(r);
     ASSERT_EQ(RingsCross(r.points, r.ringSizes), expected) << "trial " << trial;
+    for (const Form& form : kForms) {
+      const PolygonRings moved = Moved(r, form);
+      ASSERT_EQ(RingsCross(moved.points, moved.ringSizes), expected) << form.name << " " << trial;
+    }
     (expected ? crossing : clean) += 1;
   }
   EXPECT_GT(clean, 1000);
   EXPECT_GT(crossing, 1000);
+}
+
+// Rings of hundreds to thousands of edges, so that the sweep's status holds
+// hundreds of them at once: stars and random radii around a centre on a
+// coarse grid (collinear edges, repeated points), then one vertex moved onto
+// another vertex, onto the middle of an edge or anywhere.
+TEST(RingCrossingTest, AgreesWithEveryPairOnLargeRings) {
+  families::Random random(23);
+  int crossing = 0, clean = 0;
+  for (int trial = 0; trial < 24; ++trial) {
+    const int n = 200 + static_cast<int>(random.Next() % 1400);
+    const double step = static_cast<double>(1 + random.Next() % 40);
+    const bool star = trial % 2 == 0;
+    // A few grid steps between neighbouring vertices.
+    const double outer = step * n;
+    Ring ring;
+    for (int k = 0; k < n; ++k) {
+      const double a = 2 * families::kPi * k / n;
+      const double radius = outer * (star ? (k % 2 == 0 ? 1.0 : 0.5) : 0.25 + random.Unit() * 0.75);
+      ring.push_back(Vect2D(step * std::round(radius * std::cos(a) / step),
+                            step * std::round(radius * std::sin(a) / step)));
+    }
+    const size_t moved = random.Next() % ring.size();
+    switch (trial % 8 / 2) {
+      case 0:
+        break;
+      case 1:
+        ring[moved] = ring[random.Next() % ring.size()];
+        break;
+      case 2: {
+        const size_t e = random.Next() % ring.size();
+        const Vect2D& a = ring[e];
+        const Vect2D& b = ring[(e + 1) % ring.size()];
+        ring[moved] = Vect2D(std::floor((a.x + b.x) / 2), std::floor((a.y + b.y) / 2));
+        break;
+      }
+      default:
+        ring[moved] = Vect2D(std::round((random.Unit() * 2 - 1) * outer),
+                             std::round((random.Unit() * 2 - 1) * outer));
+    }
+    const PolygonRings r = Closed({ring});
+    const bool expected = BruteForce(r);
+    ASSERT_EQ(RingsCross(r.points, r.ringSizes), expected) << "trial " << trial;
+    for (const Form& form : kForms) {
+      const PolygonRings m = Moved(r, form);
+      ASSERT_EQ(RingsCross(m.points, m.ringSizes), expected) << form.name << " " << trial;
+    }
+    (expected ? crossing : clean) += 1;
+  }
+  EXPECT_GT(clean, 4);
+  EXPECT_GT(crossing, 4);
 }
 
 TEST(RingCrossingTest, TriangulateRefusesCrossingRingsWithAReason) {
@@ -221,8 +328,7 @@ TEST(RingCrossingTest, TriangulateRefusesCrossingRingsWithAReason) {
 }
 
 TEST(RingCrossingTest, TouchingLobesAreTriangulated) {
-  PolygonRings r =
-      testing::RingsOf({{{0, 0}, {2, 2}, {4, 0}, {4, 4}, {2, 2}, {0, 4}, {0, 0}}});
+  PolygonRings r = testing::RingsOf({{{0, 0}, {2, 2}, {4, 0}, {4, 4}, {2, 2}, {0, 4}, {0, 0}}});
   const testing::Outcome o = testing::RunCaptured(r);
   ASSERT_TRUE(o.ok) << o.err;
   EXPECT_EQ(r.triangles.size(), 2u);

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/TempFolder.h"
 #include "triangle/PolygonRings.h"
 #include "triangle/Triangulate.h"
 
@@ -59,23 +60,14 @@ inline std::string ReadFile(const std::filesystem::path& path) {
 // A fresh empty current directory for the length of a test.
 class ScratchDirectory {
  public:
-  ScratchDirectory() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    path_ = std::filesystem::temp_directory_path() /
-            ("tarvo_triangle_" + std::to_string(::getpid()) + "_" + info->name());
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(path_);
+  ScratchDirectory() : previous_(std::filesystem::current_path()) {
+    std::filesystem::current_path(folder_.path());
   }
-  ~ScratchDirectory() {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(path_);
-  }
-  const std::filesystem::path& path() const { return path_; }
+  ~ScratchDirectory() { std::filesystem::current_path(previous_); }
+  const std::filesystem::path& path() const { return folder_.path(); }
 
  private:
-  std::filesystem::path path_;
+  ::tarvo::testing::TempFolder folder_{"tarvo-triangle"};
   std::filesystem::path previous_;
 };
 
@@ -83,19 +75,9 @@ class ScratchDirectory {
 // test; the variable is cleared again afterwards.
 class DiagnosticsFolder {
  public:
-  DiagnosticsFolder() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    path_ = std::filesystem::temp_directory_path() /
-            ("tarvo_diagnostics_" + std::to_string(::getpid()) + "_" + info->name());
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-    Set(path_.string().c_str());
-  }
-  ~DiagnosticsFolder() {
-    Set(nullptr);
-    std::filesystem::remove_all(path_);
-  }
-  std::filesystem::path File(const char* name) const { return path_ / name; }
+  DiagnosticsFolder() { Set(folder_.path().string().c_str()); }
+  ~DiagnosticsFolder() { Set(nullptr); }
+  std::filesystem::path File(const char* name) const { return folder_.path() / name; }
 
   static void Set(const char* value) {
 #ifdef _WIN32
@@ -110,7 +92,7 @@ class DiagnosticsFolder {
   }
 
  private:
-  std::filesystem::path path_;
+  ::tarvo::testing::TempFolder folder_{"tarvo-diagnostics"};
 };
 
 // True when a folder holds nothing.

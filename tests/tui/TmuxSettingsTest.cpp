@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "host/LittleEndian.h"
+#include "tests/support/TempFolder.h"
 
 namespace tarvo::testing {
 namespace {
@@ -58,14 +59,10 @@ class TarvoInTmux : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(Shell("command -v tmux"), 0) << "tmux is needed (scripts/packages.txt)";
-    std::string pattern = (fs::temp_directory_path() / "tarvo-tui-XXXXXX").string();
-    home_ = mkdtemp(pattern.data());
     socket_ = "tarvo-test-" + std::to_string(getpid());
   }
   void TearDown() override {
     Shell(Tmux("kill-server"));
-    std::error_code ignored;
-    fs::remove_all(home_, ignored);
   }
 
   std::string Tmux(const std::string& arguments) const {
@@ -148,7 +145,8 @@ class TarvoInTmux : public ::testing::Test {
     return output;
   }
 
-  fs::path home_;
+  testing::TempFolder folder_{"tarvo-tui"};
+  fs::path home_ = folder_.path();
   std::string socket_;
 };
 
@@ -308,6 +306,38 @@ TEST_F(TarvoInTmux, TabSelectsTheWholeTextOfEditsAndEditableComboBoxes) {
   EXPECT_EQ(ExitStatus(), "0\n");
   EXPECT_NE(Screen().find("settings unchanged"), std::string::npos) << Screen();
   EXPECT_EQ(RunTarvo("papers list").find("Poster"), std::string::npos);
+}
+
+TEST_F(TarvoInTmux, ListsJumpToATypedInitialAndRadioArrowsCheckTheNextButton) {
+  Start("settings");
+  WaitFor("KOLT Tarvo Driver");
+  // OK, Cancel, precision, then the paper list on A4: "l" goes to the next
+  // paper beginning with it, again to the one after, Home to the first.
+  Keys("Tab Tab Tab");
+  Type("l");
+  std::string screen = WaitFor("[Letter ");
+  EXPECT_NE(LineWith(screen, "Width:").find("215.9"), std::string::npos) << screen;
+  Type("l");
+  screen = WaitFor("[Legal ");
+  EXPECT_NE(LineWith(screen, "Height:").find("355.6"), std::string::npos) << screen;
+  Keys("Home");
+  WaitFor("[A0 ");
+  // "Customized paper...", then the units: the arrows check the next button
+  // of the group and stop at its ends.
+  Keys("Tab Tab");
+  WaitFor("(*) Metric");
+  Keys("Down");
+  screen = WaitFor("(*) English");
+  EXPECT_NE(screen.find("( ) Metric"), std::string::npos) << screen;
+  Keys("Down Down");
+  screen = WaitFor("(*) Pixels");
+  Keys("Up");
+  screen = WaitFor("(*) English");
+  EXPECT_NE(screen.find("( ) Pixels"), std::string::npos) << screen;
+  Keys("Escape");
+  EXPECT_EQ(ExitStatus(), "0\n");
+  EXPECT_NE(Screen().find("settings unchanged"), std::string::npos) << Screen();
+  EXPECT_FALSE(fs::exists(home_ / "settings.bin"));
 }
 
 // Terminal columns up to the byte `end`: ASCII, box characters and the

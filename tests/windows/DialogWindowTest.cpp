@@ -16,8 +16,8 @@
 
 #include "host/LittleEndian.h"
 #include "host/PaperSize.h"
+#include "tests/support/HostFolder.h"
 #include "tests/windows/support/RawHost.h"
-#include "tests/windows/support/TemporaryHostFolder.h"
 #include "tests/windows/support/WindowRobot.h"
 
 namespace tarvo {
@@ -118,7 +118,7 @@ class DialogWindows : public ::testing::Test {
     return LoadLE<int16_t>(block.data() + offset);
   }
 
-  TemporaryHostFolder home_;
+  testing::TemporaryHome home_;
   LoadedDriverModule module_;
   void* driver_ = nullptr;
   HWND host_ = nullptr;

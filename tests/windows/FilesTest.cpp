@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/Files.h"
+#include "tests/support/TempFolder.h"
 
 namespace tarvo::platform {
 namespace {
@@ -18,14 +19,6 @@ namespace fs = std::filesystem;
 
 class WindowsFiles : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              ("tarvo-files-" + std::to_string(GetCurrentProcessId()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
   std::string Path(const std::string& name) const { return (folder_ / name).string(); }
   static void Write(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
@@ -34,7 +27,8 @@ class WindowsFiles : public ::testing::Test {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
-  fs::path folder_;
+  testing::TempFolder temp_{"tarvo-files"};
+  fs::path folder_ = temp_.path();
 };
 
 TEST_F(WindowsFiles, ReplacingAndKeepingNames) {

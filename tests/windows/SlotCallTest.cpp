@@ -14,8 +14,8 @@
 #include "host/LittleEndian.h"
 #include "host/PaperSize.h"
 #include "host/PlotContext.h"
+#include "tests/support/HostFolder.h"
 #include "tests/windows/support/RawHost.h"
-#include "tests/windows/support/TemporaryHostFolder.h"
 
 namespace tarvo {
 namespace {
@@ -24,14 +24,13 @@ using windows_testing::CallSlot;
 using windows_testing::LoadedDriverModule;
 using windows_testing::RawRegistrar;
 using windows_testing::RawReleaseRecord;
-using windows_testing::TemporaryHostFolder;
 
 class RawHost : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(module_.Loaded()) << GetLastError(); }
   void* Create() { return module_.Create(); }
 
-  TemporaryHostFolder home_;
+  testing::TemporaryHome home_;
   LoadedDriverModule module_;
   ItDriverFunction entry_ = module_.entry();
   RawRegistrar& registrar_ = module_.registrar();

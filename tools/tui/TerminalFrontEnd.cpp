@@ -4,8 +4,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <clocale>
 #include <optional>
+#include <span>
 
 #include "tools/tui/CellLayout.h"
 #include "tools/tui/EditKeys.h"
@@ -316,10 +318,6 @@ int ArrowKeyBuddy(const DialogSurface& dialog, int edit) {
   return -1;
 }
 
-bool IsPushButton(ControlKind kind) {
-  return kind == ControlKind::kPushButton || kind == ControlKind::kDefaultPushButton;
-}
-
 // Reads the bytes of one UTF-8 character whose first byte is `first`.
 std::string ReadCharacter(int first) {
   std::string bytes(1, static_cast<char>(first));
@@ -333,6 +331,236 @@ std::string ReadCharacter(int first) {
     bytes += static_cast<char>(next);
   }
   return bytes;
+}
+
+bool IsEnter(int key) { return key == '\r' || key == '\n' || key == KEY_ENTER; }
+
+// A key that types its character (the first byte of a UTF-8 one).
+bool IsTyped(int key) { return key >= 32 && key < 256 && key != 127; }
+
+// --- Keys by control kind. Each kind has a table of the keys it takes and
+// what they do, and may take the keys that its table does not name
+// (typing). What a key asks of the front end beyond the dialog (a list to
+// open, the focus to move) comes back as its result.
+
+struct KeyPress {
+  DialogSurface& dialog;
+  int focus;  // the focused control, -1 for none
+  int key;
+  // The focused editable combo box had its whole text selected before this
+  // key (the selection lasts one key).
+  bool comboSelected;
+};
+
+enum class KeyResult { kNotTaken, kTaken, kOpenList, kFocusNext, kFocusPrevious };
+
+using KeyAction = KeyResult (*)(const KeyPress& press);
+
+struct KeyBinding {
+  int key;
+  KeyAction action;
+};
+
+struct KeyTable {
+  std::span<const KeyBinding> bindings;
+  KeyAction other = nullptr;  // the keys that bindings do not name, or null
+
+  KeyResult Take(const KeyPress& press) const {
+    for (const KeyBinding& b : bindings)
+      if (b.key == press.key) return b.action(press);
+    return other != nullptr ? other(press) : KeyResult::kNotTaken;
+  }
+};
+
+KeyResult Taken(const KeyPress&) { return KeyResult::kTaken; }
+KeyResult PressDefault(const KeyPress& k) {
+  k.dialog.PressDefault();
+  return KeyResult::kTaken;
+}
+KeyResult Click(const KeyPress& k) {
+  k.dialog.Click(k.focus);
+  return KeyResult::kTaken;
+}
+KeyResult OpenList(const KeyPress&) { return KeyResult::kOpenList; }
+
+// Keys that mean the same whatever has the focus.
+constexpr KeyBinding kDialogBindings[] = {
+    {kTab, [](const KeyPress&) { return KeyResult::kFocusNext; }},
+    {KEY_BTAB, [](const KeyPress&) { return KeyResult::kFocusPrevious; }},
+    {kEscape,
+     [](const KeyPress& k) {
+       k.dialog.PressCancel();
+       return KeyResult::kTaken;
+     }},
+    {KEY_RESIZE, Taken},  // the next redraw takes the new size
+};
+constexpr KeyTable kDialogKeys{kDialogBindings};
+
+// An edit takes every key: the caret keys and typing edit its text, Up and
+// Down step the up-down that steps it with the arrow keys.
+// Changes the text and selection with change(edit), which says whether the
+// text changed; a text that the edit refuses (digits only) changes nothing.
+template <typename Change>
+KeyResult EditFocused(const KeyPress& k, Change&& change) {
+  int start = 0, end = 0;
+  k.dialog.EditSelection(k.focus, start, end);
+  EditState edit{k.dialog.ControlText(k.focus), start, end};
+  if (change(edit)) {
+    k.dialog.SetText(k.focus, edit.text);
+    if (k.dialog.ControlText(k.focus) != edit.text) return KeyResult::kTaken;
+  }
+  k.dialog.SetEditSelection(k.focus, edit.start, edit.end);
+  return KeyResult::kTaken;
+}
+KeyResult EditWithKey(const KeyPress& k) {
+  return EditFocused(k, [&](EditState& edit) {
+    const EditKey editKey = *EditKeyFor(k.key);
+    ApplyEditKey(edit, editKey);
+    return editKey == EditKey::kBackspace || editKey == EditKey::kDelete;
+  });
+}
+KeyResult TypeInEdit(const KeyPress& k) {
+  if (!IsTyped(k.key)) return KeyResult::kTaken;
+  return EditFocused(k, [&](EditState& edit) {
+    TypeText(edit, ReadCharacter(k.key));
+    return true;
+  });
+}
+KeyResult StepBuddy(const KeyPress& k) {
+  const int buddy = ArrowKeyBuddy(k.dialog, k.focus);
+  if (buddy >= 0) k.dialog.Spin(buddy, k.key == KEY_UP ? +1 : -1);
+  return KeyResult::kTaken;
+}
+constexpr KeyBinding kEditBindings[] = {
+    {KEY_LEFT, EditWithKey},   {KEY_RIGHT, EditWithKey},     {KEY_HOME, EditWithKey},
+    {KEY_END, EditWithKey},    {KEY_BACKSPACE, EditWithKey}, {127, EditWithKey},
+    {8, EditWithKey},          {KEY_DC, EditWithKey},        {KEY_UP, StepBuddy},
+    {KEY_DOWN, StepBuddy},     {'\r', PressDefault},         {'\n', PressDefault},
+    {KEY_ENTER, PressDefault},
+};
+constexpr KeyTable kEditKeys{kEditBindings, TypeInEdit};
+
+// Combo boxes take every key: F4 opens the list, the arrows, Home and End
+// choose in it.
+KeyResult Choose(const KeyPress& k) {
+  const int count = k.dialog.ItemCount(k.focus), selection = k.dialog.Selection(k.focus);
+  int target = -1;
+  if (k.key == KEY_DOWN) target = selection < 0 ? 0 : std::min(count - 1, selection + 1);
+  if (k.key == KEY_UP) target = selection < 0 ? 0 : std::max(0, selection - 1);
+  if (k.key == KEY_HOME) target = 0;
+  if (k.key == KEY_END) target = count - 1;
+  if (target >= 0 && target < count && target != selection) k.dialog.SelectItem(k.focus, target);
+  return KeyResult::kTaken;
+}
+
+// A list without an edit field opens with Space too, and a typed initial
+// moves to the next item that begins with it.
+KeyResult JumpToInitial(const KeyPress& k) {
+  const int count = k.dialog.ItemCount(k.focus), selection = k.dialog.Selection(k.focus);
+  if (k.key <= 32 || k.key >= 127 || count <= 0) return KeyResult::kTaken;
+  for (int n = 1; n <= count; ++n) {
+    const int item = ((selection < 0 ? -1 : selection) + n) % count;
+    const std::string text = k.dialog.ItemText(k.focus, item);
+    if (!text.empty() && std::tolower(static_cast<unsigned char>(text[0])) == std::tolower(k.key)) {
+      if (item != selection) k.dialog.SelectItem(k.focus, item);
+      break;
+    }
+  }
+  return KeyResult::kTaken;
+}
+constexpr KeyBinding kDropDownListBindings[] = {
+    {KEY_F(4), OpenList}, {' ', OpenList},      {KEY_DOWN, Choose},
+    {KEY_UP, Choose},     {KEY_HOME, Choose},   {KEY_END, Choose},
+    {'\r', PressDefault}, {'\n', PressDefault}, {KEY_ENTER, PressDefault},
+};
+constexpr KeyTable kDropDownListKeys{kDropDownListBindings, JumpToInitial};
+
+// The edit field of a combo box keeps the caret at the end of its text; a
+// selected text goes whole.
+EditState ComboEdit(const KeyPress& k) {
+  std::string text = k.dialog.ControlText(k.focus);
+  const int length = CharacterCount(text);
+  return EditState{std::move(text), k.comboSelected ? 0 : length, length};
+}
+KeyResult EraseInCombo(const KeyPress& k) {
+  if (k.key == KEY_DC && !k.comboSelected) return KeyResult::kTaken;  // nothing after the caret
+  EditState edit = ComboEdit(k);
+  ApplyEditKey(edit, EditKey::kBackspace);
+  k.dialog.SetText(k.focus, edit.text);
+  return KeyResult::kTaken;
+}
+KeyResult TypeInCombo(const KeyPress& k) {
+  if (!IsTyped(k.key)) return KeyResult::kTaken;
+  EditState edit = ComboEdit(k);
+  TypeText(edit, ReadCharacter(k.key));
+  k.dialog.SetText(k.focus, edit.text);
+  return KeyResult::kTaken;
+}
+constexpr KeyBinding kDropDownComboBindings[] = {
+    {KEY_F(4), OpenList}, {KEY_DOWN, Choose},        {KEY_UP, Choose},
+    {KEY_HOME, Choose},   {KEY_END, Choose},         {'\r', PressDefault},
+    {'\n', PressDefault}, {KEY_ENTER, PressDefault}, {KEY_BACKSPACE, EraseInCombo},
+    {127, EraseInCombo},  {8, EraseInCombo},         {KEY_DC, EraseInCombo},
+};
+constexpr KeyTable kDropDownComboKeys{kDropDownComboBindings, TypeInCombo};
+
+constexpr KeyBinding kUpDownBindings[] = {
+    {KEY_UP,
+     [](const KeyPress& k) {
+       k.dialog.Spin(k.focus, +1);
+       return KeyResult::kTaken;
+     }},
+    {KEY_DOWN,
+     [](const KeyPress& k) {
+       k.dialog.Spin(k.focus, -1);
+       return KeyResult::kTaken;
+     }},
+};
+constexpr KeyTable kUpDownKeys{kUpDownBindings};
+
+// The arrows move to the group's next radio button and check it.
+KeyResult NextRadio(const KeyPress& k) {
+  const int step = k.key == KEY_UP || k.key == KEY_LEFT ? -1 : +1;
+  const int neighbour = RadioNeighbour(k.dialog, k.focus, step);
+  if (neighbour >= 0) {
+    k.dialog.SetFocus(neighbour);
+    k.dialog.Click(neighbour);
+  }
+  return KeyResult::kTaken;
+}
+constexpr KeyBinding kRadioButtonBindings[] = {
+    {' ', Click},          {KEY_UP, NextRadio},    {KEY_DOWN, NextRadio},
+    {KEY_LEFT, NextRadio}, {KEY_RIGHT, NextRadio},
+};
+constexpr KeyTable kRadioButtonKeys{kRadioButtonBindings};
+
+constexpr KeyBinding kPushButtonBindings[] = {
+    {' ', Click}, {'\r', Click}, {'\n', Click}, {KEY_ENTER, Click}};
+constexpr KeyTable kPushButtonKeys{kPushButtonBindings};
+
+// Statics and group boxes take no key, nor does a dialog without a focus.
+constexpr KeyTable kNoKeys{};
+
+const KeyTable& KeysOf(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::kEdit:
+      return kEditKeys;
+    case ControlKind::kDropDownList:
+      return kDropDownListKeys;
+    case ControlKind::kDropDownCombo:
+      return kDropDownComboKeys;
+    case ControlKind::kUpDown:
+      return kUpDownKeys;
+    case ControlKind::kRadioButton:
+      return kRadioButtonKeys;
+    case ControlKind::kPushButton:
+    case ControlKind::kDefaultPushButton:
+      return kPushButtonKeys;
+    case ControlKind::kStatic:
+    case ControlKind::kGroupBox:
+      break;
+  }
+  return kNoKeys;
 }
 
 }  // namespace
@@ -415,127 +643,43 @@ void TerminalFrontEnd::RunModalDialog(DialogSurface& dialog) {
 
 void TerminalFrontEnd::HandleKey(DialogSurface& dialog, int key) {
   const int focus = dialog.FocusIndex();
-  const auto& controls = dialog.Template().controls;
-  const ControlKind kind = focus >= 0 ? controls[focus].kind : ControlKind::kStatic;
-
+  const ControlKind kind =
+      focus >= 0 ? dialog.Template().controls[focus].kind : ControlKind::kStatic;
   // Whatever key comes, a combo box's whole-text selection lasts one key.
   const bool comboSelected = selectedDialog_ == &dialog && selectedCombo_ == focus && focus >= 0;
   selectedDialog_ = nullptr;
   selectedCombo_ = -1;
 
-  auto moveFocus = [&](int step) {
-    int next = NextFocus(dialog, focus, step);
-    if (next < 0) return;
-    dialog.SetFocus(next);
-    // Entering an edit field selects its text, so typing replaces it.
-    if (controls[next].kind == ControlKind::kEdit) dialog.SetEditSelection(next, 0, -1);
-    if (controls[next].kind == ControlKind::kDropDownCombo && dialog.FocusIndex() == next) {
-      selectedDialog_ = &dialog;
-      selectedCombo_ = next;
-    }
-  };
-
-  if (key == kTab) return moveFocus(+1);
-  if (key == KEY_BTAB) return moveFocus(-1);
-  if (key == kEscape) return dialog.PressCancel();
-  if (key == KEY_RESIZE) return;
-  const bool enter = key == '\r' || key == '\n' || key == KEY_ENTER;
-
-  if (kind == ControlKind::kEdit) {
-    int start = 0, end = 0;
-    dialog.EditSelection(focus, start, end);
-    EditState edit{dialog.ControlText(focus), start, end};
-    bool changed = false;
-    if (std::optional<EditKey> editKey = EditKeyFor(key)) {
-      ApplyEditKey(edit, *editKey);
-      changed = *editKey == EditKey::kBackspace || *editKey == EditKey::kDelete;
-    } else
-      switch (key) {
-        case KEY_UP:
-        case KEY_DOWN: {
-          int buddy = ArrowKeyBuddy(dialog, focus);
-          if (buddy >= 0) dialog.Spin(buddy, key == KEY_UP ? +1 : -1);
-          return;
-        }
-        default:
-          if (enter) return dialog.PressDefault();
-          if (key >= 32 && key < 256 && key != 127) {
-            TypeText(edit, ReadCharacter(key));
-            changed = true;
-          } else {
-            return;
-          }
-      }
-    if (changed) {
-      dialog.SetText(focus, edit.text);
-      if (dialog.ControlText(focus) != edit.text) return;  // refused (digits only)
-    }
-    dialog.SetEditSelection(focus, edit.start, edit.end);
-    return;
-  }
-
-  if (kind == ControlKind::kDropDownList || kind == ControlKind::kDropDownCombo) {
-    if (key == KEY_F(4) || (key == ' ' && kind == ControlKind::kDropDownList))
+  const KeyPress press{dialog, focus, key, comboSelected};
+  KeyResult result = kDialogKeys.Take(press);
+  if (result == KeyResult::kNotTaken) result = KeysOf(kind).Take(press);
+  switch (result) {
+    case KeyResult::kTaken:
+      return;
+    case KeyResult::kOpenList:
       return DropDown(dialog, focus);
-    int count = dialog.ItemCount(focus), selection = dialog.Selection(focus);
-    int target = -1;
-    if (key == KEY_DOWN) target = selection < 0 ? 0 : std::min(count - 1, selection + 1);
-    if (key == KEY_UP) target = selection < 0 ? 0 : std::max(0, selection - 1);
-    if (key == KEY_HOME) target = 0;
-    if (key == KEY_END) target = count - 1;
-    if (key == KEY_UP || key == KEY_DOWN || key == KEY_HOME || key == KEY_END) {
-      if (target >= 0 && target < count && target != selection) dialog.SelectItem(focus, target);
+    case KeyResult::kFocusNext:
+      return MoveFocus(dialog, focus, +1);
+    case KeyResult::kFocusPrevious:
+      return MoveFocus(dialog, focus, -1);
+    case KeyResult::kNotTaken:
+      // Enter that the focused control does not take presses the default.
+      if (IsEnter(key)) dialog.PressDefault();
       return;
-    }
-    if (enter) return dialog.PressDefault();
-    if (kind == ControlKind::kDropDownCombo) {
-      // The caret stays at the end of the text; a selected text goes whole.
-      std::string text = dialog.ControlText(focus);
-      const int length = CharacterCount(text);
-      EditState edit{text, comboSelected ? 0 : length, length};
-      if (key == KEY_BACKSPACE || key == 127 || key == 8 || key == KEY_DC) {
-        if (key == KEY_DC && !comboSelected) return;  // nothing after the caret
-        ApplyEditKey(edit, EditKey::kBackspace);
-        dialog.SetText(focus, edit.text);
-      } else if (key >= 32 && key < 256 && key != 127) {
-        TypeText(edit, ReadCharacter(key));
-        dialog.SetText(focus, edit.text);
-      }
-      return;
-    }
-    // A list without an edit field jumps to the next item with that initial.
-    if (key > 32 && key < 127 && count > 0) {
-      for (int n = 1; n <= count; ++n) {
-        int item = ((selection < 0 ? -1 : selection) + n) % count;
-        std::string text = dialog.ItemText(focus, item);
-        if (!text.empty() &&
-            std::tolower(static_cast<unsigned char>(text[0])) == std::tolower(key)) {
-          if (item != selection) dialog.SelectItem(focus, item);
-          break;
-        }
-      }
-    }
-    return;
   }
+}
 
-  if (kind == ControlKind::kUpDown) {
-    if (key == KEY_UP) return dialog.Spin(focus, +1);
-    if (key == KEY_DOWN) return dialog.Spin(focus, -1);
+void TerminalFrontEnd::MoveFocus(DialogSurface& dialog, int focus, int step) {
+  const int next = NextFocus(dialog, focus, step);
+  if (next < 0) return;
+  dialog.SetFocus(next);
+  const auto& controls = dialog.Template().controls;
+  // Entering an edit field selects its text, so typing replaces it.
+  if (controls[next].kind == ControlKind::kEdit) dialog.SetEditSelection(next, 0, -1);
+  if (controls[next].kind == ControlKind::kDropDownCombo && dialog.FocusIndex() == next) {
+    selectedDialog_ = &dialog;
+    selectedCombo_ = next;
   }
-  if (kind == ControlKind::kRadioButton) {
-    if (key == ' ') return dialog.Click(focus);
-    if (key == KEY_UP || key == KEY_DOWN || key == KEY_LEFT || key == KEY_RIGHT) {
-      int step = key == KEY_UP || key == KEY_LEFT ? -1 : +1;
-      int neighbour = RadioNeighbour(dialog, focus, step);
-      if (neighbour >= 0) {
-        dialog.SetFocus(neighbour);
-        dialog.Click(neighbour);
-      }
-      return;
-    }
-  }
-  if (IsPushButton(kind) && (key == ' ' || enter)) return dialog.Click(focus);
-  if (enter) dialog.PressDefault();
 }
 
 void TerminalFrontEnd::DropDown(DialogSurface& dialog, int index) {

@@ -41,7 +41,11 @@ class TerminalFrontEnd final : public platform::UiSink {
   void Open();
   void CloseIfIdle();
   void Redraw();
+  /// The focused control's key table takes the key, after the keys that
+  /// every dialog shares; Enter that no control takes presses the default.
   void HandleKey(platform::DialogSurface& dialog, int key);
+  /// Tab and Shift-Tab.
+  void MoveFocus(platform::DialogSurface& dialog, int focus, int step);
   /// The open list of a combo box: arrows move, Enter picks, Escape closes.
   void DropDown(platform::DialogSurface& dialog, int index);
   /// Shows an overlay with a line of text and an edit field (for the save

@@ -6,9 +6,27 @@
 
 #include "triangle/Except.h"
 #include "triangle/ExactPredicates.h"
+#include "triangle/cdt/InsertionOrder.h"
 #include "triangle/cdt/Mesh.h"
 
 namespace tarvo::triangle::cdt {
+
+namespace {
+
+// Ring order is kept while every stretch of kStretch insertions costs at
+// most kRingWorkPerPoint walk steps and flips a point. Along smooth rings
+// (arcs, combs) each point lands beside the last one, the walk is one step
+// and most ring edges come out of the insertion already; where ring order
+// turns costly (random radii, long collinear runs, whose points each flip
+// a long fan) the triangulation starts again in the spatially sorted
+// randomized order. The budget is checked after every insertion, so a
+// costly stretch is left at once: the work lost is at most the budget of
+// the points inserted so far plus one point's. The choice depends on
+// counts only.
+constexpr size_t kStretch = 1024;
+constexpr int64_t kRingWorkPerPoint = 8;
+
+}  // namespace
 
 Mesh::Mesh(const std::vector<Vect2D>& points) : points_(points) {
   box_ = static_cast<int32_t>(points_.size());
@@ -32,15 +50,21 @@ Mesh::Mesh(const std::vector<Vect2D>& points) : points_(points) {
   points_.push_back(Vect2D(xmax + margin, ymin - margin));
   points_.push_back(Vect2D(xmax + margin, ymax + margin));
   points_.push_back(Vect2D(xmin - margin, ymax + margin));
+  Start();
+}
+
+void Mesh::Start() {
+  tris_.clear();
   vertexTriangle_.assign(points_.size(), -1);
   const int32_t t0 = NewTriangle(), t1 = NewTriangle();
   Set(t0, box_, box_ + 1, box_ + 2);
   Set(t1, box_ + 2, box_ + 3, box_);
-  tris_[t0].nb[2] = t1;
-  tris_[t1].nb[2] = t0;
+  Link(t0, 2, Ref(t1, 2));
 }
 
 int32_t Mesh::NewTriangle() {
+  // Four edge references per triangle must fit an int32_t.
+  if (tris_.size() >= (size_t{1} << 29)) TARVO_THROW_INTER("Mesh: too many triangles");
   const int32_t t = TriangleCount();
   tris_.push_back(Triangle{});
   return t;
@@ -53,63 +77,63 @@ void Mesh::Set(int32_t t, int32_t a, int32_t b, int32_t c) {
   vertexTriangle_[a] = vertexTriangle_[b] = vertexTriangle_[c] = t;
 }
 
-int Mesh::TwinSlot(int32_t u, int32_t a, int32_t b) const {
-  for (int k = 0; k < 3; ++k) {
-    if (V(u, k) == b && V(u, Next(k)) == a) return k;
-  }
-  TARVO_THROW_INTER("Mesh: neighbour without the shared edge");
-}
-
-void Mesh::Relink(int32_t u, int32_t from, int32_t to) {
-  if (u < 0) return;
-  for (int k = 0; k < 3; ++k) {
-    if (tris_[u].nb[k] == from) {
-      tris_[u].nb[k] = to;
-      return;
-    }
-  }
-}
-
-void Mesh::Link(int32_t t, int k, int32_t u) {
-  tris_[t].nb[k] = u;
-  if (u >= 0) tris_[u].nb[TwinSlot(u, V(t, k), V(t, Next(k)))] = t;
-}
-
-int32_t Mesh::Locate(const Vect2D& p, int32_t t) const {
+int32_t Mesh::Locate(const Vect2D& p, int32_t t) {
   // In a Delaunay triangulation this walk never returns to a triangle; the
   // bound only guards against a mesh that is not.
   const int64_t limit = 4 * static_cast<int64_t>(TriangleCount()) + 16;
-  int32_t from = -1;
+  int entry = -1;  // the slot the walk came in by: p lies on its inner side
   for (int64_t steps = 0; steps <= limit; ++steps) {
-    int32_t next = -1;
-    for (int k = 0; k < 3; ++k) {
-      const int32_t u = Nb(t, k);
-      if (u == from || u < 0) continue;
-      if (exact::Orient(P(V(t, k)), P(V(t, Next(k))), p) < 0) {
-        next = u;
+    const Triangle& tri = tris_[t];
+    EdgeRef next = kNone;
+    const int first = entry < 0 ? 0 : Next(entry);
+    for (int i = 0, tests = entry < 0 ? 3 : 2; i < tests; ++i) {
+      const int k = (first + i) % 3;
+      if (tri.nb[k] == kNone) continue;  // the box holds p
+      if (exact::Orient(P(tri.v[k]), P(tri.v[Next(k)]), p) < 0) {
+        next = tri.nb[k];
         break;
       }
     }
-    if (next < 0) return t;
-    from = t;
-    t = next;
+    if (next == kNone) {
+      work_ += steps;
+      return t;
+    }
+    t = Tri(next);
+    entry = Slot(next);
   }
   TARVO_THROW_INTER("Point location does not end");
 }
 
-void Mesh::InsertAll(const std::vector<int32_t>& vertices) {
+void Mesh::InsertAll(const std::vector<int32_t>& ringOrder) {
   // Each vertex adds two triangles.
-  const size_t triangles = 2 * vertices.size() + 2;
-  tris_.reserve(triangles);
+  tris_.reserve(2 * ringOrder.size() + 2);
+  stack_.reserve(64);
   int32_t start = 0;
-  std::vector<int32_t> stack;
-  for (int32_t p : vertices) {
+  const auto add = [&](int32_t p) {
     start = Insert(p, start);
-    if (vertexTriangle_[p] >= 0) Legalize(p, stack);
+    Legalize(p);
+  };
+  size_t i = 0;
+  bool cheap = true;
+  while (cheap && i < ringOrder.size()) {
+    const size_t end = std::min(ringOrder.size(), i + kStretch);
+    const int64_t limit = work_ + kRingWorkPerPoint * static_cast<int64_t>(end - i);
+    for (; i < end && cheap; ++i) {
+      add(ringOrder[i]);
+      cheap = work_ <= limit;
+    }
   }
+  if (cheap) return;
+  // Starting again beats going on: what ring order built so far (a long
+  // collinear run, a fan of thin triangles) would slow the other order too.
+  Start();
+  start = 0;
+  for (int32_t p : InsertionOrder(points_, ringOrder)) add(p);
 }
 
 int32_t Mesh::Insert(int32_t p, int32_t start) {
+  // Insertion runs before the recovery: no edge is fixed yet.
+  stack_.clear();
   const Vect2D& q = P(p);
   const int32_t t = Locate(q, start);
   int on = -1;
@@ -127,44 +151,42 @@ int32_t Mesh::Insert(int32_t p, int32_t start) {
   if (on < 0) {
     // Three triangles (a, b, p), (b, c, p), (c, a, p).
     const int32_t a = V(t, 0), b = V(t, 1), c = V(t, 2);
-    const int32_t n0 = Nb(t, 0), n1 = Nb(t, 1), n2 = Nb(t, 2);
+    const EdgeRef n1 = Nb(t, 1), n2 = Nb(t, 2);
     const int32_t t1 = NewTriangle(), t2 = NewTriangle();
     Set(t, a, b, p);
     Set(t1, b, c, p);
     Set(t2, c, a, p);
-    tris_[t].nb[0] = n0;
-    tris_[t].nb[1] = t1;
-    tris_[t].nb[2] = t2;
-    tris_[t1].nb[0] = n1;
-    tris_[t1].nb[1] = t2;
-    tris_[t1].nb[2] = t;
-    tris_[t2].nb[0] = n2;
-    tris_[t2].nb[1] = t;
-    tris_[t2].nb[2] = t1;
-    Relink(n1, t, t1);
-    Relink(n2, t, t2);
+    Link(t1, 0, n1);
+    Link(t2, 0, n2);
+    Link(t, 1, Ref(t1, 2));
+    Link(t1, 1, Ref(t2, 2));
+    Link(t2, 1, Ref(t, 2));
+    stack_.insert(stack_.end(), {t, t1, t2});
     return t;
   }
   // On edge a-b of t, shared with u: four triangles around p.
   const int32_t a = V(t, on), b = V(t, Next(on)), c = V(t, Prev(on));
-  const int32_t u = Nb(t, on);
-  if (u < 0) TARVO_THROW_INTER("Point on the enclosing box");
-  const int j = TwinSlot(u, a, b);
+  const EdgeRef across = Nb(t, on);
+  if (across == kNone) TARVO_THROW_INTER("Point on the enclosing box");
+  const int32_t u = Tri(across);
+  const int j = Slot(across);
   const int32_t d = V(u, Prev(j));
-  const int32_t tn1 = Nb(t, Next(on)), tn2 = Nb(t, Prev(on));
-  const int32_t un1 = Nb(u, Next(j)), un2 = Nb(u, Prev(j));  // across a-d, d-b
+  const EdgeRef tn1 = Nb(t, Next(on)), tn2 = Nb(t, Prev(on));  // across b-c, c-a
+  const EdgeRef un1 = Nb(u, Next(j)), un2 = Nb(u, Prev(j));    // across a-d, d-b
   const int32_t t1 = NewTriangle(), u1 = NewTriangle();
   Set(t, a, p, c);
   Set(t1, p, b, c);
   Set(u, b, p, d);
   Set(u1, p, a, d);
-  const int32_t links[4][3] = {{u1, t1, tn2}, {u, tn1, t}, {t1, u1, un2}, {t, un1, u}};
-  const int32_t tris[4] = {t, t1, u, u1};
-  for (int i = 0; i < 4; ++i) {
-    for (int k = 0; k < 3; ++k) tris_[tris[i]].nb[k] = links[i][k];
-  }
-  Relink(tn1, t, t1);
-  Relink(un1, u, u1);
+  Link(t, 2, tn2);
+  Link(t1, 1, tn1);
+  Link(u, 2, un2);
+  Link(u1, 1, un1);
+  Link(t, 0, Ref(u1, 0));
+  Link(t, 1, Ref(t1, 2));
+  Link(t1, 0, Ref(u, 0));
+  Link(u, 1, Ref(u1, 2));
+  stack_.insert(stack_.end(), {t, t1, u, u1});
   return t;
 }
 
@@ -172,61 +194,43 @@ void Mesh::Flip(int32_t t, int k) {
   // t = (a, b, c) with edge k = a-b, u = (b, a, d) across it; afterwards
   // t = (c, a, d) and u = (d, b, c).
   const int32_t a = V(t, k), b = V(t, Next(k)), c = V(t, Prev(k));
-  const int32_t u = Nb(t, k);
-  const int j = TwinSlot(u, a, b);
+  const EdgeRef across = Nb(t, k);
+  const int32_t u = Tri(across);
+  const int j = Slot(across);
   const int32_t d = V(u, Prev(j));
-  const int32_t tn1 = Nb(t, Next(k)), tn2 = Nb(t, Prev(k));  // across b-c, c-a
-  const int32_t un1 = Nb(u, Next(j)), un2 = Nb(u, Prev(j));  // across a-d, d-b
-  const uint8_t tf1 = tris_[t].fixed[Next(k)], tf2 = tris_[t].fixed[Prev(k)];
-  const uint8_t uf1 = tris_[u].fixed[Next(j)], uf2 = tris_[u].fixed[Prev(j)];
+  const EdgeRef tn1 = Nb(t, Next(k)), tn2 = Nb(t, Prev(k));  // across b-c, c-a
+  const EdgeRef un1 = Nb(u, Next(j)), un2 = Nb(u, Prev(j));  // across a-d, d-b
+  const bool tf1 = Fixed(t, Next(k)), tf2 = Fixed(t, Prev(k));
+  const bool uf1 = Fixed(u, Next(j)), uf2 = Fixed(u, Prev(j));
   Set(t, c, a, d);
   Set(u, d, b, c);
-  tris_[t].nb[0] = tn2;
-  tris_[t].nb[1] = un1;
-  tris_[t].nb[2] = u;
-  tris_[u].nb[0] = un2;
-  tris_[u].nb[1] = tn1;
-  tris_[u].nb[2] = t;
-  tris_[t].fixed[0] = tf2;
-  tris_[t].fixed[1] = uf1;
-  tris_[t].fixed[2] = 0;
-  tris_[u].fixed[0] = uf2;
-  tris_[u].fixed[1] = tf1;
-  tris_[u].fixed[2] = 0;
-  Relink(tn1, t, u);
-  Relink(un1, u, t);
+  Link(t, 0, tn2);
+  Link(t, 1, un1);
+  Link(u, 0, un2);
+  Link(u, 1, tn1);
+  Link(t, 2, Ref(u, 2));
+  tris_[t].fixed = (tf2 ? 1u : 0u) | (uf1 ? 2u : 0u);
+  tris_[u].fixed = (uf2 ? 1u : 0u) | (tf1 ? 2u : 0u);
+  ++work_;
 }
 
-void Mesh::Legalize(int32_t p, std::vector<int32_t>& stack) {
-  // Triangles at p whose edge opposite p may be illegal.
-  stack.clear();
-  {
-    const int32_t t0 = vertexTriangle_[p];
-    int32_t t = t0;
-    // Walk once around p (an interior vertex: its fan is closed).
-    do {
-      stack.push_back(t);
-      int k = 0;
-      while (V(t, k) != p) ++k;
-      t = Nb(t, Prev(k));  // across the edge that ends at p
-    } while (t != t0 && t >= 0);
-  }
-  while (!stack.empty()) {
-    const int32_t t = stack.back();
-    stack.pop_back();
-    int k = 0;
-    while (k < 3 && V(t, k) != p) ++k;
-    if (k == 3) continue;  // flipped away meanwhile
+void Mesh::Legalize(int32_t p) {
+  // stack_ holds the triangles at p whose edge opposite p may be illegal.
+  while (!stack_.empty()) {
+    const int32_t t = stack_.back();
+    stack_.pop_back();
+    const int k = CornerOf(t, p);
+    if (V(t, k) != p) continue;  // flipped away meanwhile
     const int e = Next(k);  // edge opposite p
-    const int32_t u = Nb(t, e);
-    if (u < 0 || tris_[t].fixed[e]) continue;
-    const int j = TwinSlot(u, V(t, e), V(t, Next(e)));
-    const int32_t d = V(u, Prev(j));
+    const EdgeRef across = Nb(t, e);
+    if (across == kNone || Fixed(t, e)) continue;
+    const int32_t u = Tri(across);
+    const int32_t d = V(u, Prev(Slot(across)));
     if (exact::InCircle(P(V(t, 0)), P(V(t, 1)), P(V(t, 2)), P(d)) <= 0) continue;
     Flip(t, e);
     // Both new triangles hold p and have a new edge opposite it.
-    stack.push_back(t);
-    stack.push_back(u);
+    stack_.push_back(t);
+    stack_.push_back(u);
   }
 }
 

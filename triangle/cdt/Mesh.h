@@ -1,8 +1,9 @@
 // The triangle store of the robust route. Triangle t has the corners v[0],
-// v[1], v[2] counter-clockwise; edge k runs from corner k to corner k+1,
-// nb[k] is the triangle across it (-1 at the enclosing box's rim) and
-// fixed[k] marks a constraint. Every vertex in use knows one
-// triangle at it.
+// v[1], v[2] counter-clockwise; edge k runs from corner k to corner k+1.
+// Across it lies the edge that nb[k] names as 4 * triangle + slot (kNone at
+// the enclosing box's rim), so a step to the neighbour needs no search for
+// the shared edge; bit k of fixed marks a constraint. Every vertex in use
+// knows one triangle at it.
 #pragma once
 
 #include <array>
@@ -18,13 +19,22 @@ namespace tarvo::triangle::cdt {
 inline int Next(int k) { return k == 2 ? 0 : k + 1; }
 inline int Prev(int k) { return k == 0 ? 2 : k - 1; }
 
+// An edge of a triangle, as the neighbour links name it.
+using EdgeRef = int32_t;
+inline constexpr EdgeRef kNone = -1;
+inline EdgeRef Ref(int32_t t, int k) { return 4 * t + k; }
+inline int32_t Tri(EdgeRef e) { return e >> 2; }
+inline int Slot(EdgeRef e) { return e & 3; }
+
 class Mesh {
  public:
   // points: the input nodes; four box corners are appended after them.
   explicit Mesh(const std::vector<Vect2D>& points);
 
-  // Delaunay triangulation of the given vertices inside the box.
-  void InsertAll(const std::vector<int32_t>& vertices);
+  // Delaunay triangulation of the given vertices inside the box. They come
+  // in ring order; that order is kept while it stays cheap (see
+  // Insertion.cpp), the rest follows InsertionOrder.
+  void InsertAll(const std::vector<int32_t>& ringOrder);
   // Makes every segment an edge of the mesh, marked fixed.
   void RecoverAll(const std::vector<IndexedEdge>& segments);
   // Triangles with an odd number of constraints between them and the box.
@@ -32,23 +42,41 @@ class Mesh {
 
   int32_t TriangleCount() const { return static_cast<int32_t>(tris_.size()); }
   int32_t V(int32_t t, int k) const { return tris_[t].v[k]; }
-  int32_t Nb(int32_t t, int k) const { return tris_[t].nb[k]; }
-  bool Fixed(int32_t t, int k) const { return tris_[t].fixed[k] != 0; }
+  EdgeRef Nb(int32_t t, int k) const { return tris_[t].nb[k]; }
+  bool Fixed(int32_t t, int k) const { return (tris_[t].fixed >> k) & 1; }
   const Vect2D& P(int32_t vertex) const { return points_[vertex]; }
+  // Walk steps and flips so far: what the choice of insertion order counts.
+  int64_t Work() const { return work_; }
 
  private:
+  // 32 bytes, aligned: a walk or a flip reads one cache line per triangle.
+  struct alignas(32) Triangle {
+    int32_t v[3] = {-1, -1, -1};
+    EdgeRef nb[3] = {kNone, kNone, kNone};
+    uint32_t fixed = 0;
+  };
+
+  // The two triangles of the box, no vertex inserted.
+  void Start();
   int32_t NewTriangle();
   void Set(int32_t t, int32_t a, int32_t b, int32_t c);
-  // Slot of u whose edge runs b -> a (the twin of a -> b).
-  int TwinSlot(int32_t u, int32_t a, int32_t b) const;
-  // In u, the slot that designated from now designates to.
-  void Relink(int32_t u, int32_t from, int32_t to);
-  void Link(int32_t t, int k, int32_t u);  // t's edge k and its twin in u
+  // Links edge k of t with the edge e, both ways (e may be kNone).
+  void Link(int32_t t, int k, EdgeRef e) {
+    tris_[t].nb[k] = e;
+    if (e != kNone) tris_[Tri(e)].nb[Slot(e)] = Ref(t, k);
+  }
+  void SetFixed(int32_t t, int k, bool on) {
+    tris_[t].fixed = on ? (tris_[t].fixed | (1u << k)) : (tris_[t].fixed & ~(1u << k));
+  }
+  // Corner of t at vertex p.
+  int CornerOf(int32_t t, int32_t p) const {
+    return tris_[t].v[0] == p ? 0 : (tris_[t].v[1] == p ? 1 : 2);
+  }
 
-  int32_t Locate(const Vect2D& p, int32_t start) const;
+  int32_t Locate(const Vect2D& p, int32_t start);
   // Inserts vertex p; returns a triangle at it.
   int32_t Insert(int32_t p, int32_t start);
-  void Legalize(int32_t p, std::vector<int32_t>& stack);
+  void Legalize(int32_t p);
   // Flips edge k of t; t and its neighbour take the new diagonal.
   void Flip(int32_t t, int k);
 
@@ -58,25 +86,27 @@ class Mesh {
   bool FixIfEdge(int32_t a, int32_t b);
   // Cuts out the triangles that segment a-b crosses and triangulates the
   // two sides again; the new edge a-b is fixed.
-  void RetriangulateAlong(int32_t a, int32_t b, const std::vector<int32_t>& crossed,
-                          const std::vector<int32_t>& left, const std::vector<int32_t>& right);
+  void RetriangulateAlong(int32_t a, int32_t b);
 
   std::vector<Vect2D> points_;
-  // One record per triangle: a walk or a flip touches one cache line.
-  struct Triangle {
-    int32_t v[3] = {-1, -1, -1};
-    int32_t nb[3] = {-1, -1, -1};
-    uint8_t fixed[3] = {0, 0, 0};
-  };
   std::vector<Triangle> tris_;
   std::vector<int32_t> vertexTriangle_;
   int32_t box_ = 0;  // first box corner
+  int64_t work_ = 0;
+  std::vector<int32_t> stack_;  // the flips' scratch
   // Cavity membership: triangles whose mark equals the stamp.
   std::vector<uint32_t> mark_;
   uint32_t stamp_ = 0;
   EdgeTable edges_;
-  // The recovery's scratch: crossed triangles and the chains on either side.
-  std::vector<int32_t> crossed_, left_, right_;
+  // The recovery's scratch: crossed triangles, the chains on either side,
+  // the two sides' vertex sequences and the refill's jobs.
+  std::vector<int32_t> crossed_, left_, right_, seq_[2];
+  struct Job {
+    uint32_t lo, hi;  // sequence entries lo .. hi; the base joins them
+    int32_t parent;
+    int slot;
+  };
+  std::vector<Job> jobs_;
 };
 
 }  // namespace tarvo::triangle::cdt

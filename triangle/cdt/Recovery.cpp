@@ -14,6 +14,8 @@
 namespace tarvo::triangle::cdt {
 
 void Mesh::RecoverAll(const std::vector<IndexedEdge>& segments) {
+  mark_.assign(static_cast<size_t>(TriangleCount()), 0);
+  stamp_ = 0;
   for (const IndexedEdge& s : segments) {
     if (s.from == s.to) continue;
     Recover(s.from, s.to);
@@ -24,19 +26,22 @@ bool Mesh::FixIfEdge(int32_t a, int32_t b) {
   const int32_t t0 = vertexTriangle_[a];
   if (t0 < 0) TARVO_THROW_INTER("Constraint at a vertex not in the mesh");
   int32_t t = t0;
+  int k = CornerOf(t, a);
   do {
-    int k = 0;
-    while (V(t, k) != a) ++k;
     if (V(t, Next(k)) == b) {
-      const int32_t u = Nb(t, k);
       // Given before: two rings share this edge (or one runs back over it).
-      if (tris_[t].fixed[k]) throw SegmentsMeet{{P(a), P(b)}, {P(b), P(a)}};
-      tris_[t].fixed[k] = 1;
-      if (u >= 0) tris_[u].fixed[TwinSlot(u, a, b)] = 1;
+      if (Fixed(t, k)) throw SegmentsMeet{{P(a), P(b)}, {P(b), P(a)}};
+      SetFixed(t, k, true);
+      const EdgeRef twin = Nb(t, k);
+      if (twin != kNone) SetFixed(Tri(twin), Slot(twin), true);
       return true;
     }
-    t = Nb(t, Prev(k));
-  } while (t != t0 && t >= 0);
+    // Around a: across the edge that ends at a, whose twin starts there.
+    const EdgeRef e = Nb(t, Prev(k));
+    if (e == kNone) break;
+    t = Tri(e);
+    k = Slot(e);
+  } while (t != t0);
   return false;
 }
 
@@ -49,10 +54,9 @@ void Mesh::Recover(int32_t a, int32_t b) {
   // a on the line towards b, or one met further on) is a T-junction.
   int32_t t = vertexTriangle_[a];
   const int32_t t0 = t;
+  int k = CornerOf(t, a);
   int32_t start = -1;
   do {
-    int k = 0;
-    while (V(t, k) != a) ++k;
     const int32_t r = V(t, Next(k)), l = V(t, Prev(k));
     const int orR = exact::Orient(pa, pb, P(r));
     if (orR == 0 && r < box_) {
@@ -63,32 +67,32 @@ void Mesh::Recover(int32_t a, int32_t b) {
       start = t;
       break;
     }
-    t = Nb(t, Prev(k));
-  } while (t != t0 && t >= 0);
+    const EdgeRef e = Nb(t, Prev(k));
+    if (e == kNone) break;
+    t = Tri(e);
+    k = Slot(e);
+  } while (t != t0);
   if (start < 0) TARVO_THROW_INTER("Constraint leaves no triangle at its start");
 
   crossed_.clear();
   left_.clear();
   right_.clear();
-  int k = 0;
-  while (V(start, k) != a) ++k;
   int32_t r = V(start, Next(k)), l = V(start, Prev(k));
   right_.push_back(r);
   left_.push_back(l);
   crossed_.push_back(start);
   int32_t cur = start;
+  int e = Next(k);  // the edge r -> l of cur, crossed next
   const int64_t limit = static_cast<int64_t>(TriangleCount()) + 4;
   for (int64_t steps = 0;; ++steps) {
     if (steps > limit) TARVO_THROW_INTER("Constraint walk does not end");
-    // Leave cur through its edge r->l (r on the right of a->b, l on the
-    // left; cur lies on a's side of it).
-    int e = 0;
-    while (e < 3 && !(V(cur, e) == r && V(cur, Next(e)) == l)) ++e;
-    if (e == 3) TARVO_THROW_INTER("Constraint walk lost its edge");
-    if (tris_[cur].fixed[e]) throw SegmentsMeet{{pa, pb}, {P(r), P(l)}};
-    const int32_t u = Nb(cur, e);
-    if (u < 0) TARVO_THROW_INTER("Constraint walk left the box");
-    const int32_t w = V(u, Prev(TwinSlot(u, r, l)));
+    if (Fixed(cur, e)) throw SegmentsMeet{{pa, pb}, {P(r), P(l)}};
+    const EdgeRef across = Nb(cur, e);
+    if (across == kNone) TARVO_THROW_INTER("Constraint walk left the box");
+    // u = (l, r, w), its edge j running l -> r.
+    const int32_t u = Tri(across);
+    const int j = Slot(across);
+    const int32_t w = V(u, Prev(j));
     crossed_.push_back(u);
     cur = u;
     if (w == b) break;
@@ -97,32 +101,33 @@ void Mesh::Recover(int32_t a, int32_t b) {
     if (o > 0) {
       left_.push_back(w);
       l = w;
+      e = Next(j);  // r -> w
     } else {
       right_.push_back(w);
       r = w;
+      e = Prev(j);  // w -> l
     }
   }
-  RetriangulateAlong(a, b, crossed_, left_, right_);
+  work_ += static_cast<int64_t>(crossed_.size());
+  RetriangulateAlong(a, b);
 }
 
-void Mesh::RetriangulateAlong(int32_t a, int32_t b, const std::vector<int32_t>& crossed,
-                              const std::vector<int32_t>& left,
-                              const std::vector<int32_t>& right) {
+void Mesh::RetriangulateAlong(int32_t a, int32_t b) {
   if (++stamp_ == 0) {
     std::fill(mark_.begin(), mark_.end(), 0);
     stamp_ = 1;
   }
-  if (mark_.size() < static_cast<size_t>(TriangleCount())) mark_.resize(TriangleCount(), 0);
-  for (int32_t t : crossed) mark_[t] = stamp_;
+  for (int32_t t : crossed_) mark_[t] = stamp_;
 
-  // The rim: directed edges of the crossed triangles whose twin lies outside.
+  // The rim: directed edges of the crossed triangles whose twin lies
+  // outside, with what lies across and whether that edge is fixed.
   EdgeTable& table = edges_;
-  table.Reset(2 * crossed.size() + 4);
-  for (int32_t t : crossed) {
+  table.Reset(2 * crossed_.size() + 4);
+  for (int32_t t : crossed_) {
     for (int k = 0; k < 3; ++k) {
-      const int32_t u = Nb(t, k);
-      if (u >= 0 && mark_[u] == stamp_) continue;
-      table.Put(EdgeTable::Key(V(t, k), V(t, Next(k))), u, tris_[t].fixed[k], EdgeTable::kRim);
+      const EdgeRef u = Nb(t, k);
+      if (u != kNone && mark_[Tri(u)] == stamp_) continue;
+      table.Put(EdgeTable::Key(V(t, k), V(t, Next(k))), u, Fixed(t, k) ? 1 : 0, EdgeTable::kRim);
     }
   }
 
@@ -131,33 +136,27 @@ void Mesh::RetriangulateAlong(int32_t a, int32_t b, const std::vector<int32_t>& 
   // R... reversed, a). A chain may visit a vertex twice, around an inner
   // edge of the cavity that juts into the side; that edge comes back as two
   // neighbouring entries of the sequence, once in each direction.
-  std::vector<int32_t> seq[2];
-  seq[0].reserve(left.size() + 2);
-  seq[0].push_back(a);
-  seq[0].insert(seq[0].end(), left.begin(), left.end());
-  seq[0].push_back(b);
-  seq[1].reserve(right.size() + 2);
-  seq[1].push_back(b);
-  seq[1].insert(seq[1].end(), right.rbegin(), right.rend());
-  seq[1].push_back(a);
+  seq_[0].clear();
+  seq_[0].push_back(a);
+  seq_[0].insert(seq_[0].end(), left_.begin(), left_.end());
+  seq_[0].push_back(b);
+  seq_[1].clear();
+  seq_[1].push_back(b);
+  seq_[1].insert(seq_[1].end(), right_.rbegin(), right_.rend());
+  seq_[1].push_back(a);
 
   // Fill each side from its base edge down, by the chain vertex whose
   // circle with the base holds no other; each job's base edge is linked to
   // the triangle above it (or, at the top, to the other side).
-  struct Job {
-    size_t lo, hi;  // sequence entries lo .. hi; the base joins them
-    int32_t parent;
-    int slot;
-  };
-  std::vector<Job> jobs;
   size_t used = 0;
   int32_t top[2] = {-1, -1};
   for (int side = 0; side < 2; ++side) {
-    const std::vector<int32_t>& q = seq[side];
-    jobs.push_back(Job{0, q.size() - 1, -1, 0});
-    while (!jobs.empty()) {
-      const Job j = jobs.back();
-      jobs.pop_back();
+    const std::vector<int32_t>& q = seq_[side];
+    jobs_.clear();
+    jobs_.push_back(Job{0, static_cast<uint32_t>(q.size() - 1), -1, 0});
+    while (!jobs_.empty()) {
+      const Job j = jobs_.back();
+      jobs_.pop_back();
       const int32_t p0 = q[j.lo], p1 = q[j.hi];
       if (j.hi == j.lo + 1) {
         if (j.parent < 0) TARVO_THROW_INTER("Cavity side without a vertex");
@@ -165,47 +164,44 @@ void Mesh::RetriangulateAlong(int32_t a, int32_t b, const std::vector<int32_t>& 
         // lay across it; an inner edge meets its twin from the other visit.
         EdgeTable::Entry* e = table.Find(EdgeTable::Key(p1, p0));
         if (e != nullptr && e->kind == EdgeTable::kRim) {
-          tris_[j.parent].nb[j.slot] = e->a;
-          tris_[j.parent].fixed[j.slot] = static_cast<uint8_t>(e->b);
-          if (e->a >= 0) tris_[e->a].nb[TwinSlot(e->a, p1, p0)] = j.parent;
+          Link(j.parent, j.slot, e->a);
+          SetFixed(j.parent, j.slot, e->b != 0);
           continue;
         }
         EdgeTable::Entry* twin = table.Find(EdgeTable::Key(p0, p1));
         if (twin != nullptr && twin->kind == EdgeTable::kPending) {
-          tris_[j.parent].nb[j.slot] = twin->a;
-          tris_[twin->a].nb[twin->b] = j.parent;
+          Link(j.parent, j.slot, twin->a);
           twin->kind = EdgeTable::kRim;  // used up; never matched again
-          twin->a = -2;
+          twin->a = kNone;
           continue;
         }
-        table.Put(EdgeTable::Key(p1, p0), j.parent, j.slot, EdgeTable::kPending);
+        table.Put(EdgeTable::Key(p1, p0), Ref(j.parent, j.slot), 0, EdgeTable::kPending);
         continue;
       }
-      size_t c = j.lo + 1;
-      for (size_t i = c + 1; i < j.hi; ++i) {
+      uint32_t c = j.lo + 1;
+      for (uint32_t i = c + 1; i < j.hi; ++i) {
         if (exact::InCircle(P(p0), P(p1), P(q[c]), P(q[i])) > 0) c = i;
       }
-      if (used == crossed.size()) TARVO_THROW_INTER("Cavity refill needs more triangles");
-      const int32_t t = crossed[used++];
+      if (used == crossed_.size()) TARVO_THROW_INTER("Cavity refill needs more triangles");
+      const int32_t t = crossed_[used++];
       Set(t, p0, p1, q[c]);
-      tris_[t].fixed[0] = tris_[t].fixed[1] = tris_[t].fixed[2] = 0;
+      tris_[t].fixed = 0;
       if (j.parent >= 0) {
-        tris_[t].nb[0] = j.parent;
-        tris_[j.parent].nb[j.slot] = t;
+        Link(t, 0, Ref(j.parent, j.slot));
       } else {
         top[side] = t;
       }
-      jobs.push_back(Job{c, j.hi, t, 1});  // edge p1 -> c is slot 1
-      jobs.push_back(Job{j.lo, c, t, 2});  // edge c -> p0 is slot 2
+      jobs_.push_back(Job{c, j.hi, t, 1});  // edge p1 -> c is slot 1
+      jobs_.push_back(Job{j.lo, c, t, 2});  // edge c -> p0 is slot 2
     }
   }
-  if (used != crossed.size() || top[0] < 0 || top[1] < 0) {
+  if (used != crossed_.size() || top[0] < 0 || top[1] < 0) {
     TARVO_THROW_INTER("Cavity refill lost triangles");
   }
   // The segment itself, between the two tops.
-  tris_[top[0]].nb[0] = top[1];
-  tris_[top[1]].nb[0] = top[0];
-  tris_[top[0]].fixed[0] = tris_[top[1]].fixed[0] = 1;
+  Link(top[0], 0, Ref(top[1], 0));
+  SetFixed(top[0], 0, true);
+  SetFixed(top[1], 0, true);
 }
 
 }  // namespace tarvo::triangle::cdt

@@ -9,24 +9,12 @@
 #include <vector>
 
 #include "host/DriverInterface.h"
+#include "tests/support/SlotCall.h"
 #include "tests/windows/support/ModuleFiles.h"
-
-#if defined(__i386__)
-#define TARVO_HOST_THISCALL __attribute__((thiscall))
-#else
-#define TARVO_HOST_THISCALL  // one calling convention on x64
-#endif
 
 namespace tarvo::windows_testing {
 
-/// The function of `slot` in the object's vtable as the host declares it:
-/// Result (thiscall*)(object, Args...).
-template <class Result, class... Args>
-Result CallSlot(void* object, int slot, Args... args) {
-  using Function = Result(TARVO_HOST_THISCALL*)(void*, Args...);
-  void** vtable = *static_cast<void***>(object);
-  return reinterpret_cast<Function>(vtable[slot])(object, args...);
-}
+using testing::CallSlot;
 
 /// The host's registrar: a vtable of three plain thiscall functions.
 struct RawRegistrar {

@@ -1,7 +1,6 @@
 #pragma once
-// A fresh folder below the system's temporary folder, removed afterwards.
-#include <unistd.h>
-
+// A fresh folder below the system's temporary folder, removed with
+// everything in it when the object goes.
 #include <filesystem>
 #include <string>
 
@@ -9,18 +8,14 @@ namespace tarvo::testing {
 
 class TempFolder {
  public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tarvo-test-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
+  /// The folder's name starts with `prefix`, to tell whose a left-over one was.
+  explicit TempFolder(const std::string& prefix = "tarvo-test");
+  ~TempFolder();
   TempFolder(const TempFolder&) = delete;
   TempFolder& operator=(const TempFolder&) = delete;
 
   const std::filesystem::path& path() const { return path_; }
+  /// The path of `name` inside the folder.
   std::string operator/(const std::string& name) const { return (path_ / name).string(); }
 
  private:

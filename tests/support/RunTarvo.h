@@ -32,4 +32,8 @@ std::vector<RunResult> RunTarvoTogether(const std::vector<std::vector<std::strin
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& text);
 
+/// The words of arguments written as one line, split at white space (no
+/// quoting): Words("plot a.emf -o out/").
+std::vector<std::string> Words(const std::string& line);
+
 }  // namespace tarvo::testing

@@ -1,6 +1,7 @@
-#include "tests/tarvo/RunTarvo.h"
+#include "tests/support/RunTarvo.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -54,6 +55,31 @@ std::string Drain(int fd) {
   }
 }
 
+// Both of a child's output pipes at once, so that neither fills up and
+// stops the child while the other is read.
+void DrainBoth(int outFd, int errFd, std::string& out, std::string& err) {
+  pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
+  std::string* texts[2] = {&out, &err};
+  int open = 2;
+  char buffer[4096];
+  while (open > 0) {
+    if (poll(fds, 2, -1) < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+      ssize_t got = read(fds[i].fd, buffer, sizeof buffer);
+      if (got > 0) {
+        texts[i]->append(buffer, static_cast<size_t>(got));
+      } else if (got == 0 || errno != EINTR) {
+        fds[i].fd = -1;  // poll skips it from now on
+        --open;
+      }
+    }
+  }
+}
+
 int Status(pid_t child) {
   int status = 0;
   while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
@@ -73,6 +99,13 @@ std::string ReadFile(const std::string& path) {
 void WriteFile(const std::string& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary);
   out << text;
+}
+
+std::vector<std::string> Words(const std::string& line) {
+  std::vector<std::string> words;
+  std::istringstream in(line);
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
 }
 
 RunResult RunTarvo(const std::vector<std::string>& args, const RunOptions& options) {
@@ -114,9 +147,7 @@ RunResult RunTarvo(const std::vector<std::string>& args, const RunOptions& optio
   }
   close(outPipe[1]);
   close(errPipe[1]);
-  // Small outputs: reading one pipe after the other cannot block the child.
-  run.out = Drain(outPipe[0]);
-  run.err = Drain(errPipe[0]);
+  DrainBoth(outPipe[0], errPipe[0], run.out, run.err);
   close(outPipe[0]);
   close(errPipe[0]);
   run.status = Status(child);
@@ -152,8 +183,7 @@ std::vector<RunResult> RunTarvoTogether(const std::vector<std::vector<std::strin
   std::vector<RunResult> results(runs.size());
   for (size_t i = 0; i < runs.size(); ++i) {
     if (started[i].child <= 0) continue;
-    results[i].out = Drain(started[i].out);
-    results[i].err = Drain(started[i].err);
+    DrainBoth(started[i].out, started[i].err, results[i].out, results[i].err);
     close(started[i].out);
     close(started[i].err);
     results[i].status = Status(started[i].child);
