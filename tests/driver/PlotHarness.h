@@ -19,6 +19,7 @@
 #include "driver/PlotJob.h"
 #include "driver/entries/ModuleDriver.h"
 #include "host/HostLibrary.h"
+#include "host/LittleEndian.h"
 #include "host/PaperSize.h"
 #include "host/PlotContext.h"
 #include "jww/Document.h"
@@ -134,13 +135,13 @@ class PlotSession {
   }
   int32_t Pen(uint32_t colour, uint32_t width) {
     unsigned char pen[kPenBytes] = {};
-    std::memcpy(pen + kPenWidthOffset, &width, 4);
-    std::memcpy(pen + kPenColourOffset, &colour, 4);
+    StoreLE<uint32_t>(pen + kPenWidthOffset, width);
+    StoreLE<uint32_t>(pen + kPenColourOffset, colour);
     return GetEntry<entry::kSelectPen>(table())(&context, pen);
   }
   int32_t Brush(uint32_t colour) {
     unsigned char brush[kBrushBytes] = {};
-    std::memcpy(brush + kBrushColourOffset, &colour, 4);
+    StoreLE<uint32_t>(brush + kBrushColourOffset, colour);
     return GetEntry<entry::kSelectBrush>(table())(&context, brush);
   }
   int32_t Text(int32_t x, int32_t y, int32_t height, int32_t width, int32_t orientation,
@@ -151,9 +152,9 @@ class PlotSession {
   int32_t Text(int32_t x, int32_t y, int32_t height, int32_t width, int32_t orientation,
                const std::string& face, const char16_t* text, int32_t count) {
     unsigned char font[kLogFontBytes] = {};
-    std::memcpy(font + kLogFontHeightOffset, &height, 4);
-    std::memcpy(font + kLogFontWidthOffset, &width, 4);
-    std::memcpy(font + kLogFontOrientationOffset, &orientation, 4);
+    StoreLE<int32_t>(font + kLogFontHeightOffset, height);
+    StoreLE<int32_t>(font + kLogFontWidthOffset, width);
+    StoreLE<int32_t>(font + kLogFontOrientationOffset, orientation);
     std::memcpy(font + kLogFontFaceNameOffset, face.data(),
                 face.size() < kLogFontFaceNameBytes ? face.size() : kLogFontFaceNameBytes);
     return GetEntry<entry::kText>(table())(&context, font, x, y, text, count);
