@@ -3,6 +3,7 @@
 // point, and flip edges until every one is locally Delaunay again.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "triangle/Except.h"
 #include "triangle/ExactPredicates.h"
@@ -28,7 +29,7 @@ constexpr int64_t kRingWorkPerPoint = 8;
 
 }  // namespace
 
-Mesh::Mesh(const std::vector<Vect2D>& points) : points_(points) {
+Mesh::Mesh(std::vector<Vect2D> points) : points_(std::move(points)) {
   box_ = static_cast<int32_t>(points_.size());
   double xmin = 0, xmax = 0, ymin = 0, ymax = 0;
   for (size_t i = 0; i < points_.size(); ++i) {

@@ -25,7 +25,7 @@ int32_t Find(std::vector<int32_t>& parent, int32_t x) {
 
 }  // namespace
 
-std::vector<std::array<int32_t, 3>> Mesh::Interior() const {
+std::vector<IndexTriple> Mesh::Interior() const {
   const int32_t n = TriangleCount();
   // Regions: the smallest triangle index of each is its root.
   std::vector<int32_t> parent(static_cast<size_t>(n));
@@ -45,15 +45,21 @@ std::vector<std::array<int32_t, 3>> Mesh::Interior() const {
       if (a != b) parent[std::max(a, b)] = std::min(a, b);
     }
   }
-  // Region index for every root; every triangle's parent becomes its region.
-  std::vector<int32_t> region(static_cast<size_t>(n), -1);
+  // Every triangle's entry becomes its region's number. A root comes before
+  // the rest of its region and an entry points to a smaller index, so in
+  // this order the entry pointed to already holds the number, stored
+  // negative (as -1 - number) until the pass ends.
   int32_t regions = 0;
   for (int32_t t = 0; t < n; ++t) {
-    const int32_t r = parent[t] == t ? t : parent[parent[t]];  // roots come first
-    if (r == t) region[t] = regions++;
+    if (parent[t] == t) {
+      parent[t] = -1 - regions++;
+      continue;
+    }
+    int32_t r = parent[t];
+    while (r >= 0) r = parent[r];
     parent[t] = r;
   }
-  for (int32_t t = 0; t < n; ++t) parent[t] = region[parent[t]];
+  for (int32_t t = 0; t < n; ++t) parent[t] = -1 - parent[t];
   // Constraints as links between regions, in compressed rows.
   std::vector<int32_t> rowStart(static_cast<size_t>(regions) + 1, 0), links(2 * constraints);
   const auto eachConstraint = [&](auto&& use) {
@@ -94,29 +100,32 @@ std::vector<std::array<int32_t, 3>> Mesh::Interior() const {
   }
   size_t count = 0;
   for (int32_t t = 0; t < n; ++t) count += parity[parent[t]] == 1 ? 1 : 0;
-  std::vector<std::array<int32_t, 3>> inside;
+  std::vector<IndexTriple> inside;
   inside.reserve(count);
   for (int32_t t = 0; t < n; ++t) {
     if (parity[parent[t]] != 1) continue;
     if (V(t, 0) >= box_ || V(t, 1) >= box_ || V(t, 2) >= box_) {
       TARVO_THROW_INTER("Region reaches the enclosing box");
     }
-    inside.push_back({V(t, 0), V(t, 1), V(t, 2)});
+    inside.push_back(IndexTriple{V(t, 0), V(t, 1), V(t, 2)});
   }
   return inside;
 }
 
-std::vector<std::array<int32_t, 3>> TriangulateSegments(const std::vector<Vect2D>& points,
-                                                        const std::vector<IndexedEdge>& segments) {
+std::vector<IndexTriple> TriangulateSegments(std::vector<Vect2D> points,
+                                             const std::vector<IndexedEdge>& segments) {
   // Only vertices that some segment uses take part, as on the hgrid route;
   // they go in ring order, which the insertion keeps while it stays cheap.
-  std::vector<char> used(points.size(), 0);
   std::vector<int32_t> chosen;
-  for (const IndexedEdge& s : segments) {
-    for (int32_t v : {s.from, s.to}) {
-      if (!used[v]) {
-        used[v] = 1;
-        chosen.push_back(v);
+  {
+    std::vector<char> used(points.size(), 0);
+    chosen.reserve(points.size());
+    for (const IndexedEdge& s : segments) {
+      for (int32_t v : {s.from, s.to}) {
+        if (!used[v]) {
+          used[v] = 1;
+          chosen.push_back(v);
+        }
       }
     }
   }
@@ -129,7 +138,7 @@ std::vector<std::array<int32_t, 3>> TriangulateSegments(const std::vector<Vect2D
     }
     return {};
   }
-  Mesh mesh(points);
+  Mesh mesh(std::move(points));
   mesh.InsertAll(chosen);
   mesh.RecoverAll(segments);
   return mesh.Interior();

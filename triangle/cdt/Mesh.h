@@ -6,10 +6,10 @@
 // knows one triangle at it.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
+#include "triangle/PolygonRings.h"
 #include "triangle/RingCrossing.h"
 #include "triangle/Vect2D.h"
 #include "triangle/cdt/EdgeTable.h"
@@ -29,7 +29,7 @@ inline int Slot(EdgeRef e) { return e & 3; }
 class Mesh {
  public:
   // points: the input nodes; four box corners are appended after them.
-  explicit Mesh(const std::vector<Vect2D>& points);
+  explicit Mesh(std::vector<Vect2D> points);
 
   // Delaunay triangulation of the given vertices inside the box. They come
   // in ring order; that order is kept while it stays cheap (see
@@ -38,7 +38,7 @@ class Mesh {
   // Makes every segment an edge of the mesh, marked fixed.
   void RecoverAll(const std::vector<IndexedEdge>& segments);
   // Triangles with an odd number of constraints between them and the box.
-  std::vector<std::array<int32_t, 3>> Interior() const;
+  std::vector<IndexTriple> Interior() const;
 
   int32_t TriangleCount() const { return static_cast<int32_t>(tris_.size()); }
   int32_t V(int32_t t, int k) const { return tris_[t].v[k]; }
@@ -50,6 +50,9 @@ class Mesh {
 
  private:
   // 32 bytes, aligned: a walk or a flip reads one cache line per triangle.
+  // In fixed, beside the three constraint bits: the triangle is being cut
+  // out by the recovery.
+  static constexpr uint32_t kInCavity = 8;
   struct alignas(32) Triangle {
     int32_t v[3] = {-1, -1, -1};
     EdgeRef nb[3] = {kNone, kNone, kNone};
@@ -94,9 +97,6 @@ class Mesh {
   int32_t box_ = 0;  // first box corner
   int64_t work_ = 0;
   std::vector<int32_t> stack_;  // the flips' scratch
-  // Cavity membership: triangles whose mark equals the stamp.
-  std::vector<uint32_t> mark_;
-  uint32_t stamp_ = 0;
   EdgeTable edges_;
   // The recovery's scratch: crossed triangles, the chains on either side,
   // the two sides' vertex sequences and the refill's jobs.
