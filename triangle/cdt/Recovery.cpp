@@ -115,9 +115,8 @@ void Mesh::Recover(int32_t a, int32_t b) {
 }
 
 void Mesh::RetriangulateAlong(int32_t a, int32_t b) {
-  // Cavity membership in the triangle's own record, which the rim's
-  // relinking reads anyway; the refill clears it.
-  for (int32_t t : crossed_) tris_[t].fixed |= kInCavity;
+  // Cavity membership in the flags; the refill clears it.
+  for (int32_t t : crossed_) flags_[t] |= kInCavity;
 
   // The rim: directed edges of the crossed triangles whose twin lies
   // outside, with what lies across and whether that edge is fixed.
@@ -126,7 +125,7 @@ void Mesh::RetriangulateAlong(int32_t a, int32_t b) {
   for (int32_t t : crossed_) {
     for (int k = 0; k < 3; ++k) {
       const EdgeRef u = Nb(t, k);
-      if (u != kNone && (tris_[Tri(u)].fixed & kInCavity) != 0) continue;
+      if (u != kNone && (flags_[Tri(u)] & kInCavity) != 0) continue;
       table.Put(EdgeTable::Key(V(t, k), V(t, Next(k))), u, Fixed(t, k) ? 1 : 0, EdgeTable::kRim);
     }
   }
@@ -185,7 +184,7 @@ void Mesh::RetriangulateAlong(int32_t a, int32_t b) {
       if (used == crossed_.size()) TARVO_THROW_INTER("Cavity refill needs more triangles");
       const int32_t t = crossed_[used++];
       Set(t, p0, p1, q[c]);
-      tris_[t].fixed = 0;
+      flags_[t] = 0;
       if (j.parent >= 0) {
         Link(t, 0, Ref(j.parent, j.slot));
       } else {
