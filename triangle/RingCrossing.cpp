@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "triangle/PointOrder.h"
+#include "triangle/StarShaped.h"
 #include "triangle/SweepStatus.h"
 
 namespace tarvo::triangle {
@@ -86,73 +87,6 @@ struct Event {
 
 Entry EntryOf(const Vect2D& p, const Vect2D& q, uint32_t edge) {
   return LexLess(p, q) ? Entry{p, q, edge} : Entry{q, p, edge};
-}
-
-// One ring that winds once around a point, every edge passing it on the
-// same side, is simple: the edges' angular sectors about the point tile the
-// circle once, so edges that are not neighbours lie in sectors apart, and
-// neighbours meet only on the ray through their shared vertex. The ring's
-// area centroid is the point tried (inside every convex ring, a circle, a
-// regular star); when the test fails, the sweep decides. Linear, no sort.
-bool WindsOnceAroundItsCentroid(const Vect2D* points, size_t size) {
-  if (size < 4) return false;
-  const Vect2D origin = points[0];
-  if (!Finite(origin)) return false;
-  // The centroid relative to the first point, the extent, and whether every
-  // coordinate is an integer; repeated points are skipped.
-  double area2 = 0, cx = 0, cy = 0;
-  double xmin = origin.x, xmax = origin.x, ymin = origin.y, ymax = origin.y;
-  bool integers = sweep::Orientation::Int32(origin.x) && sweep::Orientation::Int32(origin.y);
-  Vect2D previous = origin;
-  for (size_t i = 1; i < size; ++i) {
-    const Vect2D& q = points[i];
-    if (!Finite(q)) return false;
-    if (q == previous) continue;
-    xmin = std::min(xmin, q.x), xmax = std::max(xmax, q.x);
-    ymin = std::min(ymin, q.y), ymax = std::max(ymax, q.y);
-    integers = integers && sweep::Orientation::Int32(q.x) && sweep::Orientation::Int32(q.y);
-    const Vect2D u = previous - origin, v = q - origin;
-    const double cross = Cross(u, v);
-    area2 += cross;
-    cx += (u.x + v.x) * cross;
-    cy += (u.y + v.y) * cross;
-    previous = q;
-  }
-  if (area2 == 0 || !std::isfinite(cx) || !std::isfinite(cy)) return false;
-  Vect2D c(origin.x + cx / (3 * area2), origin.y + cy / (3 * area2));
-  if (!Finite(c)) return false;
-  const bool plain = sweep::Orientation::PlainSuits(xmin, xmax, ymin, ymax, integers);
-  if (plain) {
-    // An integer point inside the extent keeps the plain products exact.
-    c = Vect2D(std::round(c.x), std::round(c.y));
-    if (c.x < xmin || c.x > xmax || c.y < ymin || c.y > ymax) return false;
-  }
-  const sweep::Orientation orient(plain);
-  // Every edge the same way round c; the number of times the ring passes
-  // the ray from c towards +x (half-open, so a vertex on it counts once)
-  // is the number of turns.
-  int side = 0;
-  int turns = 0;
-  const auto edge = [&](const Vect2D& a, const Vect2D& b) {
-    const int o = orient(c, a, b);
-    if (o == 0 || (side != 0 && o != side)) return false;
-    side = o;
-    const bool passes = side > 0 ? (a.y < c.y && c.y <= b.y) : (b.y < c.y && c.y <= a.y);
-    return !passes || ++turns == 1;
-  };
-  previous = origin;
-  size_t edges = 0;
-  for (size_t i = 1; i < size; ++i) {
-    if (points[i] == previous) continue;
-    if (!edge(previous, points[i])) return false;
-    previous = points[i];
-    ++edges;
-  }
-  if (!(previous == origin)) {
-    if (!edge(previous, origin)) return false;
-    ++edges;
-  }
-  return edges >= 3 && turns == 1;
 }
 
 }  // namespace
@@ -299,7 +233,7 @@ bool RingsCross(const std::vector<Vect2D>& points, const std::vector<int32_t>& r
                 EdgePair* found) {
   if (ringSizes.size() == 1 && ringSizes[0] >= 1 &&
       static_cast<size_t>(ringSizes[0]) <= points.size() &&
-      WindsOnceAroundItsCentroid(points.data(), static_cast<size_t>(ringSizes[0]))) {
+      star::ShownSimple(points.data(), static_cast<size_t>(ringSizes[0]))) {
     return false;
   }
   std::vector<IndexedEdge> edges;
