@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "triangle/PointOrder.h"
+#include "triangle/StarShaped.h"
 #include "triangle/SweepStatus.h"
 
 namespace tarvo::triangle {
@@ -27,6 +28,11 @@ bool LexLess(const Vect2D& p, const Vect2D& q) { return p.x < q.x || (p.x == q.x
 
 // True when the two edges meet anywhere but in one shared end point.
 bool MeetBadly(const Entry& a, const Entry& b, const sweep::Orientation& orient) {
+  // Apart in x or in y: no contact (status neighbours far apart in y are
+  // the common case).
+  if (a.r.x < b.l.x || b.r.x < a.l.x) return false;
+  if (std::max(a.l.y, a.r.y) < std::min(b.l.y, b.r.y)) return false;
+  if (std::max(b.l.y, b.r.y) < std::min(a.l.y, a.r.y)) return false;
   // Neighbours along a ring share an end: they meet badly only by running
   // back over each other.
   const Vect2D* shared = nullptr;
@@ -105,7 +111,7 @@ bool FindEdgeCrossing(const std::vector<Vect2D>& points, const std::vector<Index
       if (e == 0) xmin = xmax = p->x, ymin = ymax = p->y;
       xmin = std::min(xmin, p->x), xmax = std::max(xmax, p->x);
       ymin = std::min(ymin, p->y), ymax = std::max(ymax, p->y);
-      integers = integers && p->x == std::floor(p->x) && p->y == std::floor(p->y);
+      integers = integers && sweep::Orientation::Int32(p->x) && sweep::Orientation::Int32(p->y);
     }
   }
   const sweep::Orientation orient(sweep::Orientation::PlainSuits(xmin, xmax, ymin, ymax, integers));
@@ -144,15 +150,12 @@ bool FindEdgeCrossing(const std::vector<Vect2D>& points, const std::vector<Index
   {
     const std::vector<uint32_t> order = PointOrder(at);
     std::vector<Vect2D>().swap(at);
-    events.resize(order.size());
-    for (size_t i = 0; i < order.size(); ++i) {
-      const Link& link = links[order[i]];
-      Event& v = events[i];
-      v.in = link.in;
-      v.out = link.out;
-      if (link.in != kNoEdge) v.inFrom = from(link.in);
-      if (link.out != kNoEdge) v.outTo = to(link.out);
-      v.p = link.out != kNoEdge ? from(link.out) : to(link.in);
+    events.reserve(order.size());
+    for (const uint32_t i : order) {
+      const Link& link = links[i];
+      events.push_back(Event{link.out != kNoEdge ? from(link.out) : to(link.in),
+                             link.in != kNoEdge ? from(link.in) : Vect2D{},
+                             link.out != kNoEdge ? to(link.out) : Vect2D{}, link.in, link.out});
     }
   }
   std::vector<Link>().swap(links);
@@ -228,6 +231,11 @@ bool FindEdgeCrossing(const std::vector<Vect2D>& points, const std::vector<Index
 
 bool RingsCross(const std::vector<Vect2D>& points, const std::vector<int32_t>& ringSizes,
                 EdgePair* found) {
+  if (ringSizes.size() == 1 && ringSizes[0] >= 1 &&
+      static_cast<size_t>(ringSizes[0]) <= points.size() &&
+      star::ShownSimple(points.data(), static_cast<size_t>(ringSizes[0]))) {
+    return false;
+  }
   std::vector<IndexedEdge> edges;
   edges.reserve(points.size());
   size_t start = 0;
