@@ -136,15 +136,6 @@ bool KernelPoint(const Vect2D* points, size_t size, const Outline& outline, Vect
   const Vect2D half = (outline.hi - outline.lo) * 0.5;
   const double side = outline.area2 > 0 ? 1.0 : -1.0;
   std::vector<HalfPlane> planes;
-  constexpr size_t kSample = 64;
-  for (size_t k = 0; k < kSample; ++k) {
-    const size_t i = k * (size - 1) / kSample;
-    const Vect2D& p = points[i];
-    const Vect2D& q = points[i + 1 < size ? i + 1 : 0];
-    if (!(p == q)) planes.push_back(Inside(p, q, side, middle));
-  }
-  if (!SolveKernel(planes, half, point)) return false;
-  planes.clear();
   planes.reserve(size);
   Vect2D previous = points[0];
   for (size_t i = 1; i < size; ++i) {
@@ -156,6 +147,41 @@ bool KernelPoint(const Vect2D* points, size_t size, const Outline& outline, Vect
   if (!SolveKernel(planes, half, point)) return false;
   point = point + middle;
   return Finite(point);
+}
+
+// Whether edges spread along the ring leave a kernel: most rings that are
+// not star-shaped show it among a few dozen of them, before any pass over
+// the whole ring. Their own extent, widened, stands in for the ring's.
+bool SampleLeavesAKernel(const Vect2D* points, size_t size) {
+  constexpr size_t kSample = 64;
+  Vect2D ends[kSample][2];
+  size_t count = 0;
+  Vect2D lo = points[0], hi = points[0];
+  double area2 = 0;
+  for (size_t k = 0; k < kSample; ++k) {
+    const size_t i = k * (size - 1) / kSample;
+    const Vect2D& p = points[i];
+    const Vect2D& q = points[i + 1 < size ? i + 1 : 0];
+    if (!Finite(p) || !Finite(q)) return false;
+    if (p == q) continue;
+    ends[count][0] = p;
+    ends[count][1] = q;
+    ++count;
+    lo = Vect2D(std::min({lo.x, p.x, q.x}), std::min({lo.y, p.y, q.y}));
+    hi = Vect2D(std::max({hi.x, p.x, q.x}), std::max({hi.y, p.y, q.y}));
+    // The turning of the polygon through the samples: the ring's, when
+    // they are spread round it.
+    if (count > 1) area2 += Cross(ends[count - 2][0] - points[0], p - points[0]);
+  }
+  if (count < 3 || area2 == 0) return true;  // no evidence either way
+  const Vect2D middle = (lo + hi) * 0.5;
+  const Vect2D half = (hi - lo) * 1.5 + Vect2D(1, 1);
+  const double side = area2 > 0 ? 1.0 : -1.0;
+  std::vector<HalfPlane> planes;
+  planes.reserve(count);
+  for (size_t k = 0; k < count; ++k) planes.push_back(Inside(ends[k][0], ends[k][1], side, middle));
+  Vect2D point;
+  return SolveKernel(planes, half, point);
 }
 
 }  // namespace
@@ -192,7 +218,7 @@ bool WindsOnceAround(const Vect2D* points, size_t size, const Vect2D& c,
 }
 
 bool ShownSimple(const Vect2D* points, size_t size) {
-  if (size < 4) return false;
+  if (size < 4 || !SampleLeavesAKernel(points, size)) return false;
   Outline outline;
   if (!Measure(points, size, outline)) return false;
   Vect2D c = outline.centroid;
