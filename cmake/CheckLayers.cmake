@@ -53,10 +53,19 @@ set(problems "")
 
 # Every folder of the tree that holds sources has a row, so that a new library
 # cannot escape the check.
-file(GLOB_RECURSE sources RELATIVE ${TARVO_SOURCE_DIR}
-  ${TARVO_SOURCE_DIR}/*.h ${TARVO_SOURCE_DIR}/*.hpp ${TARVO_SOURCE_DIR}/*.c
-  ${TARVO_SOURCE_DIR}/*.cc ${TARVO_SOURCE_DIR}/*.cpp)
-list(FILTER sources EXCLUDE REGEX "^(build|\\.git)/")
+# Build trees (a CMakeCache.txt inside) and hidden folders are no sources.
+set(sources "")
+file(GLOB tops LIST_DIRECTORIES true RELATIVE ${TARVO_SOURCE_DIR} ${TARVO_SOURCE_DIR}/*)
+foreach(top IN LISTS tops)
+  set(dir ${TARVO_SOURCE_DIR}/${top})
+  if(NOT IS_DIRECTORY ${dir} OR top MATCHES "^\\." OR EXISTS ${dir}/CMakeCache.txt
+     OR top STREQUAL "build")
+    continue()
+  endif()
+  file(GLOB_RECURSE found RELATIVE ${TARVO_SOURCE_DIR}
+    ${dir}/*.h ${dir}/*.hpp ${dir}/*.c ${dir}/*.cc ${dir}/*.cpp)
+  list(APPEND sources ${found})
+endforeach()
 foreach(source IN LISTS sources)
   library_of(${source} library)
   if(library STREQUAL "")

@@ -1,8 +1,9 @@
 #pragma once
-// A PlotCalls for the document fuzz targets: answers like the driver with
-// its default settings (A4 portrait, 2540 dpi) and checks that documents do
-// not nest, that drawing happens inside a document only and that every point
-// handed over is readable.
+// A PlotCalls for the document fuzz targets (metafile, PDF, SVG): answers
+// like the driver with its default settings (A4 portrait, 2540 dpi) and
+// checks that documents do not nest, that drawing happens inside a document
+// only and that every point handed over is readable; for a player that
+// promises whole shapes, also their sizes, fill modes and texts.
 #include <cstdint>
 #include <string>
 
@@ -11,8 +12,21 @@
 
 namespace tarvo::fuzz {
 
+/// What a player promises about the shapes it hands over.
+enum class Shapes {
+  /// Lines of two points or more, rings of three or more, fill modes 1 or 2,
+  /// no empty text (the PDF page player).
+  kWhole,
+  /// Whatever the input recorded: any point count, a record's fill mode as
+  /// it stands (the metafile replay; the driver reads any mode but 2 as
+  /// even-odd).
+  kAsRecorded,
+};
+
 class DocumentCalls final : public PlotCalls {
  public:
+  explicit DocumentCalls(Shapes shapes = Shapes::kWhole) : whole_(shapes == Shapes::kWhole) {}
+
   int32_t ApplySettings(const SettingsChange&, std::string&) override { return 1; }
   int32_t ParentWindow(WindowHandle) override { return 1; }
   int32_t DeviceCaps(int32_t index) override {
@@ -49,18 +63,18 @@ class DocumentCalls final : public PlotCalls {
     return 1;
   }
   int32_t FillMode(int32_t mode) override {
-    TARVO_FUZZ_CHECK(mode == 1 || mode == 2);
+    if (whole_) TARVO_FUZZ_CHECK(mode == 1 || mode == 2);
     return Drawing();
   }
   int32_t SelectionBracket(int32_t) override { return Drawing(); }
   int32_t SelectPen(const PenDescription&) override { return Drawing(); }
   int32_t SelectBrush(const BrushDescription&) override { return Drawing(); }
   int32_t Polyline(const DevicePoint* points, int32_t count) override {
-    TARVO_FUZZ_CHECK(count >= 2);
+    if (whole_) TARVO_FUZZ_CHECK(count >= 2);
     return Points(points, count);
   }
   int32_t Polygon(const DevicePoint* points, int32_t count) override {
-    TARVO_FUZZ_CHECK(count >= 3);
+    if (whole_) TARVO_FUZZ_CHECK(count >= 3);
     return Points(points, count);
   }
   int32_t Curve(const DevicePoint* points, int32_t count) override { return Points(points, count); }
@@ -69,7 +83,7 @@ class DocumentCalls final : public PlotCalls {
   int32_t FillPath() override { return Drawing(); }
   int32_t Text(const FontDescription&, int32_t, int32_t,
                const std::u16string& text) override {
-    TARVO_FUZZ_CHECK(!text.empty());
+    if (whole_) TARVO_FUZZ_CHECK(!text.empty());
     return Drawing();
   }
 
@@ -78,12 +92,17 @@ class DocumentCalls final : public PlotCalls {
   int ended = 0;
 
  private:
+  bool whole_;
+
   int32_t Drawing() {
     TARVO_FUZZ_CHECK(open);
     return 1;
   }
   int32_t Points(const DevicePoint* points, int32_t count) {
-    TARVO_FUZZ_CHECK(points != nullptr);
+    if (whole_)
+      TARVO_FUZZ_CHECK(points != nullptr);
+    else
+      TARVO_FUZZ_CHECK(count >= 0 && (count == 0 || points != nullptr));
     // Read every point: a dangling pointer shows under the sanitizers.
     int64_t sum = 0;
     for (int32_t i = 0; i < count; ++i) sum += int64_t{points[i].x} - points[i].y;

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/DocumentCalls.h"
 #include "fuzz/FuzzSupport.h"
-#include "host/PlotCalls.h"
 #include "tools/emf/EmfFile.h"
 #include "tools/emf/EmfReplay.h"
 
@@ -18,83 +18,12 @@ using namespace tarvo;
 constexpr uint32_t kHeaderRecord = 1;
 constexpr uint32_t kEndOfFileRecord = 14;
 
-/// Answers like the driver with its default settings and checks the order.
-class CheckingCalls final : public PlotCalls {
- public:
-  int32_t ApplySettings(const SettingsChange&, std::string&) override { return 1; }
-  int32_t ParentWindow(WindowHandle) override { return 1; }
-  int32_t DeviceCaps(int32_t index) override {
-    switch (index) {
-      case 8:
-        return 19840;
-      case 10:
-        return 26140;
-      case 88:
-      case 90:
-        return 2540;
-      case 110:
-        return 21000;
-      case 111:
-        return 29700;
-      case 112:
-        return 580;
-      case 113:
-        return 1780;
-      default:
-        return 0;
-    }
-  }
-  int32_t StartDocument(const std::string&, const std::string&) override {
-    TARVO_FUZZ_CHECK(!started && !ended);
-    started = true;
-    return 1;
-  }
-  int32_t EndDocument() override {
-    TARVO_FUZZ_CHECK(started && !ended);
-    ended = true;
-    return 1;
-  }
-  int32_t FillMode(int32_t) override { return Drawing(); }
-  int32_t SelectionBracket(int32_t) override { return Drawing(); }
-  int32_t SelectPen(const PenDescription&) override { return Drawing(); }
-  int32_t SelectBrush(const BrushDescription&) override { return Drawing(); }
-  int32_t Polyline(const DevicePoint* points, int32_t count) override {
-    return Points(points, count);
-  }
-  int32_t Polygon(const DevicePoint* points, int32_t count) override {
-    return Points(points, count);
-  }
-  int32_t Curve(const DevicePoint* points, int32_t count) override { return Points(points, count); }
-  int32_t BeginPath() override { return Drawing(); }
-  int32_t EndPath() override { return Drawing(); }
-  int32_t FillPath() override { return Drawing(); }
-  int32_t Text(const FontDescription&, int32_t, int32_t, const std::u16string&) override {
-    return Drawing();
-  }
-
-  bool started = false;
-  bool ended = false;
-
- private:
-  int32_t Drawing() {
-    TARVO_FUZZ_CHECK(started && !ended);
-    return 1;
-  }
-  int32_t Points(const DevicePoint* points, int32_t count) {
-    TARVO_FUZZ_CHECK(count >= 0 && (count == 0 || points != nullptr));
-    // Read every point: a dangling pointer shows under the sanitizers.
-    int64_t sum = 0;
-    for (int32_t i = 0; i < count; ++i) sum += int64_t{points[i].x} - points[i].y;
-    (void)sum;
-    return Drawing();
-  }
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<char> bytes(reinterpret_cast<const char*>(data),
                           reinterpret_cast<const char*>(data) + size);
+  fuzz::DocumentCalls calls(fuzz::Shapes::kAsRecorded);
   try {
     emf::EmfFile file("fuzz.emf", std::move(bytes));
     const std::vector<emf::EmfRecord>& records = file.Records();
@@ -108,15 +37,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       next = uint64_t{record.offset} + record.size;
       TARVO_FUZZ_CHECK(next <= size);
     }
-    CheckingCalls calls;
     emf::ReplayOptions options;
     options.fit = (size & 1) != 0;
     emf::PlayEmf(file, calls, options);
-    TARVO_FUZZ_CHECK(calls.started && calls.ended);
+    // One document, started first and ended last.
+    TARVO_FUZZ_CHECK(calls.started == 1 && calls.ended == 1 && !calls.open);
   } catch (const emf::EmfError& error) {
     const std::string message = error.what();
     TARVO_FUZZ_CHECK_MSG(message.compare(0, 10, "fuzz.emf: ") == 0, message);
     TARVO_FUZZ_CHECK_MSG(message.find('\n') == std::string::npos, message);
+    TARVO_FUZZ_CHECK(calls.started <= 1);
   }
   return 0;
 }

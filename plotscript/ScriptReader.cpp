@@ -12,7 +12,6 @@
 namespace tarvo::plotscript {
 namespace {
 
-
 // A bad line: the message without the FILE:LINE prefix.
 struct LineError {
   std::string message;

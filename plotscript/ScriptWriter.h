@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "host/PlotCalls.h"
 #include "plotscript/Keywords.h"

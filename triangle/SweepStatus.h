@@ -28,7 +28,8 @@ struct Entry {
 };
 
 /// The sign of Cross(b - a, c - a), exactly. Where every coordinate is an
-/// integer and no two differ by more than 2^26 (device coordinates), the
+/// integer of 32 bits and no two differ by more than 2^26 (device
+/// coordinates), the
 /// plain double products and their difference are exact already, and the
 /// filter and its fallback are not needed.
 class Orientation {
@@ -38,6 +39,10 @@ class Orientation {
     if (!plain_) return exact::Orient(a, b, c);
     const double det = (a.x - c.x) * (b.y - c.y) - (a.y - c.y) * (b.x - c.x);
     return (det > 0) - (det < 0);
+  }
+  /// Whether a coordinate is an integer of 32 bits (a device coordinate).
+  static bool Int32(double v) {
+    return v >= -2147483648.0 && v <= 2147483647.0 && v == static_cast<int32_t>(v);
   }
   /// Whether points of this extent allow the plain form: every coordinate
   /// an integer, no two further apart than 2^26.

@@ -21,6 +21,7 @@
 #include "host/LittleEndian.h"
 #include "hostlib/FaultSeams.h"
 #include "tests/hostlib/HostHome.h"
+#include "tests/support/HostFolder.h"
 #include "tests/support/Papers.h"
 
 namespace tarvo::testing {
@@ -50,9 +51,6 @@ struct PaperWrites {
 class DialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tarvo-dlg-XXXXXX").string();
-    home_ = mkdtemp(pattern.data());
-    setenv("TARVO_HOME", home_.c_str(), 1);
     driver = new ModuleDriver;
     WritePapers(StandardPapers());
     PaperWrites::completed = 0;
@@ -62,12 +60,9 @@ class DialogTest : public ::testing::Test {
   void TearDown() override {
     hostlib::PaperWriteFaults().Reset();
     driver->Destroy(1);
-    std::error_code ignored;
-    std::filesystem::remove_all(home_, ignored);
-    unsetenv("TARVO_HOME");
   }
 
-  const std::string& Home() const { return home_; }
+  std::string Home() const { return home_.path().string(); }
   const std::string& PaperFile() const { return driver->paperFilePath; }
   void WritePapers(const std::vector<PaperSize>& papers) {
     ASSERT_NE(
@@ -107,7 +102,7 @@ class DialogTest : public ::testing::Test {
   framework::HeadlessFrontEnd frontEnd;
 
  private:
-  std::string home_;
+  TemporaryHome home_;
 };
 
 // Offsets of the settings block.

@@ -1,42 +1,36 @@
 // tarvo papers: the paper list for scripts, through the built program and
 // driver module, checked against the paper file as the host library reads it.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "tests/dialogs/DialogTestSupport.h"
+#include "tests/support/RunTarvo.h"
 
 namespace tarvo::testing {
 namespace {
 
 struct CommandRun {
   int status;
-  std::string output;  // standard output and error
+  std::string output;  // standard output, then standard error
 };
 
 class PapersCommand : public DialogTest {
  protected:
-  CommandRun Papers(const std::string& args) {
-    std::string command = "env TARVO_HOME='" + Home() + "' TARVO_DRIVER= '" +
-                          std::string(TARVO_BINARY_DIR) + "/bin/tarvo' papers " + args + " 2>&1";
-    CommandRun run{-1, ""};
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return run;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
-    int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+  CommandRun Papers(const std::vector<std::string>& args) {
+    RunOptions options;
+    options.environment = {{"TARVO_HOME", Home()}, {"TARVO_DRIVER", ""}};
+    std::vector<std::string> command = {"papers"};
+    command.insert(command.end(), args.begin(), args.end());
+    const RunResult run = RunTarvo(command, options);
+    return {run.status, run.out + run.err};
   }
 };
 
 TEST_F(PapersCommand, ListShowsCodesNamesSizesAndMarginsInMillimetres) {
-  CommandRun run = Papers("list");
+  CommandRun run = Papers({"list"});
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_NE(run.output.find("CODE  NAME    WIDTH   HEIGHT    LEFT   RIGHT     TOP  BOTTOM"),
             std::string::npos)
@@ -50,10 +44,10 @@ TEST_F(PapersCommand, ListShowsCodesNamesSizesAndMarginsInMillimetres) {
 }
 
 TEST_F(PapersCommand, AddAppendsThePaperThroughTheDriver) {
-  CommandRun run = Papers("add 'Post card' 148 100 5.8 5.8 17.8 17.8");
+  CommandRun run = Papers({"add", "Post card", "148", "100", "5.8", "5.8", "17.8", "17.8"});
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(run.output, "added Post card (code 650)\n");
-  run = Papers("add Banner 900 300 0 0 0 0 --code 4000");
+  run = Papers(Words("add Banner 900 300 0 0 0 0 --code 4000"));
   EXPECT_EQ(run.status, 0) << run.output;
   std::vector<PaperSize> papers = ReadPapers();
   ASSERT_EQ(papers.size(), 5u);
@@ -64,7 +58,7 @@ TEST_F(PapersCommand, AddAppendsThePaperThroughTheDriver) {
 }
 
 TEST_F(PapersCommand, DeleteRemovesTheNamedPaperOnly) {
-  CommandRun run = Papers("delete a4");
+  CommandRun run = Papers({"delete", "a4"});
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(run.output, "deleted A4 (code 9)\n");
   std::vector<PaperSize> papers = ReadPapers();
@@ -90,7 +84,7 @@ TEST_F(PapersCommand, RefusalsChangeNothing) {
                         Case{"add a5 105 148 0 0 0 0", 1, "already has a paper named 'A5'"},
                         Case{"delete B7", 1, "no paper named 'B7'"},
                         Case{"delete", 2, "delete takes one paper NAME"}}) {
-    CommandRun run = Papers(c.args);
+    CommandRun run = Papers(Words(c.args));
     EXPECT_EQ(run.status, c.status) << c.args << "\n" << run.output;
     EXPECT_NE(run.output.find(c.says), std::string::npos) << c.args << "\n" << run.output;
   }

@@ -220,7 +220,7 @@ TEST(PlotDriver, ConstructionFollowsTheHostFolder) {
   TemporaryHome home;
   OwnedDriver owned;
   EXPECT_EQ(owned.driver->deviceName, "VEMU Tarvo 1.0");
-  EXPECT_EQ(owned.driver->paperFilePath, home.path() + "\\paper\\TarvoPaper.per");
+  EXPECT_EQ(owned.driver->paperFilePath, home.path().string() + "\\paper\\TarvoPaper.per");
   EXPECT_EQ(owned.driver->defaultSettingsHandle, nullptr);
   EXPECT_EQ(owned.driver->hostContext, nullptr);
   PaperSize zero = {};

@@ -67,8 +67,7 @@ class PlotSession {
   }
 
   explicit PlotSession(const std::vector<PaperSize>& papers = PapersWithoutA4(),
-                       bool install = true)
-      : home_("TARVO_HOME", folder_.path().string().c_str()) {
+                       bool install = true) {
     driver = new ModuleDriver;
     WritePapers(papers);
     std::memset(&context, 0, sizeof context);
@@ -95,8 +94,8 @@ class PlotSession {
   const DrawingCallbackTable& table() const { return *context.callbackTable; }
   PlotJob& job() { return *context.job; }
   jww::JwwDocument& document() { return *context.job->document; }
-  std::string Path(const std::string& name) const { return folder_ / name; }
-  const std::filesystem::path& folder() const { return folder_.path(); }
+  std::string Path(const std::string& name) const { return home_ / name; }
+  const std::filesystem::path& folder() const { return home_.path(); }
 
   // The host's calls, each through its entry of the table.
   int32_t Caps(int32_t index) { return GetEntry<entry::kDeviceCaps>(table())(&context, index); }
@@ -164,8 +163,7 @@ class PlotSession {
   PlotContext context;
 
  private:
-  TempFolder folder_{"tarvo-plot"};
-  ScopedEnvironment home_;
+  TemporaryHome home_;
   bool installed_ = false;
 };
 

@@ -13,6 +13,7 @@
 #include "jww/Reader.h"
 #include "tests/emf/SampleDrawings.h"
 #include "tests/emf/SynthEmf.h"
+#include "tests/support/HostFolder.h"
 #include "tools/emf/EmfFile.h"
 #include "tools/emf/EmfReplay.h"
 #include "tools/hostkit/DriverModule.h"
@@ -31,9 +32,7 @@ std::string BinPath(const std::string& name) {
 
 // Plays a metafile through the driver into a drawing and decodes it.
 jww::JwwDocument PlotThroughDriver(const EmfFile& file, const std::string& output) {
-  fs::path home = fs::path(TempPath("home"));
-  fs::create_directories(home);
-  setenv("TARVO_HOME", home.c_str(), 1);
+  const testing::TemporaryHome home;
   std::string error;
   auto module = hostkit::DriverModule::Load(BinPath(kDriverModuleName), error);
   EXPECT_TRUE(module) << error;

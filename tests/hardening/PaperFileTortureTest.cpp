@@ -28,8 +28,8 @@ using testing::SameRecords;
 
 class PaperTorture : public ::testing::Test {
  protected:
-  std::string HostPath() const { return home.path() + "\\paper\\TarvoPaper.per"; }
-  std::string NativePath() const { return home.path() + "/paper/TarvoPaper.per"; }
+  std::string HostPath() const { return home.path().string() + "\\paper\\TarvoPaper.per"; }
+  std::string NativePath() const { return home.path().string() + "/paper/TarvoPaper.per"; }
 
   /// The list through slot 11, checked: the fill writes exactly the count.
   std::vector<PaperSize> List(PlotDriverInterface& driver) {

@@ -83,8 +83,7 @@ TEST(ViewCommand, PngByItsExtension) {
       << other.err;
   EXPECT_FALSE(std::filesystem::exists(base.string() + ".pdf"));
 
-  const RunResult nowhere =
-      Tarvo({"view", Sample("Test2.jww"), "-o", "/nonexistent/folder/x.svg"});
+  const RunResult nowhere = Tarvo({"view", Sample("Test2.jww"), "-o", "/nonexistent/folder/x.svg"});
   EXPECT_EQ(nowhere.status, 1);
   EXPECT_NE(nowhere.err.find("cannot write /nonexistent/folder/x.svg: No such file or directory"),
             std::string::npos)

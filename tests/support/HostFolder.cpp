@@ -24,6 +24,6 @@ ScopedEnvironment::~ScopedEnvironment() {
 }
 
 TemporaryHome::TemporaryHome()
-    : folder_("tarvo-home"), path_(folder_.path().string()), home_("TARVO_HOME", path_.c_str()) {}
+    : TempFolder("tarvo-home"), home_("TARVO_HOME", path().string().c_str()) {}
 
 }  // namespace tarvo::testing

@@ -22,20 +22,13 @@ class ScopedEnvironment {
   std::optional<std::string> saved_;
 };
 
-/// A fresh, empty host folder that TARVO_HOME names while the object lives.
-class TemporaryHome {
+/// A fresh, empty temporary folder that TARVO_HOME names while the object
+/// lives (the variable is put back first, then the folder removed).
+class TemporaryHome : public TempFolder {
  public:
   TemporaryHome();
-  TemporaryHome(const TemporaryHome&) = delete;
-  TemporaryHome& operator=(const TemporaryHome&) = delete;
-
-  const std::string& path() const { return path_; }
-  /// The path of `name` inside the folder.
-  std::string operator/(const std::string& name) const { return folder_ / name; }
 
  private:
-  TempFolder folder_;
-  std::string path_;
   ScopedEnvironment home_;
 };
 

@@ -28,6 +28,24 @@ PolygonRings Closed(const std::vector<Ring>& rings) {
   return r;
 }
 
+// n points at equal angles round the origin (radii alternating r0, r1,
+// rounded to integers), visited with the given stride.
+Ring RoundTheOrigin(int n, int stride, double r0, double r1) {
+  Ring ring;
+  for (int i = 0; i < n; ++i) {
+    const int k = i * stride % n;
+    const double r = k % 2 == 0 ? r0 : r1;
+    const double a = 2 * families::kPi * k / n;
+    ring.push_back(Vect2D(std::round(r * std::cos(a)), std::round(r * std::sin(a))));
+  }
+  return ring;
+}
+
+Ring Reversed(Ring ring) {
+  std::reverse(ring.begin(), ring.end());
+  return ring;
+}
+
 struct Case {
   const char* name;
   std::vector<Ring> rings;
@@ -72,6 +90,22 @@ TEST(RingCrossingTest, TableOfSmallRings) {
        {{{0, 0}, {9, 0}, {9, 9}, {0, 9}}, {{4, 0}, {6, 2}, {2, 2}}},
        true},
       {"nearly touching", {{{0, 0}, {4, 0}, {4, 4}, {2, 1e-300}, {0, 4}}}, false},
+      // Every edge turning the same way round the centroid: simple only
+      // when the ring winds once.
+      {"convex decagon", {RoundTheOrigin(10, 1, 100, 100)}, false},
+      {"convex decagon, clockwise", {Reversed(RoundTheOrigin(10, 1, 100, 100))}, false},
+      {"ten points winding three times", {RoundTheOrigin(10, 3, 100, 100)}, true},
+      {"ten points winding three times, clockwise",
+       {Reversed(RoundTheOrigin(10, 3, 100, 100))},
+       true},
+      {"star of eight spikes", {RoundTheOrigin(16, 1, 100, 40)}, false},
+      {"star of eight spikes, one through the centre",
+       {[] {
+         Ring r = RoundTheOrigin(16, 1, 100, 40);
+         r[5] = Vect2D(30, -20);
+         return r;
+       }()},
+       true},
   };
   for (const Case& c : cases) {
     const PolygonRings r = Closed(c.rings);

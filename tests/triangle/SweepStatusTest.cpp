@@ -138,7 +138,9 @@ TEST(SweepStatusTest, KeepsTheOrderOfAListThroughGrowthAndShrinking) {
         model.byHeight.erase(it);
         if (below != kEdges) ExpectSame(status, model, below, "erase");
       }
-      if (step % 97 == 0) ASSERT_TRUE(status.Sound()) << "step " << step;
+      if (step % 97 == 0) {
+        ASSERT_TRUE(status.Sound()) << "step " << step;
+      }
       if (step % 5000 == 0) ExpectOrder(status, model);
     }
     ExpectOrder(status, model);

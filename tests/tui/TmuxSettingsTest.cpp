@@ -308,6 +308,38 @@ TEST_F(TarvoInTmux, TabSelectsTheWholeTextOfEditsAndEditableComboBoxes) {
   EXPECT_EQ(RunTarvo("papers list").find("Poster"), std::string::npos);
 }
 
+TEST_F(TarvoInTmux, ListsJumpToATypedInitialAndRadioArrowsCheckTheNextButton) {
+  Start("settings");
+  WaitFor("KOLT Tarvo Driver");
+  // OK, Cancel, precision, then the paper list on A4: "l" goes to the next
+  // paper beginning with it, again to the one after, Home to the first.
+  Keys("Tab Tab Tab");
+  Type("l");
+  std::string screen = WaitFor("[Letter ");
+  EXPECT_NE(LineWith(screen, "Width:").find("215.9"), std::string::npos) << screen;
+  Type("l");
+  screen = WaitFor("[Legal ");
+  EXPECT_NE(LineWith(screen, "Height:").find("355.6"), std::string::npos) << screen;
+  Keys("Home");
+  WaitFor("[A0 ");
+  // "Customized paper...", then the units: the arrows check the next button
+  // of the group and stop at its ends.
+  Keys("Tab Tab");
+  WaitFor("(*) Metric");
+  Keys("Down");
+  screen = WaitFor("(*) English");
+  EXPECT_NE(screen.find("( ) Metric"), std::string::npos) << screen;
+  Keys("Down Down");
+  screen = WaitFor("(*) Pixels");
+  Keys("Up");
+  screen = WaitFor("(*) English");
+  EXPECT_NE(screen.find("( ) Pixels"), std::string::npos) << screen;
+  Keys("Escape");
+  EXPECT_EQ(ExitStatus(), "0\n");
+  EXPECT_NE(Screen().find("settings unchanged"), std::string::npos) << Screen();
+  EXPECT_FALSE(fs::exists(home_ / "settings.bin"));
+}
+
 // Terminal columns up to the byte `end`: ASCII, box characters and the
 // kana and ideographs used here, which take two.
 size_t Columns(const std::string& line, size_t end) {

@@ -231,8 +231,8 @@ void EmfReplay::CloseFigure(const char*, uint32_t) {
   }
 }
 
-// FILLPATH, STROKEPATH and STROKEANDFILLPATH: a closed path is drawn and used
-// up; inside the bracket they change nothing.
+// FILLPATH, STROKEPATH and STROKEANDFILLPATH: after the path's bracket the
+// recorded path is drawn and used up; inside it they change nothing.
 void EmfReplay::PaintPath(const char*, uint32_t type) {
   if (inPath_) return;
   DrawFigures(path_, type != U_EMR_STROKEPATH, type != U_EMR_FILLPATH, true);

@@ -1,6 +1,5 @@
 #include "tools/hostkit/SettingsBlock.h"
 
-
 #include "host/LittleEndian.h"
 
 namespace tarvo::hostkit {
