@@ -75,8 +75,7 @@ bool Finite(const Vect2D& p) { return std::isfinite(p.x) && std::isfinite(p.y); 
 constexpr uint32_t kNoEdge = 0xFFFFFFFFu;
 
 // A point where edges end or begin: the edge arriving there in list order
-// and the edge leaving it (either may be missing), each with its other end,
-// so that the sweep reads its events in order and nothing else.
+// and the edge leaving it (either may be missing), each with its other end.
 struct Event {
   Vect2D p;
   Vect2D inFrom;
@@ -146,19 +145,29 @@ bool FindEdgeCrossing(const std::vector<Vect2D>& points, const std::vector<Index
     }
     i = j + 1;
   }
-  std::vector<Event> events;
+  // Events in sweep order, each with its point; the other ends are read
+  // from the points when needed. Rings that keep the sweep busy are not
+  // star-shaped, and their sorted vertices mostly lie near one another
+  // along the rings: those reads cost less than a copy twice the size
+  // (measured at a million vertices).
+  struct Placed {
+    Vect2D p;
+    uint32_t in;
+    uint32_t out;
+  };
+  std::vector<Placed> placed;
   {
     const std::vector<uint32_t> order = PointOrder(at);
-    std::vector<Vect2D>().swap(at);
-    events.reserve(order.size());
-    for (const uint32_t i : order) {
-      const Link& link = links[i];
-      events.push_back(Event{link.out != kNoEdge ? from(link.out) : to(link.in),
-                             link.in != kNoEdge ? from(link.in) : Vect2D{},
-                             link.out != kNoEdge ? to(link.out) : Vect2D{}, link.in, link.out});
-    }
+    placed.reserve(order.size());
+    for (const uint32_t i : order) placed.push_back(Placed{at[i], links[i].in, links[i].out});
   }
+  std::vector<Vect2D>().swap(at);
   std::vector<Link>().swap(links);
+  const auto event = [&](size_t g) {
+    const Placed& v = placed[g];
+    return Event{v.p, v.in != kNoEdge ? from(v.in) : Vect2D{},
+                 v.out != kNoEdge ? to(v.out) : Vect2D{}, v.in, v.out};
+  };
 
   const auto meet = [&](const Entry* a, const Entry* b) {
     if (a == nullptr || b == nullptr || !MeetBadly(*a, *b, orient)) return false;
@@ -180,13 +189,13 @@ bool FindEdgeCrossing(const std::vector<Vect2D>& points, const std::vector<Index
   };
   const auto enter = [&](const Entry& e) { return meetNeighbours(status.Insert(e)); };
 
-  for (size_t g = 0; g < events.size();) {
-    const Vect2D p = events[g].p;
+  for (size_t g = 0; g < placed.size();) {
+    const Vect2D p = placed[g].p;
     size_t end = g + 1;
-    while (end < events.size() && events[end].p == p) ++end;
+    while (end < placed.size() && placed[end].p == p) ++end;
     if (end == g + 1) {
       // An edge leaves at its larger end, enters at its smaller.
-      const Event& v = events[g];
+      const Event v = event(g);
       const bool inEnds = v.in != kNoEdge && LexLess(v.inFrom, p);
       const bool outEnds = v.out != kNoEdge && LexLess(v.outTo, p);
       if (v.in != kNoEdge && v.out != kNoEdge && inEnds != outEnds) {
@@ -211,12 +220,12 @@ bool FindEdgeCrossing(const std::vector<Vect2D>& points, const std::vector<Index
     // Several edges at one point (they may swap places there): the edges
     // ending here leave, then the edges starting here enter.
     for (size_t k = g; k < end; ++k) {
-      const Event& v = events[k];
+      const Event v = event(k);
       if (v.in != kNoEdge && LexLess(v.inFrom, p) && leave(v.in)) return true;
       if (v.out != kNoEdge && LexLess(v.outTo, p) && leave(v.out)) return true;
     }
     for (size_t k = g; k < end; ++k) {
-      const Event& v = events[k];
+      const Event v = event(k);
       if (v.in != kNoEdge && !LexLess(v.inFrom, p) && enter(EntryOf(v.inFrom, p, v.in))) {
         return true;
       }
