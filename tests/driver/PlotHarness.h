@@ -19,7 +19,7 @@
 #include "driver/PlotJob.h"
 #include "driver/entries/ModuleDriver.h"
 #include "host/HostLibrary.h"
-#include "host/LittleEndian.h"
+#include "host/HostRecords.h"
 #include "host/PaperSize.h"
 #include "host/PlotContext.h"
 #include "jww/Document.h"
@@ -134,15 +134,12 @@ class PlotSession {
     return GetEntry<entry::kSelectionBracket>(table())(&context, open);
   }
   int32_t Pen(uint32_t colour, uint32_t width) {
-    unsigned char pen[kPenBytes] = {};
-    StoreLE<uint32_t>(pen + kPenWidthOffset, width);
-    StoreLE<uint32_t>(pen + kPenColourOffset, colour);
-    return GetEntry<entry::kSelectPen>(table())(&context, pen);
+    const PenDescription pen = PenDescription::Make(colour, width);
+    return GetEntry<entry::kSelectPen>(table())(&context, pen.bytes);
   }
   int32_t Brush(uint32_t colour) {
-    unsigned char brush[kBrushBytes] = {};
-    StoreLE<uint32_t>(brush + kBrushColourOffset, colour);
-    return GetEntry<entry::kSelectBrush>(table())(&context, brush);
+    const BrushDescription brush = BrushDescription::Make(colour);
+    return GetEntry<entry::kSelectBrush>(table())(&context, brush.bytes);
   }
   int32_t Text(int32_t x, int32_t y, int32_t height, int32_t width, int32_t orientation,
                const std::string& face, const std::u16string& text) {
@@ -151,13 +148,8 @@ class PlotSession {
   }
   int32_t Text(int32_t x, int32_t y, int32_t height, int32_t width, int32_t orientation,
                const std::string& face, const char16_t* text, int32_t count) {
-    unsigned char font[kLogFontBytes] = {};
-    StoreLE<int32_t>(font + kLogFontHeightOffset, height);
-    StoreLE<int32_t>(font + kLogFontWidthOffset, width);
-    StoreLE<int32_t>(font + kLogFontOrientationOffset, orientation);
-    std::memcpy(font + kLogFontFaceNameOffset, face.data(),
-                face.size() < kLogFontFaceNameBytes ? face.size() : kLogFontFaceNameBytes);
-    return GetEntry<entry::kText>(table())(&context, font, x, y, text, count);
+    const FontDescription font = FontDescription::Make(height, width, 0, orientation, face);
+    return GetEntry<entry::kText>(table())(&context, font.bytes, x, y, text, count);
   }
 
   PlotDriver* driver = nullptr;
