@@ -17,14 +17,22 @@ struct KeptRun {
 using KeptRuns = std::map<std::string, KeptRun>;
 
 /// Console output as usual; every run that did not fail is kept by its name.
+/// With --benchmark_repetitions the median of the repetitions is kept under
+/// that name (a shared machine's outliers then leave the table alone); the
+/// other aggregates are not kept.
 class KeepingReporter : public benchmark::ConsoleReporter {
  public:
   explicit KeepingReporter(KeptRuns& kept) : kept_(kept) {}
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      if (!run.error_occurred)
-        kept_[run.benchmark_name()] = {run.GetAdjustedRealTime(), run.report_label};
+      if (run.error_occurred) continue;
+      if (run.run_type == Run::RT_Aggregate) {
+        if (run.aggregate_name == "median")
+          kept_[run.run_name.str()] = {run.GetAdjustedRealTime(), run.report_label};
+        continue;
+      }
+      kept_[run.benchmark_name()] = {run.GetAdjustedRealTime(), run.report_label};
     }
   }
 

@@ -10,7 +10,10 @@
 //   io.SharedRadius(n, value, what)  the point radius of extended colour n, which
 //                               the writer takes from pen colour 0 for all of them
 // `what` names the field in the decoder's messages. Header is JwwHeader for the
-// decoder and const JwwHeader for the writer.
+// decoder and const JwwHeader for the writer. An Io is a small handle, taken
+// by value like an output iterator: it refers to its sink or cursor and keeps
+// no state of its own, so that the sink stays in a register while the writer
+// puts field after field.
 #include <cstddef>
 
 #include "jww/Header.h"
@@ -21,7 +24,7 @@ namespace detail {
 
 /// Pattern, unit dots, pitch and printer pitch of the slots first to last.
 template <class Io, class Header>
-void VisitLineTypes(Io& io, Header& h, size_t first, size_t last) {
+void VisitLineTypes(Io io, Header& h, size_t first, size_t last) {
   for (size_t s = first; s <= last; ++s) {
     io.Field(h.lineTypePattern[s], "lineTypePattern");
     io.Field(h.lineTypeUnitDots[s], "lineTypeUnitDots");
@@ -33,7 +36,7 @@ void VisitLineTypes(Io& io, Header& h, size_t first, size_t last) {
 }  // namespace detail
 
 template <class Io, class Header>
-void VisitHeader(Io& io, Header& h) {
+void VisitHeader(Io io, Header& h) {
   io.Signature(h.signature, "the signature");
   io.Field(h.version, "version");
   io.Text(h.memo, "memo");

@@ -21,7 +21,7 @@ template <class Record, class T>
 concept RecordOf = std::same_as<std::remove_const_t<Record>, T>;
 
 template <class Io, RecordOf<EntityAttributes> Attributes>
-void VisitAttributes(Io& io, Attributes& a) {
+void VisitAttributes(Io io, Attributes& a) {
   io.Field(a.group, "the group attribute");
   io.Field(a.lineType, "the line type attribute");
   io.Field(a.penColour, "the pen colour attribute");
@@ -32,7 +32,7 @@ void VisitAttributes(Io& io, Attributes& a) {
 }
 
 template <class Io, RecordOf<CDataSen> Record>
-void VisitBody(Io& io, Record& r, uint32_t) {
+void VisitBody(Io io, Record& r, uint32_t) {
   VisitAttributes(io, r.attributes);  // first in the file, although the record holds it last
   io.Field(r.startX, "a line");
   io.Field(r.startY, "a line");
@@ -41,7 +41,7 @@ void VisitBody(Io& io, Record& r, uint32_t) {
 }
 
 template <class Io, RecordOf<CDataEnko> Record>
-void VisitBody(Io& io, Record& r, uint32_t) {
+void VisitBody(Io io, Record& r, uint32_t) {
   VisitAttributes(io, r.attributes);
   io.Field(r.centreX, "an arc");
   io.Field(r.centreY, "an arc");
@@ -54,7 +54,7 @@ void VisitBody(Io& io, Record& r, uint32_t) {
 }
 
 template <class Io, RecordOf<CDataTen> Record>
-void VisitBody(Io& io, Record& r, uint32_t) {
+void VisitBody(Io io, Record& r, uint32_t) {
   VisitAttributes(io, r.attributes);
   io.Field(r.x, "a point");
   io.Field(r.y, "a point");
@@ -72,7 +72,7 @@ void VisitBody(Io& io, Record& r, uint32_t) {
 }
 
 template <class Io, RecordOf<CDataMoji> Record>
-void VisitBody(Io& io, Record& r, uint32_t) {
+void VisitBody(Io io, Record& r, uint32_t) {
   VisitAttributes(io, r.attributes);
   io.Field(r.startX, "a text");
   io.Field(r.startY, "a text");
@@ -88,7 +88,7 @@ void VisitBody(Io& io, Record& r, uint32_t) {
 }
 
 template <class Io, RecordOf<CDataSolid> Record>
-void VisitBody(Io& io, Record& r, uint32_t) {
+void VisitBody(Io io, Record& r, uint32_t) {
   VisitAttributes(io, r.attributes);
   io.Field(r.p1X, "a solid");
   io.Field(r.p1Y, "a solid");
@@ -106,7 +106,7 @@ void VisitBody(Io& io, Record& r, uint32_t) {
 
 /// The sub-records are bare bodies: no class item, no index of their own.
 template <class Io, RecordOf<CDataSunpou> Record>
-void VisitBody(Io& io, Record& r, uint32_t version) {
+void VisitBody(Io io, Record& r, uint32_t version) {
   VisitAttributes(io, r.attributes);
   VisitBody(io, r.line, version);
   VisitBody(io, r.text, version);
@@ -122,7 +122,7 @@ void VisitBody(Io& io, Record& r, uint32_t version) {
 }
 
 template <class Io, RecordOf<CDataBlock> Record>
-void VisitBody(Io& io, Record& r, uint32_t) {
+void VisitBody(Io io, Record& r, uint32_t) {
   VisitAttributes(io, r.attributes);
   io.Field(r.x, "a block insertion");
   io.Field(r.y, "a block insertion");

@@ -1,6 +1,7 @@
 #include "triangle/ExactPredicates.h"
 
 #include <cmath>
+#include <initializer_list>
 
 namespace tarvo::triangle::exact {
 
@@ -228,7 +229,28 @@ int OrientExact(const Vect2D& a, const Vect2D& b, const Vect2D& c) {
   return SignOf(Sum(2, l, 2, r, h), h);
 }
 
+// True when the four points use only two x and two y values: the corners of
+// one axis-parallel rectangle (grids of holes, combs), repeats allowed. d is
+// then on the circle through a, b, c (or a, b, c are no triangle and the
+// determinant has two equal rows): zero either way.
+static bool OnOneRectangle(const Vect2D& a, const Vect2D& b, const Vect2D& c, const Vect2D& d) {
+  const double x0 = a.x, y0 = a.y;
+  double x1 = x0, y1 = y0;
+  for (const Vect2D* p : {&b, &c, &d}) {
+    if (p->x != x0) {
+      if (x1 != x0 && p->x != x1) return false;
+      x1 = p->x;
+    }
+    if (p->y != y0) {
+      if (y1 != y0 && p->y != y1) return false;
+      y1 = p->y;
+    }
+  }
+  return true;
+}
+
 int InCircleExact(const Vect2D& a, const Vect2D& b, const Vect2D& c, const Vect2D& d) {
+  if (OnOneRectangle(a, b, c, d)) return 0;
   double dx[3], dy[3], tail[6];
   TwoDiff(a.x, d.x, dx[0], tail[0]);
   TwoDiff(b.x, d.x, dx[1], tail[1]);

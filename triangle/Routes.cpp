@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <ctime>
 #include <memory>
+#include <utility>
 
 #include "triangle/Except.h"
 #include "triangle/PolygonRings.h"
@@ -42,6 +43,8 @@ struct Outline {
 bool ReadAndCheck(PolygonRings& rings, HGrid& grid, Outline& outline, bool checkCrossing) {
   std::printf("Triangulation started\n");
   grid.ReadRings(rings.points, rings.ringSizes);
+  // Room for the four corners of the box that the robust route appends.
+  outline.positions.reserve(grid.nodes.size() + 4);
   grid.Outline(outline.positions, outline.segments);
   // No triangulation of crossing rings exists; whatever the phases made of
   // them would miss parts of the region or cover parts twice.
@@ -59,11 +62,12 @@ bool RunHgrid(PolygonRings& rings, Strategy strategy, bool checkCrossing) {
   return ok;
 }
 
-bool RunRobust(PolygonRings& rings, const HGrid& grid, const Outline& outline) {
+// The outline's positions are handed over: the route's last use of them.
+bool RunRobust(PolygonRings& rings, const HGrid& grid, Outline& outline) {
   const long start = ClockMs();
-  std::vector<std::array<int32_t, 3>> triangles;
+  std::vector<IndexTriple> triangles;
   try {
-    triangles = cdt::TriangulateSegments(outline.positions, outline.segments);
+    triangles = cdt::TriangulateSegments(std::move(outline.positions), outline.segments);
   } catch (const cdt::SegmentsMeet& meet) {
     std::fflush(stdout);
     ReportMeeting(stderr, meet.segment, meet.other);
@@ -74,10 +78,13 @@ bool RunRobust(PolygonRings& rings, const HGrid& grid, const Outline& outline) {
     owned->Report(stderr);
     return false;
   }
-  rings.triangles.reserve(rings.triangles.size() + triangles.size());
-  for (const auto& t : triangles) {
-    rings.triangles.push_back(
-        IndexTriple{grid.nodes[t[0]].index, grid.nodes[t[1]].index, grid.nodes[t[2]].index});
+  for (IndexTriple& t : triangles) {
+    t = IndexTriple{grid.nodes[t.a].index, grid.nodes[t.b].index, grid.nodes[t.c].index};
+  }
+  if (rings.triangles.empty()) {
+    rings.triangles = std::move(triangles);
+  } else {
+    rings.triangles.insert(rings.triangles.end(), triangles.begin(), triangles.end());
   }
   std::printf("Constrained Delaunay route - %2.1f seconds\n\n",
               static_cast<double>(ClockMs() - start) * 0.001);

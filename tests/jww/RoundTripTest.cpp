@@ -80,6 +80,7 @@ TEST(RoundTrip, VersionBelowFourTwentyKeepsTheShortLayout) {
 /// shows. The version stays, so the extended tables are in the list.
 class Numbering {
  public:
+  explicit Numbering(uint32_t& next) : next_(next) {}
   template <class T>
   void Field(T& value, std::string_view what) {
     if (what != "version") value = static_cast<T>(++next_);
@@ -91,13 +92,13 @@ class Numbering {
   void SharedRadius(size_t, const double&, std::string_view) {}
 
  private:
-  uint32_t next_ = 0;
+  uint32_t& next_;  // an Io is copied into every part of the list
 };
 
 TEST(RoundTrip, EveryHeaderFieldComesBackFromItsOwnPlace) {
   JwwDocument document;
-  Numbering numbering;
-  VisitHeader(numbering, document.header);
+  uint32_t next = 0;
+  VisitHeader(Numbering(next), document.header);
   ASSERT_NE(document.header, JwwHeader());
   const Bytes bytes = WrittenBytes([&](VectorSink& f) { WriteDocument(f, document); });
   const JwwReadResult result = Decoded(bytes);

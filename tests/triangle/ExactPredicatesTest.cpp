@@ -107,6 +107,27 @@ TEST(ExactPredicatesTest, InCircleDecidesWithRoundedAndExactDifferences) {
   }
 }
 
+// Corners of axis-parallel rectangles in drawing millimetres (multiples of
+// 0.01 that doubles do not hold exactly) are exactly cocircular; the fourth
+// corner moved by one ulp left or right is outside or inside.
+TEST(ExactPredicatesTest, InCircleOfRectangleCornersAndTheirNeighbours) {
+  const double xs[][2] = {{-123.45, 678.91}, {0.01, 0.03}, {-20000.0, 19999.99}};
+  const double ys[][2] = {{-0.07, 0.11}, {4567.89, 4567.9}, {-1e4, 3.33}};
+  for (const auto& x : xs) {
+    for (const auto& y : ys) {
+      const Vect2D a(x[0], y[0]), b(x[1], y[0]), c(x[1], y[1]);
+      const Vect2D d(x[0], y[1]);
+      const Vect2D left(std::nextafter(x[0], -1e300), y[1]);
+      const Vect2D right(std::nextafter(x[0], 1e300), y[1]);
+      EXPECT_EQ(exact::InCircle(a, b, c, d), 0) << x[0] << " " << y[0];
+      EXPECT_EQ(exact::InCircle(b, c, d, a), 0) << x[0] << " " << y[0];
+      EXPECT_EQ(exact::InCircle(a, b, c, b), 0) << x[0] << " " << y[0];
+      EXPECT_EQ(exact::InCircle(a, b, c, left), -1) << x[0] << " " << y[0];
+      EXPECT_EQ(exact::InCircle(a, b, c, right), 1) << x[0] << " " << y[0];
+    }
+  }
+}
+
 TEST(ExactPredicatesTest, InCircleOfPlainCases) {
   const Vect2D a(0, 0), b(2, 0), c(0, 2);  // circle about (1, 1)
   EXPECT_EQ(exact::InCircle(a, b, c, Vect2D(1, 1)), 1);

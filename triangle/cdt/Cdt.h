@@ -5,10 +5,10 @@
 // hgrid route.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
+#include "triangle/PolygonRings.h"
 #include "triangle/RingCrossing.h"
 #include "triangle/Vect2D.h"
 
@@ -23,9 +23,10 @@ struct SegmentsMeet {
 };
 
 /// Triangles inside the even-odd region of the segments, counter-clockwise,
-/// as indices into points. Segments that meet other than at a shared end
-/// leave by SegmentsMeet; internal failures by ExceptInter.
-std::vector<std::array<int32_t, 3>> TriangulateSegments(const std::vector<Vect2D>& points,
-                                                        const std::vector<IndexedEdge>& segments);
+/// as indices into points (taken over: the mesh appends its box to them).
+/// Segments that meet other than at a shared end leave by SegmentsMeet;
+/// internal failures by ExceptInter.
+std::vector<IndexTriple> TriangulateSegments(std::vector<Vect2D> points,
+                                             const std::vector<IndexedEdge>& segments);
 
 }  // namespace tarvo::triangle::cdt

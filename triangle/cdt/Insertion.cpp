@@ -3,6 +3,7 @@
 // point, and flip edges until every one is locally Delaunay again.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "triangle/Except.h"
 #include "triangle/ExactPredicates.h"
@@ -28,7 +29,7 @@ constexpr int64_t kRingWorkPerPoint = 8;
 
 }  // namespace
 
-Mesh::Mesh(const std::vector<Vect2D>& points) : points_(points) {
+Mesh::Mesh(std::vector<Vect2D> points) : points_(std::move(points)) {
   box_ = static_cast<int32_t>(points_.size());
   double xmin = 0, xmax = 0, ymin = 0, ymax = 0;
   for (size_t i = 0; i < points_.size(); ++i) {
@@ -55,6 +56,7 @@ Mesh::Mesh(const std::vector<Vect2D>& points) : points_(points) {
 
 void Mesh::Start() {
   tris_.clear();
+  flags_.clear();
   vertexTriangle_.assign(points_.size(), -1);
   const int32_t t0 = NewTriangle(), t1 = NewTriangle();
   Set(t0, box_, box_ + 1, box_ + 2);
@@ -67,6 +69,7 @@ int32_t Mesh::NewTriangle() {
   if (tris_.size() >= (size_t{1} << 29)) TARVO_THROW_INTER("Mesh: too many triangles");
   const int32_t t = TriangleCount();
   tris_.push_back(Triangle{});
+  flags_.push_back(0);
   return t;
 }
 
@@ -107,6 +110,7 @@ int32_t Mesh::Locate(const Vect2D& p, int32_t t) {
 void Mesh::InsertAll(const std::vector<int32_t>& ringOrder) {
   // Each vertex adds two triangles.
   tris_.reserve(2 * ringOrder.size() + 2);
+  flags_.reserve(2 * ringOrder.size() + 2);
   stack_.reserve(64);
   int32_t start = 0;
   const auto add = [&](int32_t p) {
@@ -209,8 +213,8 @@ void Mesh::Flip(int32_t t, int k) {
   Link(u, 0, un2);
   Link(u, 1, tn1);
   Link(t, 2, Ref(u, 2));
-  tris_[t].fixed = (tf2 ? 1u : 0u) | (uf1 ? 2u : 0u);
-  tris_[u].fixed = (uf2 ? 1u : 0u) | (tf1 ? 2u : 0u);
+  flags_[t] = static_cast<uint8_t>((tf2 ? 1u : 0u) | (uf1 ? 2u : 0u));
+  flags_[u] = static_cast<uint8_t>((uf2 ? 1u : 0u) | (tf1 ? 2u : 0u));
   ++work_;
 }
 

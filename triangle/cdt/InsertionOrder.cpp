@@ -1,13 +1,17 @@
 #include "triangle/cdt/InsertionOrder.h"
 
 #include <algorithm>
+#include <bit>
 #include <utility>
 
 namespace tarvo::triangle::cdt {
 
 namespace {
 
-constexpr int kOrder = 16;  // a 65536 x 65536 grid
+// Curve positions take kOrder * 2 bits, the round the bits above them.
+constexpr int kOrder = 13;  // an 8192 x 8192 grid
+constexpr int kRoundShift = 2 * kOrder;
+constexpr size_t kFirstRound = 64;
 
 // Position of the cell (x, y) along the curve.
 uint32_t HilbertIndex(uint32_t x, uint32_t y) {
@@ -47,7 +51,16 @@ void SortByKey(Keyed* data, Keyed* scratch, size_t n) {
   // Four passes: the sorted entries are back in data.
 }
 
+// A well-mixed 64-bit value of x (the finaliser of splitmix64).
+uint64_t Mix(uint64_t x) {
+  x += 0x9E3779B97F4A7C15ull;
+  x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+  x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+  return x ^ (x >> 31);
+}
+
 }  // namespace
+
 
 std::vector<int32_t> InsertionOrder(const std::vector<Vect2D>& points,
                                     const std::vector<int32_t>& chosen) {
@@ -66,28 +79,22 @@ std::vector<int32_t> InsertionOrder(const std::vector<Vect2D>& points,
     return static_cast<uint32_t>(std::min(std::max((v - lo) * scale, 0.0), top));
   };
 
-  // Keys in the given order (reading the points in sequence), then a
-  // fixed-seed shuffle (xorshift): deterministic, the same on every build.
+  // Rounds [0, 64), [64, 128), [128, 256), ... of a random permutation: a
+  // point's round is that of a rank drawn for it by a fixed hash of its
+  // place (deterministic, the same on every build; the round sizes come
+  // out as expected, without moving the points about). One sort by round,
+  // then curve position, gives the order.
+  const uint64_t n = chosen.size();
   std::vector<Keyed> keyed(chosen.size());
   for (size_t i = 0; i < chosen.size(); ++i) {
     const Vect2D& p = points[chosen[i]];
-    keyed[i] = {HilbertIndex(cell(p.x, xmin), cell(p.y, ymin)), chosen[i]};
+    const uint64_t rank = ((Mix(i) >> 32) * n) >> 32;  // uniform in [0, n)
+    const uint32_t round = static_cast<uint32_t>(std::bit_width(rank / kFirstRound));
+    keyed[i] = {(round << kRoundShift) | HilbertIndex(cell(p.x, xmin), cell(p.y, ymin)),
+                chosen[i]};
   }
-  uint64_t state = 0x9E3779B97F4A7C15ull;
-  for (size_t i = keyed.size() - 1; i > 0; --i) {
-    state ^= state << 13;
-    state ^= state >> 7;
-    state ^= state << 17;
-    std::swap(keyed[i], keyed[static_cast<size_t>(state % (i + 1))]);
-  }
-  // Rounds [0, 64), [64, 128), [128, 256), ...; each along the curve.
   std::vector<Keyed> scratch(keyed.size());
-  size_t begin = 0;
-  for (size_t end = std::min<size_t>(64, keyed.size());; end = std::min(2 * end, keyed.size())) {
-    SortByKey(keyed.data() + begin, scratch.data(), end - begin);
-    if (end == keyed.size()) break;
-    begin = end;
-  }
+  SortByKey(keyed.data(), scratch.data(), keyed.size());
   std::vector<int32_t> order;
   order.reserve(keyed.size());
   for (const Keyed& k : keyed) order.push_back(k.index);

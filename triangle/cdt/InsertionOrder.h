@@ -1,6 +1,6 @@
-// Insertion order where ring order turns costly: a biased randomized insertion order (rounds of doubling
-// size, drawn at random with a fixed seed) with each round sorted along a
-// Hilbert curve. The randomness keeps the expected number of flips linear
+// Insertion order where ring order turns costly: a biased randomized
+// insertion order (rounds of doubling size, drawn at random by a fixed hash)
+// with each round sorted along a Hilbert curve. The randomness keeps the expected number of flips linear
 // whatever the layout (two long rows of points cost quadratic flips in any
 // purely spatial order); the curve keeps each point location short.
 #pragma once

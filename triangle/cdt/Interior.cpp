@@ -1,8 +1,9 @@
 // Even-odd inside: parity flips across every constraint and nowhere else,
-// and the box lies outside. The triangles joined by free edges form the
-// regions (found by a union-find in one pass over the triangles in memory
-// order, not by a flood that visits them in scattered order); a search over
-// the regions, joined by constraints, gives each its parity.
+// and the box lies outside. A union-find with parity joins the triangles
+// across every edge (parity 1 across constraints, 0 across free edges) in
+// one pass over the triangles in memory order, not by a flood that visits
+// them in scattered order; each triangle's parity against the box's is its
+// side.
 #include <algorithm>
 #include <utility>
 
@@ -15,108 +16,96 @@ namespace tarvo::triangle::cdt {
 
 namespace {
 
-int32_t Find(std::vector<int32_t>& parent, int32_t x) {
-  while (parent[x] != x) {
-    parent[x] = parent[parent[x]];  // path halving
-    x = parent[x];
+// Entries point to a smaller index, with the parity between the two; a root
+// points to itself.
+struct ParityForest {
+  std::vector<int32_t> parent;
+  std::vector<uint8_t> parity;
+
+  explicit ParityForest(int32_t n) : parent(static_cast<size_t>(n)), parity(parent.size(), 0) {
+    for (int32_t t = 0; t < n; ++t) parent[t] = t;
   }
-  return x;
-}
+  // Root of x and the parity between them, halving the path on the way.
+  std::pair<int32_t, uint8_t> Find(int32_t x) {
+    uint8_t p = 0;
+    while (parent[x] != x) {
+      const int32_t y = parent[x];
+      if (parent[y] != y) {
+        parity[x] ^= parity[y];
+        parent[x] = parent[y];
+      }
+      p ^= parity[x];
+      x = parent[x];
+    }
+    return {x, p};
+  }
+  void Join(int32_t a, int32_t b, uint8_t across) {
+    const auto [ra, pa] = Find(a);
+    const auto [rb, pb] = Find(b);
+    if (ra == rb) return;  // closed rings never disagree
+    const int32_t low = std::min(ra, rb), high = std::max(ra, rb);
+    parent[high] = low;
+    parity[high] = pa ^ pb ^ across;
+  }
+};
 
 }  // namespace
 
-std::vector<std::array<int32_t, 3>> Mesh::Interior() const {
+std::vector<IndexTriple> Mesh::Interior() const {
   const int32_t n = TriangleCount();
-  // Regions: the smallest triangle index of each is its root.
-  std::vector<int32_t> parent(static_cast<size_t>(n));
-  for (int32_t t = 0; t < n; ++t) parent[t] = t;
-  size_t constraints = 0;
+  ParityForest forest(n);
   for (int32_t t = 0; t < n; ++t) {
     for (int k = 0; k < 3; ++k) {
       const EdgeRef e = Nb(t, k);
-      if (e == kNone) continue;
-      const int32_t u = Tri(e);
-      if (u > t) continue;  // each edge once
-      if (Fixed(t, k)) {
-        ++constraints;
-        continue;
-      }
-      const int32_t a = Find(parent, t), b = Find(parent, u);
-      if (a != b) parent[std::max(a, b)] = std::min(a, b);
+      if (e == kNone || Tri(e) > t) continue;  // each edge once
+      forest.Join(t, Tri(e), Fixed(t, k) ? 1 : 0);
     }
   }
-  // Region index for every root; every triangle's parent becomes its region.
-  std::vector<int32_t> region(static_cast<size_t>(n), -1);
-  int32_t regions = 0;
+  // Straight to the root, in index order: an entry's parent comes before it
+  // and points to the root already.
+  std::vector<int32_t>& parent = forest.parent;
+  std::vector<uint8_t>& parity = forest.parity;
   for (int32_t t = 0; t < n; ++t) {
-    const int32_t r = parent[t] == t ? t : parent[parent[t]];  // roots come first
-    if (r == t) region[t] = regions++;
-    parent[t] = r;
+    const int32_t y = parent[t];
+    if (y == t || parent[y] == y) continue;
+    parity[t] ^= parity[y];
+    parent[t] = parent[y];
   }
-  for (int32_t t = 0; t < n; ++t) parent[t] = region[parent[t]];
-  // Constraints as links between regions, in compressed rows.
-  std::vector<int32_t> rowStart(static_cast<size_t>(regions) + 1, 0), links(2 * constraints);
-  const auto eachConstraint = [&](auto&& use) {
-    for (int32_t t = 0; t < n; ++t) {
-      for (int k = 0; k < 3; ++k) {
-        const EdgeRef e = Nb(t, k);
-        if (e == kNone || !Fixed(t, k) || Tri(e) > t) continue;
-        use(parent[t], parent[Tri(e)]);
-      }
-    }
+  const int32_t outside = vertexTriangle_[box_];
+  const int32_t root = parent[outside];
+  const uint8_t outsideParity = outside == root ? 0 : parity[outside];
+  const auto inside = [&](int32_t t) {
+    if (parent[t] != root) return false;  // cut off from the box: no side
+    return (t == root ? 0 : parity[t]) != outsideParity;
   };
-  eachConstraint([&](int32_t a, int32_t b) {
-    ++rowStart[a + 1];
-    ++rowStart[b + 1];
-  });
-  for (int32_t r = 0; r < regions; ++r) rowStart[r + 1] += rowStart[r];
-  {
-    std::vector<int32_t> fill(rowStart.begin(), rowStart.end() - 1);
-    eachConstraint([&](int32_t a, int32_t b) {
-      links[fill[a]++] = b;
-      links[fill[b]++] = a;
-    });
-  }
-  std::vector<int8_t> parity(static_cast<size_t>(regions), -1);
-  std::vector<int32_t> queue;
-  queue.reserve(static_cast<size_t>(regions));
-  const int32_t outside = parent[vertexTriangle_[box_]];
-  parity[outside] = 0;
-  queue.push_back(outside);
-  for (size_t head = 0; head < queue.size(); ++head) {
-    const int32_t r = queue[head];
-    for (int32_t i = rowStart[r]; i < rowStart[r + 1]; ++i) {
-      const int32_t s = links[i];
-      if (parity[s] >= 0) continue;
-      parity[s] = static_cast<int8_t>(parity[r] ^ 1);
-      queue.push_back(s);
-    }
-  }
   size_t count = 0;
-  for (int32_t t = 0; t < n; ++t) count += parity[parent[t]] == 1 ? 1 : 0;
-  std::vector<std::array<int32_t, 3>> inside;
-  inside.reserve(count);
+  for (int32_t t = 0; t < n; ++t) count += inside(t) ? 1 : 0;
+  std::vector<IndexTriple> triangles;
+  triangles.reserve(count);
   for (int32_t t = 0; t < n; ++t) {
-    if (parity[parent[t]] != 1) continue;
+    if (!inside(t)) continue;
     if (V(t, 0) >= box_ || V(t, 1) >= box_ || V(t, 2) >= box_) {
       TARVO_THROW_INTER("Region reaches the enclosing box");
     }
-    inside.push_back({V(t, 0), V(t, 1), V(t, 2)});
+    triangles.push_back(IndexTriple{V(t, 0), V(t, 1), V(t, 2)});
   }
-  return inside;
+  return triangles;
 }
 
-std::vector<std::array<int32_t, 3>> TriangulateSegments(const std::vector<Vect2D>& points,
-                                                        const std::vector<IndexedEdge>& segments) {
+std::vector<IndexTriple> TriangulateSegments(std::vector<Vect2D> points,
+                                             const std::vector<IndexedEdge>& segments) {
   // Only vertices that some segment uses take part, as on the hgrid route;
   // they go in ring order, which the insertion keeps while it stays cheap.
-  std::vector<char> used(points.size(), 0);
   std::vector<int32_t> chosen;
-  for (const IndexedEdge& s : segments) {
-    for (int32_t v : {s.from, s.to}) {
-      if (!used[v]) {
-        used[v] = 1;
-        chosen.push_back(v);
+  {
+    std::vector<char> used(points.size(), 0);
+    chosen.reserve(points.size());
+    for (const IndexedEdge& s : segments) {
+      for (int32_t v : {s.from, s.to}) {
+        if (!used[v]) {
+          used[v] = 1;
+          chosen.push_back(v);
+        }
       }
     }
   }
@@ -129,7 +118,7 @@ std::vector<std::array<int32_t, 3>> TriangulateSegments(const std::vector<Vect2D
     }
     return {};
   }
-  Mesh mesh(points);
+  Mesh mesh(std::move(points));
   mesh.InsertAll(chosen);
   mesh.RecoverAll(segments);
   return mesh.Interior();

@@ -2,14 +2,14 @@
 // v[1], v[2] counter-clockwise; edge k runs from corner k to corner k+1.
 // Across it lies the edge that nb[k] names as 4 * triangle + slot (kNone at
 // the enclosing box's rim), so a step to the neighbour needs no search for
-// the shared edge; bit k of fixed marks a constraint. Every vertex in use
-// knows one triangle at it.
+// the shared edge; bit k of its flags marks a constraint. Every vertex in
+// use knows one triangle at it.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
+#include "triangle/PolygonRings.h"
 #include "triangle/RingCrossing.h"
 #include "triangle/Vect2D.h"
 #include "triangle/cdt/EdgeTable.h"
@@ -29,7 +29,7 @@ inline int Slot(EdgeRef e) { return e & 3; }
 class Mesh {
  public:
   // points: the input nodes; four box corners are appended after them.
-  explicit Mesh(const std::vector<Vect2D>& points);
+  explicit Mesh(std::vector<Vect2D> points);
 
   // Delaunay triangulation of the given vertices inside the box. They come
   // in ring order; that order is kept while it stays cheap (see
@@ -38,23 +38,27 @@ class Mesh {
   // Makes every segment an edge of the mesh, marked fixed.
   void RecoverAll(const std::vector<IndexedEdge>& segments);
   // Triangles with an odd number of constraints between them and the box.
-  std::vector<std::array<int32_t, 3>> Interior() const;
+  std::vector<IndexTriple> Interior() const;
 
   int32_t TriangleCount() const { return static_cast<int32_t>(tris_.size()); }
   int32_t V(int32_t t, int k) const { return tris_[t].v[k]; }
   EdgeRef Nb(int32_t t, int k) const { return tris_[t].nb[k]; }
-  bool Fixed(int32_t t, int k) const { return (tris_[t].fixed >> k) & 1; }
+  bool Fixed(int32_t t, int k) const { return (flags_[t] >> k) & 1; }
   const Vect2D& P(int32_t vertex) const { return points_[vertex]; }
   // Walk steps and flips so far: what the choice of insertion order counts.
   int64_t Work() const { return work_; }
 
  private:
   // 32 bytes, aligned: a walk or a flip reads one cache line per triangle.
-  struct alignas(32) Triangle {
+  // 24 bytes: the walks and flips read corners and links only. The flags
+  // live apart (the insertion, which comes first, has none to read).
+  struct Triangle {
     int32_t v[3] = {-1, -1, -1};
     EdgeRef nb[3] = {kNone, kNone, kNone};
-    uint32_t fixed = 0;
   };
+  // In the flags, beside the three constraint bits: the triangle is being
+  // cut out by the recovery.
+  static constexpr uint8_t kInCavity = 8;
 
   // The two triangles of the box, no vertex inserted.
   void Start();
@@ -66,7 +70,7 @@ class Mesh {
     if (e != kNone) tris_[Tri(e)].nb[Slot(e)] = Ref(t, k);
   }
   void SetFixed(int32_t t, int k, bool on) {
-    tris_[t].fixed = on ? (tris_[t].fixed | (1u << k)) : (tris_[t].fixed & ~(1u << k));
+    flags_[t] = static_cast<uint8_t>(on ? (flags_[t] | (1u << k)) : (flags_[t] & ~(1u << k)));
   }
   // Corner of t at vertex p.
   int CornerOf(int32_t t, int32_t p) const {
@@ -90,13 +94,11 @@ class Mesh {
 
   std::vector<Vect2D> points_;
   std::vector<Triangle> tris_;
+  std::vector<uint8_t> flags_;
   std::vector<int32_t> vertexTriangle_;
   int32_t box_ = 0;  // first box corner
   int64_t work_ = 0;
   std::vector<int32_t> stack_;  // the flips' scratch
-  // Cavity membership: triangles whose mark equals the stamp.
-  std::vector<uint32_t> mark_;
-  uint32_t stamp_ = 0;
   EdgeTable edges_;
   // The recovery's scratch: crossed triangles, the chains on either side,
   // the two sides' vertex sequences and the refill's jobs.

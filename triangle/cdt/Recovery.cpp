@@ -14,8 +14,6 @@
 namespace tarvo::triangle::cdt {
 
 void Mesh::RecoverAll(const std::vector<IndexedEdge>& segments) {
-  mark_.assign(static_cast<size_t>(TriangleCount()), 0);
-  stamp_ = 0;
   for (const IndexedEdge& s : segments) {
     if (s.from == s.to) continue;
     Recover(s.from, s.to);
@@ -93,6 +91,10 @@ void Mesh::Recover(int32_t a, int32_t b) {
     const int32_t u = Tri(across);
     const int j = Slot(across);
     const int32_t w = V(u, Prev(j));
+    // One of u's other neighbours is crossed next, the other borders the
+    // cavity: the refill reads and relinks both.
+    __builtin_prefetch(&tris_[Tri(std::max(Nb(u, Next(j)), 0))]);
+    __builtin_prefetch(&tris_[Tri(std::max(Nb(u, Prev(j)), 0))]);
     crossed_.push_back(u);
     cur = u;
     if (w == b) break;
@@ -113,11 +115,8 @@ void Mesh::Recover(int32_t a, int32_t b) {
 }
 
 void Mesh::RetriangulateAlong(int32_t a, int32_t b) {
-  if (++stamp_ == 0) {
-    std::fill(mark_.begin(), mark_.end(), 0);
-    stamp_ = 1;
-  }
-  for (int32_t t : crossed_) mark_[t] = stamp_;
+  // Cavity membership in the flags; the refill clears it.
+  for (int32_t t : crossed_) flags_[t] |= kInCavity;
 
   // The rim: directed edges of the crossed triangles whose twin lies
   // outside, with what lies across and whether that edge is fixed.
@@ -126,7 +125,7 @@ void Mesh::RetriangulateAlong(int32_t a, int32_t b) {
   for (int32_t t : crossed_) {
     for (int k = 0; k < 3; ++k) {
       const EdgeRef u = Nb(t, k);
-      if (u != kNone && mark_[Tri(u)] == stamp_) continue;
+      if (u != kNone && (flags_[Tri(u)] & kInCavity) != 0) continue;
       table.Put(EdgeTable::Key(V(t, k), V(t, Next(k))), u, Fixed(t, k) ? 1 : 0, EdgeTable::kRim);
     }
   }
@@ -185,7 +184,7 @@ void Mesh::RetriangulateAlong(int32_t a, int32_t b) {
       if (used == crossed_.size()) TARVO_THROW_INTER("Cavity refill needs more triangles");
       const int32_t t = crossed_[used++];
       Set(t, p0, p1, q[c]);
-      tris_[t].fixed = 0;
+      flags_[t] = 0;
       if (j.parent >= 0) {
         Link(t, 0, Ref(j.parent, j.slot));
       } else {
