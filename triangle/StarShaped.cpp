@@ -53,6 +53,12 @@ bool Measure(const Vect2D* points, size_t size, Outline& out) {
   return Finite(out.centroid);
 }
 
+// Inside the extent: then the plain products with an integer point stay
+// exact.
+bool Within(const Vect2D& c, const Outline& outline) {
+  return c.x >= outline.lo.x && c.x <= outline.hi.x && c.y >= outline.lo.y && c.y <= outline.hi.y;
+}
+
 // a x + b y <= c; scale the norm |a| + |b|, for the tolerances.
 struct HalfPlane {
   double a, b, c, scale;
@@ -87,6 +93,7 @@ bool SolveKernel(std::vector<HalfPlane>& planes, const Vect2D& half, Vect2D& poi
   const auto onLine = [&](size_t i, const Vect2D& direction, Vect2D& best) {
     const HalfPlane& h = planes[i];
     const double norm2 = h.a * h.a + h.b * h.b;
+    if (!(norm2 > 0)) return false;  // an edge too short for its square
     const Vect2D base(h.a * h.c / norm2, h.b * h.c / norm2);
     const Vect2D along(-h.b, h.a);
     double lo = -INFINITY, hi = INFINITY;
@@ -223,10 +230,8 @@ bool ShownSimple(const Vect2D* points, size_t size) {
   if (!Measure(points, size, outline)) return false;
   Vect2D c = outline.centroid;
   if (outline.plain) {
-    // An integer point inside the extent keeps the plain products exact.
     c = Vect2D(std::round(c.x), std::round(c.y));
-    if (c.x >= outline.lo.x && c.x <= outline.hi.x && c.y >= outline.lo.y && c.y <= outline.hi.y &&
-        WindsOnceAround(points, size, c, sweep::Orientation(true))) {
+    if (Within(c, outline) && WindsOnceAround(points, size, c, sweep::Orientation(true))) {
       return true;
     }
   } else if (WindsOnceAround(points, size, c, sweep::Orientation(false))) {
@@ -238,7 +243,10 @@ bool ShownSimple(const Vect2D* points, size_t size) {
     // The nearest integer point, if it is still inside, keeps the plain
     // products; a small kernel may not hold one.
     const Vect2D rounded(std::round(kernel.x), std::round(kernel.y));
-    if (WindsOnceAround(points, size, rounded, sweep::Orientation(true))) return true;
+    if (Within(rounded, outline) &&
+        WindsOnceAround(points, size, rounded, sweep::Orientation(true))) {
+      return true;
+    }
   }
   return WindsOnceAround(points, size, kernel, sweep::Orientation(false));
 }

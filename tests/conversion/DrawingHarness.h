@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <new>
 #include <string>
@@ -22,6 +21,7 @@
 #include "driver/Coordinates.h"
 #include "driver/DriverSettings.h"
 #include "driver/JobDrawing.h"
+#include "host/HostRecords.h"
 #include "host/PlotContext.h"
 #include "jww/Document.h"
 #include "platform/Files.h"
@@ -87,15 +87,12 @@ class DrawingSession {
     return Run([&] { conversion::SelectionBracket(Map(), job_, Copies(), open); });
   }
   int32_t Pen(uint32_t colour, uint32_t width) {
-    unsigned char pen[kPenBytes] = {};
-    std::memcpy(pen + kPenWidthOffset, &width, 4);
-    std::memcpy(pen + kPenColourOffset, &colour, 4);
-    return Run([&] { conversion::SelectPen(Map(), job_, Copies(), pen); });
+    const PenDescription pen = PenDescription::Make(colour, width);
+    return Run([&] { conversion::SelectPen(Map(), job_, Copies(), pen.bytes); });
   }
   int32_t Brush(uint32_t colour) {
-    unsigned char brush[kBrushBytes] = {};
-    std::memcpy(brush + kBrushColourOffset, &colour, 4);
-    return Run([&] { conversion::SelectBrush(job_, Copies(), brush); });
+    const BrushDescription brush = BrushDescription::Make(colour);
+    return Run([&] { conversion::SelectBrush(job_, Copies(), brush.bytes); });
   }
   int32_t Text(int32_t x, int32_t y, int32_t height, int32_t width, int32_t orientation,
                const std::string& face, const std::u16string& text) {
@@ -104,13 +101,8 @@ class DrawingSession {
   }
   int32_t Text(int32_t x, int32_t y, int32_t height, int32_t width, int32_t orientation,
                const std::string& face, const char16_t* text, int32_t count) {
-    unsigned char font[kLogFontBytes] = {};
-    std::memcpy(font + kLogFontHeightOffset, &height, 4);
-    std::memcpy(font + kLogFontWidthOffset, &width, 4);
-    std::memcpy(font + kLogFontOrientationOffset, &orientation, 4);
-    std::memcpy(font + kLogFontFaceNameOffset, face.data(),
-                face.size() < kLogFontFaceNameBytes ? face.size() : kLogFontFaceNameBytes);
-    return Text(font, x, y, text, count);
+    const FontDescription font = FontDescription::Make(height, width, 0, orientation, face);
+    return Text(font.bytes, x, y, text, count);
   }
   int32_t Text(const void* font, int32_t x, int32_t y, const char16_t* text, int32_t count) {
     return Run([&] { conversion::DrawText(Map(), job_, font, x, y, text, count); });

@@ -19,6 +19,7 @@
 #include "driver/PlotJob.h"
 #include "driver/entries/ModuleDriver.h"
 #include "host/HostLibrary.h"
+#include "host/HostRecords.h"
 #include "host/PaperSize.h"
 #include "host/PlotContext.h"
 #include "jww/Document.h"
@@ -133,15 +134,12 @@ class PlotSession {
     return GetEntry<entry::kSelectionBracket>(table())(&context, open);
   }
   int32_t Pen(uint32_t colour, uint32_t width) {
-    unsigned char pen[kPenBytes] = {};
-    std::memcpy(pen + kPenWidthOffset, &width, 4);
-    std::memcpy(pen + kPenColourOffset, &colour, 4);
-    return GetEntry<entry::kSelectPen>(table())(&context, pen);
+    const PenDescription pen = PenDescription::Make(colour, width);
+    return GetEntry<entry::kSelectPen>(table())(&context, pen.bytes);
   }
   int32_t Brush(uint32_t colour) {
-    unsigned char brush[kBrushBytes] = {};
-    std::memcpy(brush + kBrushColourOffset, &colour, 4);
-    return GetEntry<entry::kSelectBrush>(table())(&context, brush);
+    const BrushDescription brush = BrushDescription::Make(colour);
+    return GetEntry<entry::kSelectBrush>(table())(&context, brush.bytes);
   }
   int32_t Text(int32_t x, int32_t y, int32_t height, int32_t width, int32_t orientation,
                const std::string& face, const std::u16string& text) {
@@ -150,13 +148,8 @@ class PlotSession {
   }
   int32_t Text(int32_t x, int32_t y, int32_t height, int32_t width, int32_t orientation,
                const std::string& face, const char16_t* text, int32_t count) {
-    unsigned char font[kLogFontBytes] = {};
-    std::memcpy(font + kLogFontHeightOffset, &height, 4);
-    std::memcpy(font + kLogFontWidthOffset, &width, 4);
-    std::memcpy(font + kLogFontOrientationOffset, &orientation, 4);
-    std::memcpy(font + kLogFontFaceNameOffset, face.data(),
-                face.size() < kLogFontFaceNameBytes ? face.size() : kLogFontFaceNameBytes);
-    return GetEntry<entry::kText>(table())(&context, font, x, y, text, count);
+    const FontDescription font = FontDescription::Make(height, width, 0, orientation, face);
+    return GetEntry<entry::kText>(table())(&context, font.bytes, x, y, text, count);
   }
 
   PlotDriver* driver = nullptr;

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "host/LittleEndian.h"
 #include "host/PlotContext.h"
 #include "jww/Reader.h"
 
@@ -20,22 +21,22 @@ struct Record {
 
 Record<kPenBytes> Pen(uint32_t colour, uint32_t width) {
   Record<kPenBytes> pen;
-  std::memcpy(pen.bytes + kPenWidthOffset, &width, 4);
-  std::memcpy(pen.bytes + kPenColourOffset, &colour, 4);
+  StoreLE<uint32_t>(pen.bytes + kPenWidthOffset, width);
+  StoreLE<uint32_t>(pen.bytes + kPenColourOffset, colour);
   return pen;
 }
 
 Record<kBrushBytes> Brush(uint32_t colour) {
   Record<kBrushBytes> brush;
-  std::memcpy(brush.bytes + kBrushColourOffset, &colour, 4);
+  StoreLE<uint32_t>(brush.bytes + kBrushColourOffset, colour);
   return brush;
 }
 
 Record<kLogFontBytes> Font(int32_t height, int32_t orientation, const char* face) {
   Record<kLogFontBytes> font;
-  std::memcpy(font.bytes + kLogFontHeightOffset, &height, 4);
-  std::memcpy(font.bytes + kLogFontEscapementOffset, &orientation, 4);
-  std::memcpy(font.bytes + kLogFontOrientationOffset, &orientation, 4);
+  StoreLE<int32_t>(font.bytes + kLogFontHeightOffset, height);
+  StoreLE<int32_t>(font.bytes + kLogFontEscapementOffset, orientation);
+  StoreLE<int32_t>(font.bytes + kLogFontOrientationOffset, orientation);
   std::memcpy(font.bytes + kLogFontFaceNameOffset, face, std::strlen(face));
   return font;
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "host/HostLibrary.h"
+#include "host/LittleEndian.h"
 #include "hostlib/FaultSeams.h"
 #include "platform/GlobalMemory.h"
 #include "tests/hardening/HostPlot.h"
@@ -107,8 +108,7 @@ TEST_F(PaperTorture, ThousandsOfPapersAddAndRefreshThroughTheDriver) {
     platform::GlobalLock target(block);
     ASSERT_TRUE(defaults && target);
     std::memcpy(target.data(), defaults.data(), 1180);
-    const int16_t paperCode = static_cast<int16_t>(code);
-    std::memcpy(static_cast<unsigned char*>(target.data()) + 46, &paperCode, 2);
+    StoreLE<int16_t>(static_cast<unsigned char*>(target.data()) + 46, static_cast<int16_t>(code));
   }
   ASSERT_EQ(driver.SettingsFromHandle(block), 1);
   platform::GlobalFreeBlock(block);

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "host/LittleEndian.h"
 #include "tests/support/TempFolder.h"
 #include "tools/hostkit/SettingsBlock.h"
 #include "tools/hostkit/SettingsStore.h"
@@ -17,8 +18,7 @@ namespace fs = std::filesystem;
 
 SettingsBytes Block(unsigned char fill) {
   SettingsBytes block(1180, fill);
-  uint16_t extra = 1024;
-  std::memcpy(block.data() + 38, &extra, 2);
+  StoreLE<uint16_t>(block.data() + 38, 1024);  // driver extra
   return block;
 }
 
@@ -92,9 +92,8 @@ TEST(SettingsStoreTest, AnUnreadableFileIsAnErrorAndStaysAsItIs) {
 
 TEST(SettingsStoreTest, APaperCodeTheListLacksIsNamedWithThePaperUsed) {
   SettingsBytes block(1180, 0);
-  auto put32 = [&](size_t offset, int32_t value) { std::memcpy(block.data() + offset, &value, 4); };
-  const int16_t code = 12345;
-  std::memcpy(block.data() + settings_offset::kPaperSize, &code, 2);
+  auto put32 = [&](size_t offset, int32_t value) { StoreLE<int32_t>(block.data() + offset, value); };
+  StoreLE<int16_t>(block.data() + settings_offset::kPaperSize, 12345);
   put32(348, 9);     // applied paper code
   put32(352, 2100);  // its width and height as placed
   put32(356, 2970);
@@ -107,11 +106,9 @@ TEST(SettingsStoreTest, APaperCodeTheListLacksIsNamedWithThePaperUsed) {
   EXPECT_EQ(UnknownPaperWarning(block, {a3, a4}),
             "the settings choose paper code 12345, which the paper list lacks; the driver plots on "
             "A4 (code 9, 210.0 x 297.0 mm)");
-  const int16_t known = 8;
-  std::memcpy(block.data() + settings_offset::kPaperSize, &known, 2);
+  StoreLE<int16_t>(block.data() + settings_offset::kPaperSize, 8);
   EXPECT_EQ(UnknownPaperWarning(block, {a3, a4}), "");
-  const int16_t custom = 0;
-  std::memcpy(block.data() + settings_offset::kPaperSize, &custom, 2);
+  StoreLE<int16_t>(block.data() + settings_offset::kPaperSize, 0);
   EXPECT_EQ(UnknownPaperWarning(block, {a3, a4}), "");
 }
 
