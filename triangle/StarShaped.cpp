@@ -26,7 +26,7 @@ bool Measure(const Vect2D* points, size_t size, Outline& out) {
   // The centroid relative to the first point; repeated points are skipped.
   double area2 = 0, cx = 0, cy = 0;
   Vect2D lo = origin, hi = origin;
-  bool integers = sweep::Orientation::Int32(origin.x) && sweep::Orientation::Int32(origin.y);
+  bool integers = sweep::Orientation::Integral(origin.x) & sweep::Orientation::Integral(origin.y);
   Vect2D previous = origin;
   for (size_t i = 1; i < size; ++i) {
     const Vect2D& q = points[i];
@@ -34,7 +34,7 @@ bool Measure(const Vect2D* points, size_t size, Outline& out) {
     if (q == previous) continue;
     lo = Vect2D(std::min(lo.x, q.x), std::min(lo.y, q.y));
     hi = Vect2D(std::max(hi.x, q.x), std::max(hi.y, q.y));
-    integers = integers && sweep::Orientation::Int32(q.x) && sweep::Orientation::Int32(q.y);
+    integers &= sweep::Orientation::Integral(q.x) & sweep::Orientation::Integral(q.y);
     const Vect2D u = previous - origin, v = q - origin;
     const double cross = Cross(u, v);
     area2 += cross;
@@ -51,6 +51,12 @@ bool Measure(const Vect2D* points, size_t size, Outline& out) {
   out.area2 = area2;
   out.centroid = Vect2D(origin.x + cx / (3 * area2), origin.y + cy / (3 * area2));
   return Finite(out.centroid);
+}
+
+// Inside the extent: then the plain products with an integer point stay
+// exact.
+bool Within(const Vect2D& c, const Outline& outline) {
+  return c.x >= outline.lo.x && c.x <= outline.hi.x && c.y >= outline.lo.y && c.y <= outline.hi.y;
 }
 
 // a x + b y <= c; scale the norm |a| + |b|, for the tolerances.
@@ -87,6 +93,7 @@ bool SolveKernel(std::vector<HalfPlane>& planes, const Vect2D& half, Vect2D& poi
   const auto onLine = [&](size_t i, const Vect2D& direction, Vect2D& best) {
     const HalfPlane& h = planes[i];
     const double norm2 = h.a * h.a + h.b * h.b;
+    if (!(norm2 > 0)) return false;  // an edge too short for its square
     const Vect2D base(h.a * h.c / norm2, h.b * h.c / norm2);
     const Vect2D along(-h.b, h.a);
     double lo = -INFINITY, hi = INFINITY;
@@ -223,10 +230,8 @@ bool ShownSimple(const Vect2D* points, size_t size) {
   if (!Measure(points, size, outline)) return false;
   Vect2D c = outline.centroid;
   if (outline.plain) {
-    // An integer point inside the extent keeps the plain products exact.
     c = Vect2D(std::round(c.x), std::round(c.y));
-    if (c.x >= outline.lo.x && c.x <= outline.hi.x && c.y >= outline.lo.y && c.y <= outline.hi.y &&
-        WindsOnceAround(points, size, c, sweep::Orientation(true))) {
+    if (Within(c, outline) && WindsOnceAround(points, size, c, sweep::Orientation(true))) {
       return true;
     }
   } else if (WindsOnceAround(points, size, c, sweep::Orientation(false))) {
@@ -238,7 +243,10 @@ bool ShownSimple(const Vect2D* points, size_t size) {
     // The nearest integer point, if it is still inside, keeps the plain
     // products; a small kernel may not hold one.
     const Vect2D rounded(std::round(kernel.x), std::round(kernel.y));
-    if (WindsOnceAround(points, size, rounded, sweep::Orientation(true))) return true;
+    if (Within(rounded, outline) &&
+        WindsOnceAround(points, size, rounded, sweep::Orientation(true))) {
+      return true;
+    }
   }
   return WindsOnceAround(points, size, kernel, sweep::Orientation(false));
 }

@@ -7,6 +7,7 @@
 
 #include "triangle/Except.h"
 #include "triangle/ExactPredicates.h"
+#include "triangle/cdt/Cdt.h"
 #include "triangle/cdt/InsertionOrder.h"
 #include "triangle/cdt/Mesh.h"
 
@@ -107,7 +108,8 @@ int32_t Mesh::Locate(const Vect2D& p, int32_t t) {
   TARVO_THROW_INTER("Point location does not end");
 }
 
-void Mesh::InsertAll(const std::vector<int32_t>& ringOrder) {
+void Mesh::InsertAll(const std::vector<int32_t>& ringOrder,
+                     const std::vector<IndexedEdge>& segments) {
   // Each vertex adds two triangles.
   tris_.reserve(2 * ringOrder.size() + 2);
   flags_.reserve(2 * ringOrder.size() + 2);
@@ -117,6 +119,12 @@ void Mesh::InsertAll(const std::vector<int32_t>& ringOrder) {
     start = Insert(p, start);
     Legalize(p);
   };
+  // In ring order each segment is recovered as soon as both its ends are
+  // in, while the new vertex's triangles are still in the cache; later
+  // insertions keep it (no flip crosses a constraint, and a triangulation
+  // whose free edges are all locally Delaunay is the constrained one).
+  std::vector<uint8_t> inserted(static_cast<size_t>(box_), 0);
+  recovered_ = 0;
   size_t i = 0;
   bool cheap = true;
   while (cheap && i < ringOrder.size()) {
@@ -124,6 +132,12 @@ void Mesh::InsertAll(const std::vector<int32_t>& ringOrder) {
     const int64_t limit = work_ + kRingWorkPerPoint * static_cast<int64_t>(end - i);
     for (; i < end && cheap; ++i) {
       add(ringOrder[i]);
+      inserted[ringOrder[i]] = 1;
+      while (recovered_ < segments.size() && inserted[segments[recovered_].from] &&
+             inserted[segments[recovered_].to]) {
+        const IndexedEdge& s = segments[recovered_++];
+        if (s.from != s.to) Recover(s.from, s.to);
+      }
       cheap = work_ <= limit;
     }
   }
@@ -131,12 +145,13 @@ void Mesh::InsertAll(const std::vector<int32_t>& ringOrder) {
   // Starting again beats going on: what ring order built so far (a long
   // collinear run, a fan of thin triangles) would slow the other order too.
   Start();
+  recovered_ = 0;
   start = 0;
   for (int32_t p : InsertionOrder(points_, ringOrder)) add(p);
 }
 
 int32_t Mesh::Insert(int32_t p, int32_t start) {
-  // Insertion runs before the recovery: no edge is fixed yet.
+  // Constraints may be in already: the outer edges keep their flags.
   stack_.clear();
   const Vect2D& q = P(p);
   const int32_t t = Locate(q, start);
@@ -156,10 +171,14 @@ int32_t Mesh::Insert(int32_t p, int32_t start) {
     // Three triangles (a, b, p), (b, c, p), (c, a, p).
     const int32_t a = V(t, 0), b = V(t, 1), c = V(t, 2);
     const EdgeRef n1 = Nb(t, 1), n2 = Nb(t, 2);
+    const uint8_t f = flags_[t];
     const int32_t t1 = NewTriangle(), t2 = NewTriangle();
     Set(t, a, b, p);
     Set(t1, b, c, p);
     Set(t2, c, a, p);
+    flags_[t] = f & 1;
+    flags_[t1] = (f >> 1) & 1;
+    flags_[t2] = (f >> 2) & 1;
     Link(t1, 0, n1);
     Link(t2, 0, n2);
     Link(t, 1, Ref(t1, 2));
@@ -172,16 +191,24 @@ int32_t Mesh::Insert(int32_t p, int32_t start) {
   const int32_t a = V(t, on), b = V(t, Next(on)), c = V(t, Prev(on));
   const EdgeRef across = Nb(t, on);
   if (across == kNone) TARVO_THROW_INTER("Point on the enclosing box");
+  // A vertex inside a constraint: the rings meet there.
+  if (Fixed(t, on)) throw SegmentsMeet{{P(a), P(b)}, {q, q}};
   const int32_t u = Tri(across);
   const int j = Slot(across);
   const int32_t d = V(u, Prev(j));
   const EdgeRef tn1 = Nb(t, Next(on)), tn2 = Nb(t, Prev(on));  // across b-c, c-a
   const EdgeRef un1 = Nb(u, Next(j)), un2 = Nb(u, Prev(j));    // across a-d, d-b
+  const bool ftn1 = Fixed(t, Next(on)), ftn2 = Fixed(t, Prev(on));
+  const bool fun1 = Fixed(u, Next(j)), fun2 = Fixed(u, Prev(j));
   const int32_t t1 = NewTriangle(), u1 = NewTriangle();
   Set(t, a, p, c);
   Set(t1, p, b, c);
   Set(u, b, p, d);
   Set(u1, p, a, d);
+  flags_[t] = ftn2 ? 4 : 0;
+  flags_[t1] = ftn1 ? 2 : 0;
+  flags_[u] = fun2 ? 4 : 0;
+  flags_[u1] = fun1 ? 2 : 0;
   Link(t, 2, tn2);
   Link(t1, 1, tn1);
   Link(u, 2, un2);

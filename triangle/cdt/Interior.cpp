@@ -119,7 +119,7 @@ std::vector<IndexTriple> TriangulateSegments(std::vector<Vect2D> points,
     return {};
   }
   Mesh mesh(std::move(points));
-  mesh.InsertAll(chosen);
+  mesh.InsertAll(chosen, segments);
   mesh.RecoverAll(segments);
   return mesh.Interior();
 }

@@ -33,9 +33,10 @@ class Mesh {
 
   // Delaunay triangulation of the given vertices inside the box. They come
   // in ring order; that order is kept while it stays cheap (see
-  // Insertion.cpp), the rest follows InsertionOrder.
-  void InsertAll(const std::vector<int32_t>& ringOrder);
-  // Makes every segment an edge of the mesh, marked fixed.
+  // Insertion.cpp), with the segments recovered on the way; otherwise all
+  // follow InsertionOrder.
+  void InsertAll(const std::vector<int32_t>& ringOrder, const std::vector<IndexedEdge>& segments);
+  // Makes every segment that InsertAll left an edge of the mesh, fixed.
   void RecoverAll(const std::vector<IndexedEdge>& segments);
   // Triangles with an odd number of constraints between them and the box.
   std::vector<IndexTriple> Interior() const;
@@ -98,6 +99,7 @@ class Mesh {
   std::vector<int32_t> vertexTriangle_;
   int32_t box_ = 0;  // first box corner
   int64_t work_ = 0;
+  size_t recovered_ = 0;  // segments made edges by InsertAll
   std::vector<int32_t> stack_;  // the flips' scratch
   EdgeTable edges_;
   // The recovery's scratch: crossed triangles, the chains on either side,

@@ -14,10 +14,11 @@
 namespace tarvo::triangle::cdt {
 
 void Mesh::RecoverAll(const std::vector<IndexedEdge>& segments) {
-  for (const IndexedEdge& s : segments) {
-    if (s.from == s.to) continue;
-    Recover(s.from, s.to);
+  for (size_t i = recovered_; i < segments.size(); ++i) {
+    const IndexedEdge& s = segments[i];
+    if (s.from != s.to) Recover(s.from, s.to);
   }
+  recovered_ = segments.size();
 }
 
 bool Mesh::FixIfEdge(int32_t a, int32_t b) {
