@@ -4,6 +4,7 @@
 // also keeps the document within its limits: the record that would pass one
 // is not added and the call stops there (DocumentFailed unwinds it), so a
 // fill that would make millions of solids stops as soon as it passes.
+#include <algorithm>
 #include <cstdint>
 
 #include "driver/JobDrawing.h"
@@ -52,6 +53,21 @@ void AppendRecord(JobDrawing& job, const Record& record) {
   job.document->Append(record);
   ++job.entityCount;
   job.entityBytes += bytes;
+}
+
+/// Room in the document for `count` records of a fixed-size kind that the
+/// call appends next, as far as the limits let them in: the appends then
+/// neither copy the list while it grows nor leave it up to twice as large as
+/// needed. Past a limit the append step still stops the call.
+template <class Record>
+void ReserveRecords(JobDrawing& job, uint64_t count) {
+  if (job.document == nullptr || job.recordsLost) return;
+  const uint64_t bytes = sizeof(Record) + sizeof(jww::DrawOrderEntry);
+  const uint64_t byCount =
+      job.limits.entities > job.entityCount ? job.limits.entities - job.entityCount : 0;
+  const uint64_t byBytes = (job.limits.bytes - job.entityBytes) / bytes;
+  const uint64_t room = std::min({count, byCount, byBytes});
+  if (room > 0) job.document->Reserve<Record>(static_cast<size_t>(room));
 }
 
 }  // namespace tarvo::conversion

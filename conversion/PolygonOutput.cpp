@@ -91,6 +91,7 @@ bool TriangulatedSolids(const DeviceMapping& map, JobDrawing& job, const DeviceP
     triangulated = false;
   }
   if (!triangulated) return false;
+  ReserveRecords<jww::CDataSolid>(job, rings.triangles.size());
   const jww::EntityAttributes attributes = SolidAttributes(job);
   triangle::Vect2D corner[3];
   for (size_t i = 0; i < rings.triangles.size(); ++i) {

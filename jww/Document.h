@@ -21,6 +21,12 @@ struct JwwDocument {
   void Append(const Record& record) {
     entities.Append(record);
   }
+
+  /// Room for `more` entities of the kind, appended next.
+  template <class Record>
+  void Reserve(size_t more) {
+    entities.Reserve<Record>(more);
+  }
 };
 
 }  // namespace tarvo::jww

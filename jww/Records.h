@@ -1,6 +1,7 @@
 #pragma once
 // The entity records of a JWW drawing, named by their class names in the
 // file. Plain values: copies copy every field, strings by value.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -221,12 +222,31 @@ struct EntitySet {
     drawOrder.push_back({EntityClass<Record>::kKind, static_cast<int32_t>(list.size() - 1)});
   }
 
+  /// Room for `more` records of the kind beyond those held, in its list and
+  /// in the drawing order, so that a call that knows its count (the
+  /// triangles of a fill) grows each list once instead of doubling past it.
+  template <class Record>
+  void Reserve(size_t more) {
+    Grow(this->*EntityClass<Record>::kList, more);
+    Grow(drawOrder, more);
+  }
+
   /// Calls visit with the list that holds records of the kind; false for a
   /// kind no list holds.
   template <class Visit>
   bool VisitList(int32_t kind, Visit&& visit) const;
 
   friend bool operator==(const EntitySet&, const EntitySet&) = default;
+
+ private:
+  // Exactly the room asked for when it is more than half the list again;
+  // otherwise the usual geometric growth, so that many small calls stay
+  // amortised.
+  template <class Item>
+  static void Grow(std::vector<Item>& list, size_t more) {
+    if (more <= list.capacity() - list.size()) return;
+    list.reserve(std::max(list.size() + more, list.capacity() + list.capacity() / 2));
+  }
 };
 
 // The entity kind table, one row per kind: its record, kind code, class name

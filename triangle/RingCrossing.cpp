@@ -99,18 +99,23 @@ bool FindEdgeCrossing(const std::vector<Vect2D>& points, const std::vector<Index
   const auto to = [&](size_t e) -> const Vect2D& {
     return points[static_cast<size_t>(edges[e].to)];
   };
+  // Every end point once: an edge's end is looked at only where the next
+  // edge does not start.
   double xmin = 0, xmax = 0, ymin = 0, ymax = 0;
   bool integers = true;
   for (size_t e = 0; e < n; ++e) {
-    for (const Vect2D* p : {&from(e), &to(e)}) {
+    const bool joined = e + 1 < n && edges[e].to == edges[e + 1].from;
+    for (const Vect2D* p : {&from(e), joined ? nullptr : &to(e)}) {
+      if (p == nullptr) continue;
       if (!Finite(*p)) {
-        *first = *second = e;
+        // The first edge that has it: the one before when it ends there.
+        *first = *second = p == &from(e) && e > 0 && edges[e - 1].to == edges[e].from ? e - 1 : e;
         return true;
       }
-      if (e == 0) xmin = xmax = p->x, ymin = ymax = p->y;
+      if (e == 0 && p == &from(e)) xmin = xmax = p->x, ymin = ymax = p->y;
       xmin = std::min(xmin, p->x), xmax = std::max(xmax, p->x);
       ymin = std::min(ymin, p->y), ymax = std::max(ymax, p->y);
-      integers = integers && sweep::Orientation::Int32(p->x) && sweep::Orientation::Int32(p->y);
+      integers &= sweep::Orientation::Integral(p->x) & sweep::Orientation::Integral(p->y);
     }
   }
   const sweep::Orientation orient(sweep::Orientation::PlainSuits(xmin, xmax, ymin, ymax, integers));

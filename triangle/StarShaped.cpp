@@ -26,7 +26,7 @@ bool Measure(const Vect2D* points, size_t size, Outline& out) {
   // The centroid relative to the first point; repeated points are skipped.
   double area2 = 0, cx = 0, cy = 0;
   Vect2D lo = origin, hi = origin;
-  bool integers = sweep::Orientation::Int32(origin.x) && sweep::Orientation::Int32(origin.y);
+  bool integers = sweep::Orientation::Integral(origin.x) & sweep::Orientation::Integral(origin.y);
   Vect2D previous = origin;
   for (size_t i = 1; i < size; ++i) {
     const Vect2D& q = points[i];
@@ -34,7 +34,7 @@ bool Measure(const Vect2D* points, size_t size, Outline& out) {
     if (q == previous) continue;
     lo = Vect2D(std::min(lo.x, q.x), std::min(lo.y, q.y));
     hi = Vect2D(std::max(hi.x, q.x), std::max(hi.y, q.y));
-    integers = integers && sweep::Orientation::Int32(q.x) && sweep::Orientation::Int32(q.y);
+    integers &= sweep::Orientation::Integral(q.x) & sweep::Orientation::Integral(q.y);
     const Vect2D u = previous - origin, v = q - origin;
     const double cross = Cross(u, v);
     area2 += cross;

@@ -40,15 +40,20 @@ class Orientation {
     const double det = (a.x - c.x) * (b.y - c.y) - (a.y - c.y) * (b.x - c.x);
     return (det > 0) - (det < 0);
   }
-  /// Whether a coordinate is an integer of 32 bits (a device coordinate).
-  static bool Int32(double v) {
-    return v >= -2147483648.0 && v <= 2147483647.0 && v == static_cast<int32_t>(v);
+  /// Whether a coordinate is an integer, for |v| below 2^51 (larger ones
+  /// PlainSuits refuses by their extent): adding and taking away 1.5 * 2^52
+  /// rounds to an integer. No library call, no conversion.
+  static bool Integral(double v) {
+    constexpr double kRound = 6755399441055744.0;  // 1.5 * 2^52
+    return (v + kRound) - kRound == v;
   }
   /// Whether points of this extent allow the plain form: every coordinate
-  /// an integer, no two further apart than 2^26.
+  /// an integer (Integral) of 32 bits, no two further apart than 2^26.
   static bool PlainSuits(double xmin, double xmax, double ymin, double ymax, bool integers) {
     constexpr double kSpan = 67108864.0;  // 2^26
-    return integers && xmax - xmin <= kSpan && ymax - ymin <= kSpan;
+    constexpr double kLow = -2147483648.0, kHigh = 2147483647.0;
+    return integers && xmin >= kLow && ymin >= kLow && xmax <= kHigh && ymax <= kHigh &&
+           xmax - xmin <= kSpan && ymax - ymin <= kSpan;
   }
 
  private:

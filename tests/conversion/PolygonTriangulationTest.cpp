@@ -121,6 +121,45 @@ TEST_F(PolygonTriangulationTest, LargePolygonsAreCoveredExactly) {
   }
 }
 
+// The document takes one solid per triangle in one allocation of that size,
+// and never more room than the limits let in: a fill past a limit stops
+// without first reserving memory for all of it.
+TEST_F(PolygonTriangulationTest, SolidsAreReservedOnceWithinTheLimits) {
+  const triangle::families::DevicePolygon star = triangle::families::Star(600);
+  std::vector<DevicePoint> ring;
+  for (const auto& p : star.front())
+    ring.push_back({static_cast<int32_t>(p.x / 100), static_cast<int32_t>(p.y / 100)});
+  ASSERT_EQ(session.Polygon(ring), 1);
+  EXPECT_EQ(Solids().size(), 598u);
+  EXPECT_EQ(Solids().capacity(), 598u);
+
+  struct Case {
+    const char* what;
+    uint64_t entities;
+    uint64_t bytes;
+    size_t capacity;  // of the solids after asking for a million
+  };
+  const uint64_t solidBytes = sizeof(jww::CDataSolid) + sizeof(jww::DrawOrderEntry);
+  const uint64_t lineBytes = sizeof(jww::CDataSen) + sizeof(jww::DrawOrderEntry);
+  const uint64_t bytes = DocumentLimits{}.bytes;
+  const Case cases[] = {
+      {"room for all", kDefaultMaxEntities, bytes, 1000000},
+      {"entity limit", 50, bytes, 49},  // the line counts
+      {"memory limit", kDefaultMaxEntities, lineBytes + 40 * solidBytes + 5, 40},
+      {"no room left", 1, bytes, 0},
+  };
+  for (const Case& c : cases) {
+    DrawingSession s;
+    s.Start();
+    s.Pen(Rgb(0, 0, 255), 500);
+    s.Polyline({{0, 0}, {10, 10}});
+    ASSERT_EQ(s.document().entities.lines.size(), 1u) << c.what;
+    s.job().limits = {c.entities, c.bytes};
+    conversion::ReserveRecords<jww::CDataSolid>(s.job(), 1000000);
+    EXPECT_EQ(s.document().entities.solids.capacity(), c.capacity) << c.what;
+  }
+}
+
 // Rings that cross or overlap themselves go to the scan lines of their own
 // ring by the host's rule without reaching the triangulator; where only the
 // hgrid route gives up, the constrained Delaunay route triangulates the

@@ -85,6 +85,33 @@ TEST(Document, EmptyAndAppendOrderCountsPerKind) {
   EXPECT_EQ(document.entities.texts.size(), 1u);
 }
 
+TEST(Document, ReserveMakesRoomOnceAndKeepsGrowthGeometric) {
+  // A fill that knows its triangle count: one allocation of that size for its
+  // list and the drawing order, none while appending.
+  JwwDocument document;
+  document.Append(CDataSen());
+  document.Reserve<CDataSolid>(1000);
+  EXPECT_EQ(document.entities.solids.capacity(), 1000u);
+  EXPECT_GE(document.entities.drawOrder.capacity(), 1001u);
+  EXPECT_LT(document.entities.drawOrder.capacity(), 2002u);
+  EXPECT_TRUE(document.entities.lines.size() == 1 && document.entities.solids.empty());
+  const CDataSolid* first = nullptr;
+  for (int i = 0; i < 1000; ++i) {
+    document.Append(CDataSolid());
+    if (i == 0) first = document.entities.solids.data();
+  }
+  EXPECT_EQ(document.entities.solids.data(), first);
+  EXPECT_EQ(document.entities.drawOrder.back(), (DrawOrderEntry{kSolid, 999}));
+
+  // Many small calls on a full list: each reservation grows it by half at
+  // least, so that their appends stay amortised instead of one copy each.
+  document.Reserve<CDataSolid>(1);
+  EXPECT_GE(document.entities.solids.capacity(), 1500u);
+  const size_t capacity = document.entities.solids.capacity();
+  document.Reserve<CDataSolid>(capacity - 1000);
+  EXPECT_EQ(document.entities.solids.capacity(), capacity);  // room enough already
+}
+
 TEST(KindTable, EachKindHasItsListAndClassName) {
   struct Case {
     int32_t kind;

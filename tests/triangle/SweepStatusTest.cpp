@@ -171,6 +171,15 @@ TEST(SweepStatusTest, PlainOrientationOnlyWhereItIsExact) {
   EXPECT_TRUE(Orientation::PlainSuits(-33554432.0, 33554432.0, 0, 1, true));
   EXPECT_FALSE(Orientation::PlainSuits(-33554432.0, 33554433.0, 0, 1, true));
   EXPECT_FALSE(Orientation::PlainSuits(0, 1, 0, 1, false));
+  // Beyond 32 bits, however close together.
+  EXPECT_FALSE(Orientation::PlainSuits(2147483647.0, 2147483648.0, 0, 1, true));
+  EXPECT_FALSE(Orientation::PlainSuits(0, 1, -2147483649.0, -2147483648.0, true));
+  for (const double v : {0.0, -0.0, 3.0, -3.0, 2147483647.0, -2147483648.0, 33554432.0}) {
+    EXPECT_TRUE(Orientation::Integral(v)) << v;
+  }
+  for (const double v : {0.5, -0.5, 1e-300, -2.25, 2147483646.5, 0.1}) {
+    EXPECT_FALSE(Orientation::Integral(v)) << v;
+  }
   // Near the limit both forms agree on a nearly collinear triple.
   const Vect2D a{-33554432.0, -33554431.0}, b{33554432.0, 33554431.0}, c{1.0, 1.0};
   EXPECT_EQ(Orientation(true)(a, b, c), Orientation(false)(a, b, c));
