@@ -1,5 +1,6 @@
 #include "plotscript/ScriptReader.h"
 
+#include <charconv>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -76,6 +77,19 @@ class Cursor {
       Fail(std::string(what) + " " + std::string(line_.substr(start, pos_ - start)) +
            " is out of range (" + std::to_string(lowest) + " to " + std::to_string(highest) + ")");
     return value;
+  }
+
+  // The common case of a coordinate, a plain decimal that fits and ends its
+  // token, read straight into `value`; false (nothing read) for anything
+  // else, which Int32 then reads or names as wrong.
+  bool PlainInt32(int32_t& value) {
+    SkipSpace();
+    const char* first = line_.data() + pos_;
+    const char* last = line_.data() + line_.size();
+    const auto [end, error] = std::from_chars(first, last, value);
+    if (error != std::errc() || (end != last && !IsSpace(*end) && *end != '#')) return false;
+    pos_ += static_cast<size_t>(end - first);
+    return true;
   }
 
   int32_t Int32(const char* what) {
@@ -250,9 +264,11 @@ bool NameCharacters(const std::u16string& units, std::string& bytes) {
 std::vector<DevicePoint>& Points(Cursor& cursor, std::vector<DevicePoint>& points) {
   points.clear();
   while (!cursor.AtEnd()) {
-    int32_t x = cursor.Int32("a coordinate x");
+    int32_t x = 0;
+    if (!cursor.PlainInt32(x)) x = cursor.Int32("a coordinate x");
     if (cursor.AtEnd()) cursor.Fail("x without y: points come in pairs x y");
-    int32_t y = cursor.Int32("a coordinate y");
+    int32_t y = 0;
+    if (!cursor.PlainInt32(y)) y = cursor.Int32("a coordinate y");
     if (points.size() >= static_cast<size_t>(std::numeric_limits<int32_t>::max()))
       cursor.Fail("too many points");
     points.push_back({x, y});

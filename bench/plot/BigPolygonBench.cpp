@@ -7,12 +7,16 @@
 // triangulator: the calls through the driver's table, the device-to-drawing
 // conversion, one solid per triangle and writing the drawing.
 //
-//   bench_big_polygon [--tarvo PATH] [--family star|circle|all] [--vertices N]...
-#include <spawn.h>
+//   bench_big_polygon [--tarvo PATH]... [--family star|circle|all] [--vertices N]...
+//                     [--repeat N]
+// With two programs (say, the tarvo of an older build first) the rows of the
+// second carry its wall time and peak as ratios to the first, same run.
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -31,8 +35,6 @@
 #include "tools/hostkit/PlotSession.h"
 #include "tools/plotscript/ScriptPlayer.h"
 #include "triangle/PolygonRings.h"
-
-extern char** environ;
 
 namespace {
 
@@ -78,31 +80,105 @@ struct ProgramRun {
   double peakBytes = 0;
 };
 
-// One `tarvo plot SCRIPT -o OUTPUT` with its output and messages discarded.
-ProgramRun RunTarvo(const std::string& tarvo, const std::string& script,
-                    const std::string& output) {
-  ProgramRun run;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  std::vector<std::string> args{tarvo, "plot", script, "-o", output};
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  const Clock::time_point start = Clock::now();
-  pid_t child = 0;
-  const int spawned = posix_spawn(&child, tarvo.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return run;
-  int status = 0;
-  rusage usage{};
-  if (wait4(child, &status, 0, &usage) != child) return run;
-  run.seconds = Seconds(start);
-  run.peakBytes = static_cast<double>(usage.ru_maxrss) * 1024.0;  // kilobytes on Linux
-  run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  return run;
-}
+// Runs the program for this process from a small helper forked at the very
+// start: a process's peak memory counts the memory of the process it was
+// forked from, and this one soon holds the polygons and their triangles.
+class Runner {
+ public:
+  Runner() {
+    int requests[2], replies[2];
+    if (pipe(requests) != 0 || pipe(replies) != 0) std::exit(1);
+    helper_ = fork();
+    if (helper_ < 0) std::exit(1);
+    if (helper_ == 0) {
+      close(requests[1]);
+      close(replies[0]);
+      Serve(requests[0], replies[1]);
+      _exit(0);
+    }
+    close(requests[0]);
+    close(replies[1]);
+    requests_ = requests[1];
+    replies_ = replies[0];
+  }
+  ~Runner() {
+    close(requests_);
+    close(replies_);
+    int status = 0;
+    waitpid(helper_, &status, 0);
+  }
+  Runner(const Runner&) = delete;
+  Runner& operator=(const Runner&) = delete;
+
+  // The program with `args`, its output and messages discarded.
+  ProgramRun Run(const std::vector<std::string>& args) {
+    std::string request;
+    for (const std::string& arg : args) request += arg + '\0';
+    const uint64_t size = request.size();
+    ProgramRun run;
+    if (!WriteAll(requests_, &size, sizeof size) ||
+        !WriteAll(requests_, request.data(), request.size()) ||
+        !ReadAll(replies_, &run, sizeof run))
+      return {};
+    return run;
+  }
+
+ private:
+  static bool WriteAll(int fd, const void* data, size_t count) {
+    const char* bytes = static_cast<const char*>(data);
+    while (count > 0) {
+      const ssize_t n = write(fd, bytes, count);
+      if (n <= 0) return false;
+      bytes += n;
+      count -= static_cast<size_t>(n);
+    }
+    return true;
+  }
+  static bool ReadAll(int fd, void* data, size_t count) {
+    char* bytes = static_cast<char*>(data);
+    while (count > 0) {
+      const ssize_t n = read(fd, bytes, count);
+      if (n <= 0) return false;
+      bytes += n;
+      count -= static_cast<size_t>(n);
+    }
+    return true;
+  }
+
+  static void Serve(int requests, int replies) {
+    uint64_t size = 0;
+    while (ReadAll(requests, &size, sizeof size)) {
+      std::string request(size, '\0');
+      if (!ReadAll(requests, request.data(), request.size())) return;
+      std::vector<char*> argv;
+      for (size_t at = 0; at < request.size(); at = request.find('\0', at) + 1)
+        argv.push_back(request.data() + at);
+      argv.push_back(nullptr);
+      ProgramRun run;
+      const Clock::time_point start = Clock::now();
+      const pid_t child = fork();
+      if (child == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        dup2(null, 2);
+        execv(argv[0], argv.data());
+        _exit(127);
+      }
+      int status = 0;
+      rusage usage{};
+      if (child > 0 && wait4(child, &status, 0, &usage) == child) {
+        run.seconds = Seconds(start);
+        run.peakBytes = static_cast<double>(usage.ru_maxrss) * 1024.0;  // kilobytes on Linux
+        run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+      }
+      if (!WriteAll(replies, &run, sizeof run)) return;
+    }
+  }
+
+  pid_t helper_ = -1;
+  int requests_ = -1;
+  int replies_ = -1;
+};
 
 // The page height in device units of the script's settings, as the driver
 // answers it: the rings below are mapped exactly as the driver maps them.
@@ -166,48 +242,74 @@ Parts TimeParts(bench::BenchHost& host, const std::string& scriptText, const std
 
 int Usage(int code) {
   std::fprintf(code == 0 ? stdout : stderr,
-               "usage: bench_big_polygon [--tarvo PATH] [--family star|circle|all] "
-               "[--vertices N]...\n"
-               "  --tarvo PATH   the program to measure (default: the one of this build)\n"
+               "usage: bench_big_polygon [--tarvo PATH]... [--family star|circle|all] "
+               "[--vertices N]... [--repeat N]\n"
+               "  --tarvo PATH   a program to measure, repeatable: the first is the baseline\n"
+               "                 of the ratios (default: the tarvo of this build)\n"
                "  --family NAME  star (radii 1e6 and 5e5), circle (radius 1e6) or all\n"
-               "  --vertices N   polygon size, repeatable (default 100000 and 1000000)\n");
+               "  --vertices N   polygon size, repeatable (default 100000 and 1000000)\n"
+               "  --repeat N     runs of each program, interleaved; medians (default 3)\n");
   return code;
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string tarvo = TARVO_PROGRAM;
+  Runner runner;  // first, while this process is small
+  std::vector<std::string> programs;
   std::vector<std::string> familyNames{"star", "circle"};
   std::vector<int> sizes;
+  int repeat = 3;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "-h" || arg == "--help") return Usage(0);
     if (i + 1 >= argc) return Usage(2);
     const std::string value = argv[++i];
+    const long number = std::strtol(value.c_str(), nullptr, 10);
     if (arg == "--tarvo") {
-      tarvo = value;
+      programs.push_back(value);
     } else if (arg == "--family") {
       if (value == "all") continue;
       if (value != "star" && value != "circle") return Usage(2);
       familyNames = {value};
     } else if (arg == "--vertices") {
-      const long n = std::strtol(value.c_str(), nullptr, 10);
-      if (n < 5 || n > 50'000'000) return Usage(2);
-      sizes.push_back(static_cast<int>(n));
+      if (number < 5 || number > 50'000'000) return Usage(2);
+      sizes.push_back(static_cast<int>(number));
+    } else if (arg == "--repeat") {
+      if (number < 1 || number > 100) return Usage(2);
+      repeat = static_cast<int>(number);
     } else {
       return Usage(2);
     }
   }
+  if (programs.empty()) programs = {TARVO_PROGRAM};
   if (sizes.empty()) sizes = {100'000, 1'000'000};
 
   bench::BenchHost host;
   bench::OpenBenchHost("bench_big_polygon", host);
   const DeviceMapping map{static_cast<double>(kResolution), PageHeight(host)};
 
-  std::printf("tarvo plot of one polygon line (%s)\n", tarvo.c_str());
-  std::printf("%-7s %9s | %8s %8s %9s | %7s %7s %7s %7s | %7s\n", "family", "vertices",
-              "wall s", "us/vert", "peak B/v", "read", "cross", "triang", "rest", "outside");
+  std::printf("tarvo plot of one polygon line, medians of %d runs\n", repeat);
+  std::vector<double> floors;
+  for (size_t p = 0; p < programs.size(); ++p) {
+    // The program's own floor: a script with no drawing call.
+    const std::filesystem::path empty = host.folder / "empty.plot";
+    std::ofstream(empty, std::ios::binary)
+        << "settings paper=9 orientation=1 resolution=25400\nstart doc=\"x\" output=\"\"\nend\n";
+    const ProgramRun floor =
+        runner.Run({programs[p], "plot", empty.string(), "-o", (host.folder / "e.jww").string()});
+    floors.push_back(floor.peakBytes);
+    std::printf("  [%zu] %s (empty plot: peak %.1f MB)\n", p, programs[p].c_str(),
+                floor.peakBytes / 1e6);
+  }
+  std::printf("%-7s %9s %3s | %8s %8s %9s %9s | %6s %6s | %7s %7s %7s %7s | %7s\n", "family",
+              "vertices", "run", "wall s", "us/vert", "peak B/v", "above B/v", "wall", "peak",
+              "read", "cross", "triang", "rest", "outside");
   for (const std::string& family : familyNames) {
     for (int n : sizes) {
       const std::vector<DevicePoint> points = Family(family, n);
@@ -215,28 +317,53 @@ int main(int argc, char** argv) {
       const std::filesystem::path scriptPath = host.folder / (family + ".plot");
       const std::filesystem::path outputPath = host.folder / (family + ".jww");
       std::ofstream(scriptPath, std::ios::binary) << text;
-      const ProgramRun run = RunTarvo(tarvo, scriptPath.string(), outputPath.string());
+      std::vector<std::vector<double>> walls(programs.size()), peaks(programs.size());
+      bool ran = true;
+      for (int r = 0; r < repeat; ++r) {
+        for (size_t p = 0; p < programs.size(); ++p) {
+          const ProgramRun run =
+              runner.Run({programs[p], "plot", scriptPath.string(), "-o", outputPath.string()});
+          ran = ran && run.ok;
+          walls[p].push_back(run.seconds);
+          peaks[p].push_back(run.peakBytes);
+        }
+      }
       std::filesystem::remove(outputPath);
-      const Parts parts = TimeParts(host, text, points, map);
-      if (!run.ok || !parts.ok || parts.triangles != static_cast<size_t>(n) - 2) {
+      std::vector<double> reads, crossings, triangulations;
+      Parts parts;
+      for (int r = 0; r < repeat && parts.ok; ++r) {
+        parts = TimeParts(host, text, points, map);
+        reads.push_back(parts.read);
+        crossings.push_back(parts.crossing);
+        triangulations.push_back(parts.triangulate);
+      }
+      if (!ran || !parts.ok || parts.triangles != static_cast<size_t>(n) - 2) {
         std::printf("%-7s %9d | failed (program %s, %zu triangles)\n", family.c_str(), n,
-                    run.ok ? "ran" : "failed", parts.triangles);
+                    ran ? "ran" : "failed", parts.triangles);
         continue;
       }
-      // Shares of the program's wall time; the program reads its script
-      // twice (a dry run checks every line before a file is made).
-      const double wall = run.seconds;
-      const double rest = wall - 2 * parts.read - parts.crossing - parts.triangulate;
-      std::printf("%-7s %9d | %8.3f %8.3f %9.1f | %6.1f%% %6.1f%% %6.1f%% %6.1f%% | %6.1f%%\n",
-                  family.c_str(), n, wall, wall * 1e6 / n, run.peakBytes / n,
-                  100 * 2 * parts.read / wall, 100 * parts.crossing / wall,
-                  100 * parts.triangulate / wall, 100 * rest / wall,
-                  100 * (wall - parts.triangulate) / wall);
+      const double read = 2 * Median(reads);  // a dry run checks every line first
+      const double crossing = Median(crossings);
+      const double triangulate = Median(triangulations);
+      const double baseWall = Median(walls[0]), basePeak = Median(peaks[0]);
+      for (size_t p = 0; p < programs.size(); ++p) {
+        const double wall = Median(walls[p]), peak = Median(peaks[p]);
+        const double rest = wall - read - crossing - triangulate;
+        std::printf(
+            "%-7s %9d [%zu] | %8.3f %8.3f %9.1f %9.1f | %6.3f %6.3f | %6.1f%% %6.1f%% %6.1f%% "
+            "%6.1f%% | %6.1f%%\n",
+            family.c_str(), n, p, wall, wall * 1e6 / n, peak / n, (peak - floors[p]) / n,
+            wall / baseWall,
+            peak / basePeak, 100 * read / wall, 100 * crossing / wall, 100 * triangulate / wall,
+            100 * rest / wall, 100 * (wall - triangulate) / wall);
+      }
     }
   }
-  std::printf("read: the script read twice (dry run, then the play); cross: the crossing "
-              "pre-check; triang: the triangulator alone; rest: the driver's calls, "
-              "conversion, solids, writing; outside: all but the triangulator\n");
+  std::printf(
+      "above: peak above the program's empty plot; wall, peak: ratios to [0];\n"
+      "read: this build's reader, the script read twice (a dry run, then the play);\n"
+      "cross: the crossing pre-check; triang: the triangulator alone, on the same rings;\n"
+      "rest: the driver's calls, conversion, solids, writing; outside: all but triang\n");
   std::error_code ignored;
   std::filesystem::remove_all(host.folder, ignored);
   return 0;

@@ -38,6 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
         GoodLine{"polyline 0 0 -5 7 2147483647 -2147483648",
                  {"polyline 0 0 -5 7 2147483647 -2147483648"}},
         GoodLine{"polyline\t+3  -0", {"polyline 3 0"}},
+        GoodLine{"polygon 007 -0012 5 6#seven", {"polygon 7 -12 5 6"}},
         GoodLine{"polyline", {"polyline"}},
         GoodLine{"polygon 1 2 3 4 5 6", {"polygon 1 2 3 4 5 6"}},
         GoodLine{"curve 1 2", {"curve 1 2"}},
@@ -121,6 +122,14 @@ INSTANTIATE_TEST_SUITE_P(
                 "dir/f.plot:1: a coordinate y 2147483648 is out of range (-2147483648 to "
                 "2147483647)"},
         BadLine{"polyline 1 2x", "dir/f.plot:1: expected a coordinate y, found '2x'"},
+        BadLine{"polygon -2147483649 0",
+                "dir/f.plot:1: a coordinate x -2147483649 is out of range (-2147483648 to "
+                "2147483647)"},
+        BadLine{"polygon 99999999999999999999 0",
+                "dir/f.plot:1: a coordinate x 99999999999999999999 is out of range "
+                "(-2147483648 to 2147483647)"},
+        BadLine{"polygon 1 -", "dir/f.plot:1: expected a coordinate y, found '-'"},
+        BadLine{"polygon 1,2 3", "dir/f.plot:1: expected a coordinate x, found '1,2'"},
         BadLine{"frobnicate 1", "dir/f.plot:1: unknown call 'frobnicate'"},
         BadLine{"Pen FF0000 1", "dir/f.plot:1: unknown call 'Pen'"},
         BadLine{"42", "dir/f.plot:1: expected a name, found '42'"},

@@ -33,6 +33,10 @@ bool ReadInputFile(const std::string& path, std::vector<char>& bytes, std::strin
     return false;
   }
   bytes.clear();
+  // A file whose size is known takes its room once, instead of a copy at
+  // every doubling; one that grows meanwhile or has no size still reads on.
+  const auto size = std::filesystem::file_size(path, failed);
+  if (!failed && size <= bytes.max_size()) bytes.reserve(static_cast<size_t>(size));
   char buffer[1 << 16];
   size_t n;
   while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)

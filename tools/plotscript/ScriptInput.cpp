@@ -2,6 +2,7 @@
 #include "tools/plotscript/ScriptInput.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tools/hostkit/DryRunCalls.h"
@@ -15,23 +16,24 @@ class ScriptReader final : public hostkit::InputReader {
  public:
   bool Load(const std::string& path, const hostkit::PlayEnvironment& environment,
             std::string& error) override {
-    std::vector<char> bytes;
-    if (!hostkit::ReadInputFile(path, bytes, error)) return false;
+    if (!hostkit::ReadInputFile(path, script_, error)) return false;
     path_ = path;
-    script_.assign(bytes.begin(), bytes.end());
     // Played once without the driver: every line is checked before a file
     // is made.
     hostkit::DryRunCalls check(environment.papers);
-    return PlayScript(script_, path_, check, error);
+    return PlayScript(Text(), path_, check, error);
   }
 
   bool Play(PlotCalls& calls, const hostkit::PlayEnvironment&, std::string& error) override {
-    return PlayScript(script_, path_, calls, error);
+    return PlayScript(Text(), path_, calls, error);
   }
 
  private:
+  // The file's bytes as read: the script is played from them, not a copy.
+  std::string_view Text() const { return {script_.data(), script_.size()}; }
+
   std::string path_;
-  std::string script_;
+  std::vector<char> script_;
 };
 
 }  // namespace
