@@ -15,6 +15,7 @@
 #include <cmath>
 #include <memory>
 
+#include "triangle/EventOrder.h"
 #include "triangle/KeySort.h"
 #include "triangle/PointOrder.h"
 #include "triangle/StarShaped.h"
@@ -76,6 +77,11 @@ bool Finite(const Vect2D& p) { return std::isfinite(p.x) && std::isfinite(p.y); 
 
 constexpr uint32_t kNoEdge = 0xFFFFFFFFu;
 
+// Up to this many stretches whose x never turns back (three passes of
+// merging), the merge reads and writes less than the radix sort's four or
+// five passes; a spiral's few dozen stretches sort faster (measured).
+constexpr size_t kMergedStretches = 8;
+
 // A point where edges end or begin: the edge arriving there in list order
 // and the edge leaving it (either may be missing), each with its other end.
 struct Event {
@@ -92,13 +98,6 @@ Entry EntryOf(const Vect2D& p, const Vect2D& q, uint32_t edge) {
 
 // The edges arriving at an event's point and leaving it.
 struct Link {
-  uint32_t in;
-  uint32_t out;
-};
-
-// An event of device integers: its point as an exact key.
-struct KeyedEvent {
-  uint64_t key;
   uint32_t in;
   uint32_t out;
 };
@@ -259,7 +258,12 @@ bool FindEdgeCrossing(const std::vector<Vect2D>& points, const std::vector<Index
       keyed.push_back(KeyedEvent{key, in, out});
     });
     const std::unique_ptr<KeyedEvent[]> spare(new KeyedEvent[keyed.size()]);
-    const KeyedEvent* sorted = SortByKey(keyed.data(), spare.get(), keyed.size(), xbits + ybits);
+    const KeyedEvent* sorted = keyed.data();
+    if (CountStretches(keyed.data(), keyed.size(), ybits, kMergedStretches) <= kMergedStretches) {
+      MergeStretches(keyed.data(), spare.get(), keyed.size(), ybits);
+    } else {
+      sorted = SortByKey(keyed.data(), spare.get(), keyed.size(), xbits + ybits);
+    }
     const uint64_t mask = (uint64_t{1} << ybits) - 1;
     return Sweep(
         keyed.size(),

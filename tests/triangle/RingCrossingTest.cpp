@@ -307,6 +307,45 @@ TEST(RingCrossingTest, AgreesWithEveryPairOnLargeRings) {
   EXPECT_GT(crossing, 4);
 }
 
+// Rings of two chains whose x never turns back (the sweep's events then come
+// from merging the chains instead of sorting): on a coarse grid, with
+// vertical edges walked either way, teeth like a comb's, chains that touch
+// or cross; and the same rings started in the middle of a chain.
+TEST(RingCrossingTest, AgreesWithEveryPairOnTwoChainRings) {
+  families::Random random(29);
+  int crossing = 0, clean = 0;
+  for (int trial = 0; trial < 4000; ++trial) {
+    const int grid = 4 + static_cast<int>(random.Next() % 10);
+    const int n = 2 + static_cast<int>(random.Next() % 12);
+    const auto chain = [&](double low, double high) {
+      std::vector<double> xs;
+      for (int i = 0; i < n; ++i) xs.push_back(static_cast<double>(random.Next() % grid));
+      std::sort(xs.begin(), xs.end());
+      Ring c;
+      for (double x : xs) {
+        // Now and then a tooth: up and down at one x.
+        const double y = low + static_cast<double>(random.Next() % (grid / 2 + 1));
+        c.push_back(Vect2D(x, y));
+        if (random.Next() % 4 == 0)
+          c.push_back(Vect2D(x, high - static_cast<double>(random.Next() % 3)));
+      }
+      return c;
+    };
+    const double split = static_cast<double>(grid / 2);
+    Ring lower = chain(0, split), upper = chain(split, grid);
+    Ring ring = lower;
+    for (auto it = upper.rbegin(); it != upper.rend(); ++it) ring.push_back(*it);
+    std::rotate(ring.begin(), ring.begin() + static_cast<long>(random.Next() % ring.size()),
+                ring.end());
+    const PolygonRings r = Closed({ring});
+    const bool expected = BruteForce(r);
+    ASSERT_EQ(RingsCross(r.points, r.ringSizes), expected) << "trial " << trial;
+    (expected ? crossing : clean) += 1;
+  }
+  EXPECT_GT(clean, 200);
+  EXPECT_GT(crossing, 200);
+}
+
 TEST(RingCrossingTest, TriangulateRefusesCrossingRingsWithAReason) {
   PolygonRings r = testing::RingsOf({{{0, 0}, {2, 2}, {2, 0}, {0, 2}, {0, 0}}});
   r.triangles.push_back({0, 1, 2});
