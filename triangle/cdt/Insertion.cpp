@@ -16,7 +16,8 @@ namespace tarvo::triangle::cdt {
 namespace {
 
 // Ring order is kept while every stretch of kStretch insertions costs at
-// most kRingWorkPerPoint walk steps and flips a point. Along smooth rings
+// most kRingWorkPerPoint a point (walk steps, flips, and the triangles that
+// recovering the segments on the way cuts out). Along smooth rings
 // (arcs, combs) each point lands beside the last one, the walk is one step
 // and most ring edges come out of the insertion already; where ring order
 // turns costly (random radii, long collinear runs, whose points each flip

@@ -46,7 +46,8 @@ class Mesh {
   EdgeRef Nb(int32_t t, int k) const { return tris_[t].nb[k]; }
   bool Fixed(int32_t t, int k) const { return (flags_[t] >> k) & 1; }
   const Vect2D& P(int32_t vertex) const { return points_[vertex]; }
-  // Walk steps and flips so far: what the choice of insertion order counts.
+  // Walk steps, flips and triangles cut out by the recovery so far: what
+  // the choice of insertion order counts.
   int64_t Work() const { return work_; }
 
  private:
