@@ -13,7 +13,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
+#include "triangle/KeySort.h"
 #include "triangle/PointOrder.h"
 #include "triangle/StarShaped.h"
 #include "triangle/SweepStatus.h"
@@ -88,90 +90,36 @@ Entry EntryOf(const Vect2D& p, const Vect2D& q, uint32_t edge) {
   return LexLess(p, q) ? Entry{p, q, edge} : Entry{q, p, edge};
 }
 
-}  // namespace
+// The edges arriving at an event's point and leaving it.
+struct Link {
+  uint32_t in;
+  uint32_t out;
+};
 
-bool FindEdgeCrossing(const std::vector<Vect2D>& points, const std::vector<IndexedEdge>& edges,
-                      size_t* first, size_t* second) {
-  const size_t n = edges.size();
-  const auto from = [&](size_t e) -> const Vect2D& {
-    return points[static_cast<size_t>(edges[e].from)];
-  };
-  const auto to = [&](size_t e) -> const Vect2D& {
-    return points[static_cast<size_t>(edges[e].to)];
-  };
-  // Every end point once: an edge's end is looked at only where the next
-  // edge does not start.
-  double xmin = 0, xmax = 0, ymin = 0, ymax = 0;
-  bool integers = true;
-  for (size_t e = 0; e < n; ++e) {
-    const bool joined = e + 1 < n && edges[e].to == edges[e + 1].from;
-    for (const Vect2D* p : {&from(e), joined ? nullptr : &to(e)}) {
-      if (p == nullptr) continue;
-      if (!Finite(*p)) {
-        // The first edge that has it: the one before when it ends there.
-        *first = *second = p == &from(e) && e > 0 && edges[e - 1].to == edges[e].from ? e - 1 : e;
-        return true;
-      }
-      if (e == 0 && p == &from(e)) xmin = xmax = p->x, ymin = ymax = p->y;
-      xmin = std::min(xmin, p->x), xmax = std::max(xmax, p->x);
-      ymin = std::min(ymin, p->y), ymax = std::max(ymax, p->y);
-      integers &= sweep::Orientation::Integral(p->x) & sweep::Orientation::Integral(p->y);
-    }
-  }
-  const sweep::Orientation orient(sweep::Orientation::PlainSuits(xmin, xmax, ymin, ymax, integers));
-  const auto usable = [&](size_t e) { return !(from(e) == to(e)); };
+// An event of device integers: its point as an exact key.
+struct KeyedEvent {
+  uint64_t key;
+  uint32_t in;
+  uint32_t out;
+};
 
-  // Runs of edges that follow one another end to start share their
-  // vertices' events; a run that comes back to its start is a ring.
-  struct Link {
-    uint32_t in;
-    uint32_t out;
-  };
-  std::vector<Link> links;
-  std::vector<Vect2D> at;
-  links.reserve(n);
-  at.reserve(n);
-  for (size_t i = 0; i < n;) {
-    if (!usable(i)) {
-      ++i;
-      continue;
-    }
-    size_t j = i;
-    while (j + 1 < n && usable(j + 1) && edges[j].to == edges[j + 1].from) ++j;
-    const bool closed = edges[j].to == edges[i].from;
-    for (size_t k = i; k <= j; ++k) {
-      const size_t in = k > i ? k - 1 : (closed ? j : kNoEdge);
-      links.push_back(Link{static_cast<uint32_t>(in), static_cast<uint32_t>(k)});
-      at.push_back(from(k));
-    }
-    if (!closed) {
-      links.push_back(Link{static_cast<uint32_t>(j), kNoEdge});
-      at.push_back(to(j));
-    }
-    i = j + 1;
-  }
-  // Events in sweep order, each with its point; the other ends are read
-  // from the points when needed. Rings that keep the sweep busy are not
-  // star-shaped, and their sorted vertices mostly lie near one another
-  // along the rings: those reads cost less than a copy twice the size
-  // (measured at a million vertices).
-  struct Placed {
-    Vect2D p;
-    uint32_t in;
-    uint32_t out;
-  };
-  std::vector<Placed> placed;
-  {
-    const std::vector<uint32_t> order = PointOrder(at);
-    placed.reserve(order.size());
-    for (const uint32_t i : order) placed.push_back(Placed{at[i], links[i].in, links[i].out});
-  }
-  std::vector<Vect2D>().swap(at);
-  std::vector<Link>().swap(links);
+// Bits needed to write v.
+int BitsOf(uint64_t v) {
+  int bits = 0;
+  while (v >> bits != 0) ++bits;
+  return bits;
+}
+
+// The sweep over events in sweep order: event g at pointAt(g), with the
+// edges linkAt(g); from and to give an edge's ends.
+template <typename PointAt, typename LinkAt, typename From, typename To>
+bool Sweep(size_t events, const PointAt& pointAt, const LinkAt& linkAt, const From& from,
+           const To& to, size_t n, const sweep::Orientation& orient, size_t* first,
+           size_t* second) {
   const auto event = [&](size_t g) {
-    const Placed& v = placed[g];
-    return Event{v.p, v.in != kNoEdge ? from(v.in) : Vect2D{},
-                 v.out != kNoEdge ? to(v.out) : Vect2D{}, v.in, v.out};
+    const Link l = linkAt(g);
+    return Event{pointAt(g), l.in != kNoEdge ? from(l.in) : Vect2D{},
+                 l.out != kNoEdge ? to(l.out) : Vect2D{}, l.in, l.out};
   };
 
   const auto meet = [&](const Entry* a, const Entry* b) {
@@ -194,10 +142,10 @@ bool FindEdgeCrossing(const std::vector<Vect2D>& points, const std::vector<Index
   };
   const auto enter = [&](const Entry& e) { return meetNeighbours(status.Insert(e)); };
 
-  for (size_t g = 0; g < placed.size();) {
-    const Vect2D p = placed[g].p;
+  for (size_t g = 0; g < events;) {
+    const Vect2D p = pointAt(g);
     size_t end = g + 1;
-    while (end < placed.size() && placed[end].p == p) ++end;
+    while (end < events && pointAt(end) == p) ++end;
     if (end == g + 1) {
       // An edge leaves at its larger end, enters at its smaller.
       const Event v = event(g);
@@ -241,6 +189,118 @@ bool FindEdgeCrossing(const std::vector<Vect2D>& points, const std::vector<Index
     g = end;
   }
   return false;
+}
+
+}  // namespace
+
+bool FindEdgeCrossing(const std::vector<Vect2D>& points, const std::vector<IndexedEdge>& edges,
+                      size_t* first, size_t* second) {
+  const size_t n = edges.size();
+  const auto from = [&](size_t e) -> const Vect2D& {
+    return points[static_cast<size_t>(edges[e].from)];
+  };
+  const auto to = [&](size_t e) -> const Vect2D& {
+    return points[static_cast<size_t>(edges[e].to)];
+  };
+  // Every end point once: an edge's end is looked at only where the next
+  // edge does not start.
+  double xmin = 0, xmax = 0, ymin = 0, ymax = 0;
+  bool integers = true;
+  for (size_t e = 0; e < n; ++e) {
+    const bool joined = e + 1 < n && edges[e].to == edges[e + 1].from;
+    for (const Vect2D* p : {&from(e), joined ? nullptr : &to(e)}) {
+      if (p == nullptr) continue;
+      if (!Finite(*p)) {
+        // The first edge that has it: the one before when it ends there.
+        *first = *second = p == &from(e) && e > 0 && edges[e - 1].to == edges[e].from ? e - 1 : e;
+        return true;
+      }
+      if (e == 0 && p == &from(e)) xmin = xmax = p->x, ymin = ymax = p->y;
+      xmin = std::min(xmin, p->x), xmax = std::max(xmax, p->x);
+      ymin = std::min(ymin, p->y), ymax = std::max(ymax, p->y);
+      integers &= sweep::Orientation::Integral(p->x) & sweep::Orientation::Integral(p->y);
+    }
+  }
+  const bool plain = sweep::Orientation::PlainSuits(xmin, xmax, ymin, ymax, integers);
+  const sweep::Orientation orient(plain);
+  const auto usable = [&](size_t e) { return !(from(e) == to(e)); };
+
+  // Runs of edges that follow one another end to start share their
+  // vertices' events; a run that comes back to its start is a ring. Each
+  // event is handed to add with its point and its two edges.
+  const auto eachEvent = [&](auto&& add) {
+    for (size_t i = 0; i < n;) {
+      if (!usable(i)) {
+        ++i;
+        continue;
+      }
+      size_t j = i;
+      while (j + 1 < n && usable(j + 1) && edges[j].to == edges[j + 1].from) ++j;
+      const bool closed = edges[j].to == edges[i].from;
+      for (size_t k = i; k <= j; ++k) {
+        const size_t in = k > i ? k - 1 : (closed ? j : kNoEdge);
+        add(from(k), static_cast<uint32_t>(in), static_cast<uint32_t>(k));
+      }
+      if (!closed) add(to(j), static_cast<uint32_t>(j), kNoEdge);
+      i = j + 1;
+    }
+  };
+  if (plain) {
+    // Device integers: the point itself, as its offsets from the lower left
+    // corner side by side, is an exact key; the sorted events give their
+    // points back from it.
+    const int ybits = BitsOf(static_cast<uint64_t>(ymax - ymin));
+    const int xbits = BitsOf(static_cast<uint64_t>(xmax - xmin));
+    std::vector<KeyedEvent> keyed;
+    keyed.reserve(n);
+    eachEvent([&](const Vect2D& p, uint32_t in, uint32_t out) {
+      const uint64_t key =
+          (static_cast<uint64_t>(p.x - xmin) << ybits) | static_cast<uint64_t>(p.y - ymin);
+      keyed.push_back(KeyedEvent{key, in, out});
+    });
+    const std::unique_ptr<KeyedEvent[]> spare(new KeyedEvent[keyed.size()]);
+    const KeyedEvent* sorted = SortByKey(keyed.data(), spare.get(), keyed.size(), xbits + ybits);
+    const uint64_t mask = (uint64_t{1} << ybits) - 1;
+    return Sweep(
+        keyed.size(),
+        [&](size_t g) {
+          const uint64_t key = sorted[g].key;
+          return Vect2D(xmin + static_cast<double>(key >> ybits),
+                        ymin + static_cast<double>(key & mask));
+        },
+        [&](size_t g) {
+          return Link{sorted[g].in, sorted[g].out};
+        },
+        from, to, n, orient, first, second);
+  }
+  std::vector<Link> links;
+  std::vector<Vect2D> at;
+  links.reserve(n);
+  at.reserve(n);
+  eachEvent([&](const Vect2D& p, uint32_t in, uint32_t out) {
+    links.push_back(Link{in, out});
+    at.push_back(p);
+  });
+  // Events in sweep order, each with its point; the other ends are read
+  // from the points when needed. Rings that keep the sweep busy are not
+  // star-shaped, and their sorted vertices mostly lie near one another
+  // along the rings: those reads cost less than a copy twice the size
+  // (measured at a million vertices).
+  struct Placed {
+    Vect2D p;
+    Link link;
+  };
+  std::vector<Placed> placed;
+  {
+    const std::vector<uint32_t> order = PointOrder(at);
+    placed.reserve(order.size());
+    for (const uint32_t i : order) placed.push_back(Placed{at[i], links[i]});
+  }
+  std::vector<Vect2D>().swap(at);
+  std::vector<Link>().swap(links);
+  return Sweep(
+      placed.size(), [&](size_t g) { return placed[g].p; },
+      [&](size_t g) { return placed[g].link; }, from, to, n, orient, first, second);
 }
 
 bool RingsCross(const std::vector<Vect2D>& points, const std::vector<int32_t>& ringSizes,
