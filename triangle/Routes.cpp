@@ -62,8 +62,18 @@ bool RunHgrid(PolygonRings& rings, Strategy strategy, bool checkCrossing) {
   return ok;
 }
 
+// All the robust route needs of the grid: for every node, its point in the
+// caller's points. The grid's own copy of the points can go before the
+// route builds its mesh.
+std::vector<int32_t> NodeIndices(const HGrid& grid) {
+  std::vector<int32_t> indices;
+  indices.reserve(grid.nodes.size());
+  for (const HGrdPnt& node : grid.nodes) indices.push_back(node.index);
+  return indices;
+}
+
 // The outline's positions are handed over: the route's last use of them.
-bool RunRobust(PolygonRings& rings, const HGrid& grid, Outline& outline) {
+bool RunRobust(PolygonRings& rings, const std::vector<int32_t>& nodeIndex, Outline& outline) {
   const long start = ClockMs();
   std::vector<IndexTriple> triangles;
   try {
@@ -79,7 +89,7 @@ bool RunRobust(PolygonRings& rings, const HGrid& grid, Outline& outline) {
     return false;
   }
   for (IndexTriple& t : triangles) {
-    t = IndexTriple{grid.nodes[t.a].index, grid.nodes[t.b].index, grid.nodes[t.c].index};
+    t = IndexTriple{nodeIndex[t.a], nodeIndex[t.b], nodeIndex[t.c]};
   }
   if (rings.triangles.empty()) {
     rings.triangles = std::move(triangles);
@@ -103,23 +113,25 @@ bool TriangulateUnchecked(PolygonRings& rings, Strategy strategy) {
 // The constrained Delaunay route finds crossing rings on its own, in the
 // recovery, at no extra cost: the sweep runs only before the hgrid route.
 bool TriangulateRobust(PolygonRings& rings) {
-  HGrid grid;
+  auto grid = std::make_unique<HGrid>();
   Outline outline;
-  ReadAndCheck(rings, grid, outline, false);
-  return RunRobust(rings, grid, outline);
+  ReadAndCheck(rings, *grid, outline, false);
+  const std::vector<int32_t> nodeIndex = NodeIndices(*grid);
+  grid.reset();
+  return RunRobust(rings, nodeIndex, outline);
 }
 
 bool PolygonRings::Triangulate() {
-  HGrid grid(Strategy::kFast);
+  auto grid = std::make_unique<HGrid>(Strategy::kFast);
   Outline outline;
-  ReadAndCheck(*this, grid, outline, false);
+  ReadAndCheck(*this, *grid, outline, false);
   const size_t nodes = outline.positions.size();
   if (nodes <= kHgridRouteNodes) {
     if (ReportCrossing(outline.positions, outline.segments, stderr)) return false;
-    grid.SetWorkBudget(WorkBudget(nodes));
+    grid->SetWorkBudget(WorkBudget(nodes));
     try {
-      if (grid.Generate()) {
-        grid.AppendTriangles(*this);
+      if (grid->Generate()) {
+        grid->AppendTriangles(*this);
         std::fflush(stdout);
         return true;
       }
@@ -128,7 +140,9 @@ bool PolygonRings::Triangulate() {
       std::printf("work budget passed\n");
     }
   }
-  return RunRobust(*this, grid, outline);
+  const std::vector<int32_t> nodeIndex = NodeIndices(*grid);
+  grid.reset();
+  return RunRobust(*this, nodeIndex, outline);
 }
 
 }  // namespace tarvo::triangle

@@ -1,8 +1,9 @@
 // `tarvo plot` of one plot script with one very large polygon, end to end:
 // wall time and peak memory per vertex of the whole program (run as a child
-// process, as a user runs it), and in this process, on the same rings, the
-// parts of that run that can be taken alone: reading the script (played
-// into calls that do nothing), the crossing pre-check and the triangulator.
+// process, as a user runs it), and the parts of that run that can be taken
+// alone, on the same rings: reading the script (played into calls that do
+// nothing, in this process), the crossing pre-check and the triangulator (in
+// a fresh process each time).
 // What remains of the program's wall time is the rest outside the
 // triangulator: the calls through the driver's table, the device-to-drawing
 // conversion, one solid per triangle and writing the drawing.
@@ -196,47 +197,66 @@ double PageHeight(bench::BenchHost& host) {
   return static_cast<double>(session.DeviceCaps(111));
 }
 
+// Reading the script, played into calls that do nothing: this build's reader.
+double ReadTime(bench::BenchHost& host, const std::string& scriptText, bool& ok) {
+  hostkit::DryRunCalls calls(host.driver.session->Papers());
+  std::string error;
+  const Clock::time_point start = Clock::now();
+  ok = plotscript::PlayScript(scriptText, "bench.plot", calls, error) && ok;
+  return Seconds(start);
+}
+
 struct Parts {
-  double read = 0;      // reading the script, played into calls that do nothing
   double crossing = 0;  // the crossing pre-check on the device integers
   double triangulate = 0;
-  size_t triangles = 0;
-  bool ok = true;
+  uint64_t triangles = 0;
+  int ok = 0;
 };
 
-Parts TimeParts(bench::BenchHost& host, const std::string& scriptText, const std::vector<DevicePoint>& points,
-                const DeviceMapping& map) {
+// The crossing pre-check and the triangulator on the rings that polygon
+// output hands over (drawing millimetres, closed once), run in a fresh
+// process as in the program: a process that has triangulated before finds
+// its memory in another state.
+Parts TimeParts(const std::vector<DevicePoint>& points, const DeviceMapping& map) {
   Parts parts;
-  {
-    hostkit::DryRunCalls calls(host.driver.session->Papers());
-    std::string error;
-    const Clock::time_point start = Clock::now();
-    parts.ok = plotscript::PlayScript(scriptText, "bench.plot", calls, error) && parts.ok;
-    parts.read = Seconds(start);
+  Clock::time_point start = Clock::now();
+  const bool crosses =
+      conversion::RingCrossesItself(points.data(), static_cast<int32_t>(points.size()));
+  parts.crossing = Seconds(start);
+  triangle::PolygonRings rings;
+  rings.points.reserve(points.size() + 1);
+  for (const DevicePoint& p : points) {
+    const DrawingPoint d = map(p.x, p.y);
+    rings.points.push_back({d.x, d.y});
   }
-  {
-    const Clock::time_point start = Clock::now();
-    const bool crosses =
-        conversion::RingCrossesItself(points.data(), static_cast<int32_t>(points.size()));
-    parts.crossing = Seconds(start);
-    parts.ok = !crosses && parts.ok;
-  }
-  {
-    // The rings as polygon output hands them over: drawing millimetres,
-    // closed once.
-    triangle::PolygonRings rings;
-    for (const DevicePoint& p : points) {
-      const DrawingPoint d = map(p.x, p.y);
-      rings.points.push_back({d.x, d.y});
-    }
-    rings.points.push_back(rings.points.front());
-    rings.ringSizes.push_back(static_cast<int32_t>(rings.points.size()));
-    bench::QuietStdout quiet;
-    const Clock::time_point start = Clock::now();
-    parts.ok = rings.Triangulate() && parts.ok;
-    parts.triangulate = Seconds(start);
-    parts.triangles = rings.triangles.size();
-  }
+  rings.points.push_back(rings.points.front());
+  rings.ringSizes.push_back(static_cast<int32_t>(rings.points.size()));
+  bench::QuietStdout quiet;
+  start = Clock::now();
+  const bool triangulated = rings.Triangulate();
+  parts.triangulate = Seconds(start);
+  parts.triangles = rings.triangles.size();
+  parts.ok = !crosses && triangulated;
+  return parts;
+}
+
+// The child's side: --parts FAMILY N PAGE-HEIGHT FILE writes its Parts to FILE.
+int PartsChild(char** argv) {
+  const int n = static_cast<int>(std::strtol(argv[3], nullptr, 10));
+  const DeviceMapping map{static_cast<double>(kResolution), std::strtod(argv[4], nullptr)};
+  const Parts parts = TimeParts(Family(argv[2], n), map);
+  std::ofstream(argv[5], std::ios::binary).write(reinterpret_cast<const char*>(&parts), sizeof parts);
+  return 0;
+}
+
+Parts RunParts(Runner& runner, const std::string& self, const std::string& family, int n,
+               const DeviceMapping& map, const std::filesystem::path& file) {
+  char height[64];
+  std::snprintf(height, sizeof height, "%.17g", map.pageHeight);
+  Parts parts;
+  if (!runner.Run({self, "--parts", family, std::to_string(n), height, file.string()}).ok)
+    return parts;
+  std::ifstream(file, std::ios::binary).read(reinterpret_cast<char*>(&parts), sizeof parts);
   return parts;
 }
 
@@ -260,7 +280,9 @@ double Median(std::vector<double> values) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 6 && std::strcmp(argv[1], "--parts") == 0) return PartsChild(argv);
   Runner runner;  // first, while this process is small
+  const std::string self = std::filesystem::canonical("/proc/self/exe").string();
   std::vector<std::string> programs;
   std::vector<std::string> familyNames{"star", "circle"};
   std::vector<int> sizes;
@@ -318,28 +340,28 @@ int main(int argc, char** argv) {
       const std::filesystem::path outputPath = host.folder / (family + ".jww");
       std::ofstream(scriptPath, std::ios::binary) << text;
       std::vector<std::vector<double>> walls(programs.size()), peaks(programs.size());
-      bool ran = true;
+      std::vector<double> reads, crossings, triangulations;
+      bool ran = true, ok = true;
+      uint64_t triangles = 0;
       for (int r = 0; r < repeat; ++r) {
         for (size_t p = 0; p < programs.size(); ++p) {
           const ProgramRun run =
               runner.Run({programs[p], "plot", scriptPath.string(), "-o", outputPath.string()});
+          std::filesystem::remove(outputPath);  // each run writes a new file
           ran = ran && run.ok;
           walls[p].push_back(run.seconds);
           peaks[p].push_back(run.peakBytes);
         }
-      }
-      std::filesystem::remove(outputPath);
-      std::vector<double> reads, crossings, triangulations;
-      Parts parts;
-      for (int r = 0; r < repeat && parts.ok; ++r) {
-        parts = TimeParts(host, text, points, map);
-        reads.push_back(parts.read);
+        const Parts parts = RunParts(runner, self, family, n, map, host.folder / "parts");
+        ok = ok && parts.ok != 0;
+        triangles = parts.triangles;
         crossings.push_back(parts.crossing);
         triangulations.push_back(parts.triangulate);
+        reads.push_back(ReadTime(host, text, ok));
       }
-      if (!ran || !parts.ok || parts.triangles != static_cast<size_t>(n) - 2) {
-        std::printf("%-7s %9d | failed (program %s, %zu triangles)\n", family.c_str(), n,
-                    ran ? "ran" : "failed", parts.triangles);
+      if (!ran || !ok || triangles != static_cast<uint64_t>(n) - 2) {
+        std::printf("%-7s %9d | failed (program %s, %llu triangles)\n", family.c_str(), n,
+                    ran ? "ran" : "failed", static_cast<unsigned long long>(triangles));
         continue;
       }
       const double read = 2 * Median(reads);  // a dry run checks every line first
@@ -362,7 +384,8 @@ int main(int argc, char** argv) {
   std::printf(
       "above: peak above the program's empty plot; wall, peak: ratios to [0];\n"
       "read: this build's reader, the script read twice (a dry run, then the play);\n"
-      "cross: the crossing pre-check; triang: the triangulator alone, on the same rings;\n"
+      "cross: the crossing pre-check; triang: the triangulator alone, on the same rings\n"
+      "(both in a fresh process of this build, interleaved with the runs);\n"
       "rest: the driver's calls, conversion, solids, writing; outside: all but triang\n");
   std::error_code ignored;
   std::filesystem::remove_all(host.folder, ignored);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ProcessHeap.h"
 #include "tarvo/TarvoVersion.h"
 #include "tools/tarvo/Command.h"
 
@@ -21,6 +22,9 @@ void PrintUsage(std::FILE* out) {
 
 int main(int argc, char** argv) {
   using namespace tarvo::program;
+  // A plot of a million-vertex fill frees and takes blocks of tens of
+  // megabytes from one phase to the next.
+  tarvo::platform::ReturnLargeBlocksWhenFreed();
   if (argc < 2) {
     PrintUsage(stderr);
     return kExitUsage;
