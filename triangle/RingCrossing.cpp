@@ -245,37 +245,59 @@ bool FindEdgeCrossing(const std::vector<Vect2D>& points, const std::vector<Index
     }
   };
   if (plain) {
-    // Device integers: the point itself, as its offsets from the lower left
-    // corner side by side, is an exact key; the sorted events give their
-    // points back from it.
+    // Device integers, every run a ring (as RingsCross hands them over):
+    // event e starts edge e, and the point itself, as its offsets from the
+    // lower left corner side by side, above e, is an exact key that gives
+    // the point back.
     const int ybits = BitsOf(static_cast<uint64_t>(ymax - ymin));
     const int xbits = BitsOf(static_cast<uint64_t>(xmax - xmin));
-    std::vector<KeyedEvent> keyed;
-    keyed.reserve(n);
-    eachEvent([&](const Vect2D& p, uint32_t in, uint32_t out) {
-      const uint64_t key =
-          (static_cast<uint64_t>(p.x - xmin) << ybits) | static_cast<uint64_t>(p.y - ymin);
-      keyed.push_back(KeyedEvent{key, in, out});
-    });
-    const std::unique_ptr<KeyedEvent[]> spare(new KeyedEvent[keyed.size()]);
-    const KeyedEvent* sorted = keyed.data();
-    if (CountStretches(keyed.data(), keyed.size(), ybits, kMergedStretches) <= kMergedStretches) {
-      MergeStretches(keyed.data(), spare.get(), keyed.size(), ybits);
-    } else {
-      sorted = SortByKey(keyed.data(), spare.get(), keyed.size(), xbits + ybits);
+    const int ebits = BitsOf(n);
+    if (xbits + ybits + ebits <= 64) {
+      const std::unique_ptr<uint64_t[]> buffer(new uint64_t[2 * n]);
+      uint64_t* words = buffer.get();
+      // A ring ends where its last edge comes back to the first point
+      // (RingsCross repeats the first point rather than its index).
+      bool closed = true;
+      for (size_t i = 0; i < n && closed;) {
+        size_t j = i;
+        while (j + 1 < n && usable(j + 1) && edges[j].to == edges[j + 1].from) ++j;
+        closed = usable(i) && to(j) == from(i);
+        for (size_t k = i; k <= j; ++k) {
+          const Vect2D& p = from(k);
+          const uint64_t key =
+              (static_cast<uint64_t>(p.x - xmin) << ybits) | static_cast<uint64_t>(p.y - ymin);
+          words[k] = key << ebits | k;
+        }
+        i = j + 1;
+      }
+      if (closed) {
+        uint64_t* sorted = words;
+        if (CountStretches(words, n, ybits + ebits, kMergedStretches) <= kMergedStretches) {
+          MergeStretches(words, words + n, n, ybits + ebits);
+        } else {
+          sorted = SortWords(words, words + n, n, xbits + ybits + ebits);
+        }
+        const uint64_t emask = (uint64_t{1} << ebits) - 1;
+        const uint64_t ymask = (uint64_t{1} << ybits) - 1;
+        return Sweep(
+            n,
+            [&](size_t g) {
+              const uint64_t key = sorted[g] >> ebits;
+              return Vect2D(xmin + static_cast<double>(key >> ybits),
+                            ymin + static_cast<double>(key & ymask));
+            },
+            [&](size_t g) {
+              const uint32_t e = static_cast<uint32_t>(sorted[g] & emask);
+              if (e > 0 && edges[e - 1].to == edges[e].from) return Link{e - 1, e};
+              // The first edge of its ring: the ring's last edge arrives. Each
+              // ring is walked once (twice where its start shares a point).
+              uint32_t last = e;
+              while (last + 1 < n && edges[last].to == edges[last + 1].from) ++last;
+              return Link{last, e};
+            },
+            from, to, n, orient, first, second);
+      }
     }
-    const uint64_t mask = (uint64_t{1} << ybits) - 1;
-    return Sweep(
-        keyed.size(),
-        [&](size_t g) {
-          const uint64_t key = sorted[g].key;
-          return Vect2D(xmin + static_cast<double>(key >> ybits),
-                        ymin + static_cast<double>(key & mask));
-        },
-        [&](size_t g) {
-          return Link{sorted[g].in, sorted[g].out};
-        },
-        from, to, n, orient, first, second);
   }
   std::vector<Link> links;
   std::vector<Vect2D> at;
