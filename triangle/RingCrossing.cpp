@@ -18,6 +18,7 @@
 #include "triangle/EventOrder.h"
 #include "triangle/KeySort.h"
 #include "triangle/PointOrder.h"
+#include "triangle/RingsApart.h"
 #include "triangle/StarShaped.h"
 #include "triangle/SweepStatus.h"
 
@@ -329,6 +330,43 @@ bool FindEdgeCrossing(const std::vector<Vect2D>& points, const std::vector<Index
       [&](size_t g) { return placed[g].link; }, from, to, n, orient, first, second);
 }
 
+namespace {
+
+// One ring among others: its first edge, and its points.
+struct RingSpan {
+  size_t firstEdge;
+  size_t firstPoint;
+  size_t points;
+};
+
+// Up to this many edges, a ring on its own is tested pair by pair.
+constexpr size_t kPairedRing = 8;
+
+// Whether the edges of one ring, edges[ring.firstEdge .. end), meet badly.
+bool CrossesAlone(const std::vector<Vect2D>& points, const std::vector<IndexedEdge>& edges,
+                  const RingSpan& ring, size_t end) {
+  const auto entry = [&](size_t e) {
+    return EntryOf(points[static_cast<size_t>(edges[e].from)],
+                   points[static_cast<size_t>(edges[e].to)], static_cast<uint32_t>(e));
+  };
+  if (end - ring.firstEdge <= kPairedRing) {
+    const sweep::Orientation exact(false);
+    for (size_t i = ring.firstEdge; i < end; ++i) {
+      for (size_t j = i + 1; j < end; ++j) {
+        if (MeetBadly(entry(i), entry(j), exact)) return true;
+      }
+    }
+    return false;
+  }
+  if (star::ShownSimple(points.data() + ring.firstPoint, ring.points)) return false;
+  const std::vector<IndexedEdge> own(edges.begin() + static_cast<std::ptrdiff_t>(ring.firstEdge),
+                                     edges.begin() + static_cast<std::ptrdiff_t>(end));
+  size_t a = 0, b = 0;
+  return FindEdgeCrossing(points, own, &a, &b);
+}
+
+}  // namespace
+
 bool RingsCross(const std::vector<Vect2D>& points, const std::vector<int32_t>& ringSizes,
                 EdgePair* found) {
   if (ringSizes.size() == 1 && ringSizes[0] >= 1 &&
@@ -338,10 +376,12 @@ bool RingsCross(const std::vector<Vect2D>& points, const std::vector<int32_t>& r
   }
   std::vector<IndexedEdge> edges;
   edges.reserve(points.size());
+  std::vector<RingSpan> spans;
   size_t start = 0;
   for (int32_t size : ringSizes) {
     if (size < 1 || static_cast<size_t>(size) > points.size() - start) break;
     const size_t end = start + static_cast<size_t>(size);
+    const size_t first = edges.size();
     size_t previous = start;
     for (size_t i = start + 1; i < end; ++i) {
       if (points[i] == points[previous]) continue;
@@ -351,7 +391,22 @@ bool RingsCross(const std::vector<Vect2D>& points, const std::vector<int32_t>& r
     if (!(points[previous] == points[start])) {
       edges.push_back({static_cast<int32_t>(previous), static_cast<int32_t>(start)});
     }
+    if (edges.size() > first) spans.push_back(RingSpan{first, start, static_cast<size_t>(size)});
     start = end;
+  }
+  if (spans.size() > 1) {
+    // Rings apart from one another cross only by themselves. One that does
+    // goes to the test of all, which names the same edges as ever.
+    std::vector<size_t> ringStarts(spans.size());
+    for (size_t r = 0; r < spans.size(); ++r) ringStarts[r] = spans[r].firstEdge;
+    if (RingsApart(points, edges, ringStarts)) {
+      bool alone = false;
+      for (size_t r = 0; r < spans.size() && !alone; ++r) {
+        const size_t end = r + 1 < spans.size() ? spans[r + 1].firstEdge : edges.size();
+        alone = CrossesAlone(points, edges, spans[r], end);
+      }
+      if (!alone) return false;
+    }
   }
   size_t a = 0, b = 0;
   if (!FindEdgeCrossing(points, edges, &a, &b)) return false;

@@ -346,6 +346,73 @@ TEST(RingCrossingTest, AgreesWithEveryPairOnTwoChainRings) {
   EXPECT_GT(crossing, 200);
 }
 
+// Many small rings on a grid inside a frame (each ring then needs only its
+// own test when no two come near each other): rings in their own cells,
+// some reaching into a neighbour's cell, touching the frame or crossing
+// themselves; frames of four edges and of many, a few rings large.
+TEST(RingCrossingTest, AgreesWithEveryPairOnRingsOnAGrid) {
+  families::Random random(31);
+  int crossing = 0, clean = 0;
+  for (int trial = 0; trial < 1500; ++trial) {
+    const int cells = 2 + static_cast<int>(random.Next() % 5);
+    const double cell = 8;
+    const double size = cells * cell;
+    std::vector<Ring> rings;
+    // The frame, its sides cut into pieces now and then.
+    const int pieces = random.Next() % 3 == 0 ? 1 + static_cast<int>(random.Next() % 6) : 1;
+    Ring frame;
+    const Vect2D corners[] = {{-1, -1}, {size + 1, -1}, {size + 1, size + 1}, {-1, size + 1}};
+    for (int c = 0; c < 4; ++c) {
+      const Vect2D& a = corners[c];
+      const Vect2D& b = corners[(c + 1) % 4];
+      for (int k = 0; k < pieces; ++k) {
+        frame.push_back(Vect2D(a.x + (b.x - a.x) * k / pieces, a.y + (b.y - a.y) * k / pieces));
+      }
+    }
+    rings.push_back(frame);
+    for (int cy = 0; cy < cells; ++cy) {
+      for (int cx = 0; cx < cells; ++cx) {
+        if (random.Next() % 4 == 0) continue;
+        const double x = cx * cell, y = cy * cell;
+        const int kind = static_cast<int>(random.Next() % 16);
+        Ring ring;
+        if (kind < 10) {
+          // A square inside its cell.
+          ring = {{x + 2, y + 2}, {x + 6, y + 2}, {x + 6, y + 6}, {x + 2, y + 6}};
+        } else if (kind == 10) {
+          ring = {{x + 2, y + 2}, {x + 6, y + 6}, {x + 6, y + 2}, {x + 2, y + 6}};  // a bow tie
+        } else if (kind == 11) {
+          ring = {{x + 2, y + 2}, {x + 9, y + 2}, {x + 9, y + 6}, {x + 2, y + 6}};  // reaching on
+        } else if (kind == 12) {
+          ring = {{x - 1, y + 2}, {x + 6, y + 2}, {x + 6, y + 6}};  // onto the frame or on
+        } else {
+          // Random points in the cell, sorted by angle: many edges.
+          const int n = 3 + static_cast<int>(random.Next() % (kind == 15 ? 20 : 6));
+          for (int i = 0; i < n; ++i) {
+            ring.push_back(Vect2D(x + 1 + static_cast<double>(random.Next() % 7),
+                                  y + 1 + static_cast<double>(random.Next() % 7)));
+          }
+          std::sort(ring.begin(), ring.end(), [&](const Vect2D& p, const Vect2D& q) {
+            return std::atan2(p.y - y - 4, p.x - x - 4) < std::atan2(q.y - y - 4, q.x - x - 4);
+          });
+        }
+        if (random.Next() % 2 == 0) ring = Reversed(ring);
+        rings.push_back(ring);
+      }
+    }
+    const PolygonRings r = Closed(rings);
+    const bool expected = BruteForce(r);
+    ASSERT_EQ(RingsCross(r.points, r.ringSizes), expected) << "trial " << trial;
+    for (const Form& form : kForms) {
+      const PolygonRings m = Moved(r, form);
+      ASSERT_EQ(RingsCross(m.points, m.ringSizes), expected) << form.name << " " << trial;
+    }
+    (expected ? crossing : clean) += 1;
+  }
+  EXPECT_GT(clean, 200);
+  EXPECT_GT(crossing, 200);
+}
+
 TEST(RingCrossingTest, TriangulateRefusesCrossingRingsWithAReason) {
   PolygonRings r = testing::RingsOf({{{0, 0}, {2, 2}, {2, 0}, {0, 2}, {0, 0}}});
   r.triangles.push_back({0, 1, 2});
