@@ -148,16 +148,27 @@ void PrintTable(bool quick) {
       const Timing small = Get("chosen", f.name, 100000);
       char ratio[32] = "-", growth[32] = "-", hgrid[32] = "-";
       if (cgal && best > 0) std::snprintf(ratio, sizeof ratio, "%.2f", ours.ms / best);
-      if (n > 100000 && small.ms > 0)
+      if (n > 100000 && small.ms > 0 && ours.ms > 0)
         std::snprintf(growth, sizeof growth, "%.1fx", ours.ms / small.ms);
       if (n == 100000) {
         const Timing s = Get("hgrid", f.name, 10000);
         const Timing c = Get("chosen", f.name, 10000);
         if (s.ms > 0) std::snprintf(hgrid, sizeof hgrid, "%.2f/%.2f", s.ms, c.ms);
       }
-      std::printf("%-10s %8d %9.1f%s %7.1f%% %7.1f%% %10.1f %10.1f %7s %8s %9s\n", f.name, n,
-                  ours.ms, ours.label.empty() ? " " : "*", 100.0 * cross.ms / ours.ms,
-                  100.0 * device.ms / ours.ms, in.ms, sorted.ms, ratio, growth, hgrid);
+      // A run left out (filtered, or CGAL's input order skipped where it is
+      // far too slow) shows as "-", not as a figure made of its -1.
+      char oursMs[32] = "-", crossShare[32] = "-", deviceShare[32] = "-", inMs[32] = "-",
+           sortedMs[32] = "-";
+      if (ours.ms >= 0) std::snprintf(oursMs, sizeof oursMs, "%.1f", ours.ms);
+      if (ours.ms > 0 && cross.ms >= 0)
+        std::snprintf(crossShare, sizeof crossShare, "%.1f%%", 100.0 * cross.ms / ours.ms);
+      if (ours.ms > 0 && device.ms >= 0)
+        std::snprintf(deviceShare, sizeof deviceShare, "%.1f%%", 100.0 * device.ms / ours.ms);
+      if (in.ms >= 0) std::snprintf(inMs, sizeof inMs, "%.1f", in.ms);
+      if (sorted.ms >= 0) std::snprintf(sortedMs, sizeof sortedMs, "%.1f", sorted.ms);
+      std::printf("%-10s %8d %9s%s %8s %8s %10s %10s %7s %8s %9s\n", f.name, n, oursMs,
+                  ours.label.empty() ? " " : "*", crossShare, deviceShare, inMs, sortedMs, ratio,
+                  growth, hgrid);
     }
   }
   std::printf(
