@@ -218,6 +218,20 @@ PolygonRings Moved(const PolygonRings& r, const Form& form) {
   return m;
 }
 
+// The every-pair answer for the rings; true when the sweep gives it for the
+// rings as they stand and in every form of kForms.
+bool SweepAgrees(const PolygonRings& r, bool expected) {
+  if (RingsCross(r.points, r.ringSizes) != expected) return false;
+  for (const Form& form : kForms) {
+    const PolygonRings m = Moved(r, form);
+    if (RingsCross(m.points, m.ringSizes) != expected) {
+      ADD_FAILURE() << "only " << form.name << " disagrees";
+      return false;
+    }
+  }
+  return true;
+}
+
 TEST(RingCrossingTest, AgreesWithEveryPairOnRandomRings) {
   families::Random random(17);
   int crossing = 0, clean = 0;
@@ -245,11 +259,7 @@ TEST(RingCrossingTest, AgreesWithEveryPairOnRandomRings) {
       r.ringSizes.push_back(n + 1);
     }
     const bool expected = BruteForce(r);
-    ASSERT_EQ(RingsCross(r.points, r.ringSizes), expected) << "trial " << trial;
-    for (const Form& form : kForms) {
-      const PolygonRings moved = Moved(r, form);
-      ASSERT_EQ(RingsCross(moved.points, moved.ringSizes), expected) << form.name << " " << trial;
-    }
+    ASSERT_TRUE(SweepAgrees(r, expected)) << "trial " << trial << ", rings cross: " << expected;
     (expected ? crossing : clean) += 1;
   }
   EXPECT_GT(clean, 1000);
@@ -296,11 +306,7 @@ TEST(RingCrossingTest, AgreesWithEveryPairOnLargeRings) {
     }
     const PolygonRings r = Closed({ring});
     const bool expected = BruteForce(r);
-    ASSERT_EQ(RingsCross(r.points, r.ringSizes), expected) << "trial " << trial;
-    for (const Form& form : kForms) {
-      const PolygonRings m = Moved(r, form);
-      ASSERT_EQ(RingsCross(m.points, m.ringSizes), expected) << form.name << " " << trial;
-    }
+    ASSERT_TRUE(SweepAgrees(r, expected)) << "trial " << trial << ", rings cross: " << expected;
     (expected ? crossing : clean) += 1;
   }
   EXPECT_GT(clean, 4);
@@ -402,11 +408,7 @@ TEST(RingCrossingTest, AgreesWithEveryPairOnRingsOnAGrid) {
     }
     const PolygonRings r = Closed(rings);
     const bool expected = BruteForce(r);
-    ASSERT_EQ(RingsCross(r.points, r.ringSizes), expected) << "trial " << trial;
-    for (const Form& form : kForms) {
-      const PolygonRings m = Moved(r, form);
-      ASSERT_EQ(RingsCross(m.points, m.ringSizes), expected) << form.name << " " << trial;
-    }
+    ASSERT_TRUE(SweepAgrees(r, expected)) << "trial " << trial << ", rings cross: " << expected;
     (expected ? crossing : clean) += 1;
   }
   EXPECT_GT(clean, 200);
