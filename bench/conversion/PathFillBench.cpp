@@ -154,9 +154,15 @@ int main(int argc, char** argv) {
     };
     for (int n : sizes) {
       const Result fill = get("fill", n), tri = get("triangulate", n), plain = get("plain", n);
-      std::printf("%-10s %8d %12.2f %12.2f %9.2fx %10.3f", f.name, n, fill.ms, tri.ms,
-                  fill.ms / tri.ms, fill.solids / n);
-      if (plain.ms >= 0) std::printf(" %10.1fx", plain.ms / fill.ms);
+      // Rows of runs left out by a filter stay out of the table.
+      if (fill.ms < 0 && tri.ms < 0) continue;
+      char fillMs[32] = "-", triMs[32] = "-", share[32] = "-", solids[32] = "-";
+      if (fill.ms >= 0) std::snprintf(fillMs, sizeof fillMs, "%.2f", fill.ms);
+      if (tri.ms >= 0) std::snprintf(triMs, sizeof triMs, "%.2f", tri.ms);
+      if (fill.ms >= 0 && tri.ms > 0) std::snprintf(share, sizeof share, "%.2fx", fill.ms / tri.ms);
+      if (fill.ms >= 0) std::snprintf(solids, sizeof solids, "%.3f", fill.solids / n);
+      std::printf("%-10s %8d %12s %12s %10s %10s", f.name, n, fillMs, triMs, share, solids);
+      if (plain.ms >= 0 && fill.ms > 0) std::printf(" %10.1fx", plain.ms / fill.ms);
       std::printf("%s\n", tri.failed ? "  (the triangulator gave up)" : "");
     }
   }
