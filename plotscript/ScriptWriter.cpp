@@ -25,6 +25,13 @@ int32_t ScriptWriter::Word(Call call) {
   return Finish();
 }
 
+int32_t ScriptWriter::WordAndNumber(Call call, int32_t value) {
+  Begin(call);
+  line_.push_back(' ');
+  Number(value);
+  return Finish();
+}
+
 int32_t ScriptWriter::Points(Call call, const DevicePoint* points, int32_t count) {
   Begin(call);
   if (points != nullptr) {
@@ -160,12 +167,7 @@ int32_t ScriptWriter::ParentWindow(WindowHandle window) {
   return Finish();
 }
 
-int32_t ScriptWriter::DeviceCaps(int32_t index) {
-  Begin(Call::kCaps);
-  line_.push_back(' ');
-  Number(index);
-  return Finish();
-}
+int32_t ScriptWriter::DeviceCaps(int32_t index) { return WordAndNumber(Call::kCaps, index); }
 
 int32_t ScriptWriter::StartDocument(const std::string& documentName,
                                     const std::string& outputName) {
@@ -183,19 +185,9 @@ int32_t ScriptWriter::StartDocument(const std::string& documentName,
 
 int32_t ScriptWriter::EndDocument() { return Word(Call::kEnd); }
 
-int32_t ScriptWriter::FillMode(int32_t mode) {
-  Begin(Call::kFillMode);
-  line_.push_back(' ');
-  Number(mode);
-  return Finish();
-}
+int32_t ScriptWriter::FillMode(int32_t mode) { return WordAndNumber(Call::kFillMode, mode); }
 
-int32_t ScriptWriter::SelectionBracket(int32_t open) {
-  Begin(Call::kBracket);
-  line_.push_back(' ');
-  Number(open);
-  return Finish();
-}
+int32_t ScriptWriter::SelectionBracket(int32_t open) { return WordAndNumber(Call::kBracket, open); }
 
 int32_t ScriptWriter::SelectPen(const PenDescription& pen) {
   Begin(Call::kPen);

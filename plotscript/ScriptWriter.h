@@ -50,6 +50,7 @@ class ScriptWriter : public PlotCalls {
   void Begin(Call call);
   int32_t Finish();
   int32_t Word(Call call);
+  int32_t WordAndNumber(Call call, int32_t value);
   int32_t Points(Call call, const DevicePoint* points, int32_t count);
   void Number(int64_t value);
   void Colour(uint32_t colour);
