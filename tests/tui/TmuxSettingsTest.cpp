@@ -366,7 +366,10 @@ TEST_F(TarvoInTmux, JapanesePaperNamesKeepTheColumnsOfTheDialog) {
   Keys("Tab Tab Tab F4");
   WaitFor("B5 (JIS)");
   Keys("End Enter");
-  screen = WaitFor("[日本工業規格");
+  WaitFor("[日本工業規格");
+  // The field shows the name before the list is closed and the sizes are
+  // filled in: a loaded machine may show the screen in between.
+  screen = WaitFor("800");
   line = LineWith(screen, "Paper size:");
   EXPECT_EQ(Columns(line, line.find("Customized paper")), button) << screen;
   // The name is cut at the field's end: nothing of it runs on past the box.
