@@ -94,8 +94,8 @@ class MergedPairing final : public SweepListener {
     Mark(right);
     const double from = openedAt_[left];
     if (y > from) {
-      const Segment& l = *sweep_.edges()[left].segment;
-      const Segment& r = *sweep_.edges()[right].segment;
+      const SweepEdge& l = sweep_.edges()[left];
+      const SweepEdge& r = sweep_.edges()[right];
       sink_({{XAt(l, from), from}, {XAt(l, y), y}, {XAt(r, y), y}, {XAt(r, from), from}});
     }
     partner_[left] = -1;
