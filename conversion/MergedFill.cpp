@@ -187,11 +187,12 @@ void MergedTrapezoids(const std::vector<Segment>& segments, bool nonzero,
 }
 
 Form FillTrapezoids(const std::vector<Segment>& segments, bool nonzero, uint64_t budget,
-                    const TrapezoidSink& sink) {
+                    const TrapezoidSink& sink, const std::function<void(size_t)>& expect) {
   Sweep sweep(segments);
   if (sweep.SlabCountBound() <= budget) {
     std::vector<Trapezoid> slabs;
     if (SlabTrapezoids(sweep, nonzero, budget, slabs)) {
+      if (expect) expect(slabs.size());
       for (const Trapezoid& t : slabs) sink(t);
       return Form::kSlabs;
     }
