@@ -108,16 +108,17 @@ struct MapMerge {
 };
 
 // Merging by the keys of ExactKeys: the node of a point's key, made at the
-// first point of that key that the walk keeps.
+// first point of that key that the walk keeps. The node is written over
+// the key's own entry, as -1 - node: a key's entry names the key itself
+// until then, every other entry names its key throughout.
 template <typename AddNode>
 struct KeyMerge {
-  const std::vector<int32_t>& keyOf;
-  std::vector<NodeHandle> nodeOfKey;
+  std::vector<int32_t>& keyOf;
   AddNode addNode;
   NodeHandle operator()(size_t i) {
-    NodeHandle& node = nodeOfKey[static_cast<size_t>(keyOf[i])];
-    if (node == kNullHandle) node = addNode(i);
-    return node;
+    int32_t& entry = keyOf[i] < 0 ? keyOf[i] : keyOf[static_cast<size_t>(keyOf[i])];
+    if (entry >= 0) entry = -1 - addNode(i);
+    return -1 - entry;
   }
 };
 
@@ -166,8 +167,7 @@ void HGrid::ReadRingsFast(const std::vector<Vect2D>& points,
     nodes.push_back(HGrdPnt{points[i], static_cast<int32_t>(i)});
     return static_cast<NodeHandle>(nodes.size() - 1);
   };
-  KeyMerge<decltype(addNode)> merge{keyOf, std::vector<NodeHandle>(points.size(), kNullHandle),
-                                    addNode};
+  KeyMerge<decltype(addNode)> merge{keyOf, addNode};
   GridSink<decltype(merge)> sink{*this, merge};
   WalkRings(points, ringSizes, sink);
 }
@@ -190,8 +190,7 @@ void ReadOutline(const std::vector<Vect2D>& points, const std::vector<int32_t>& 
   };
   std::vector<int32_t> keyOf;
   if (ExactKeys(points, keyOf)) {
-    KeyMerge<decltype(addNode)> merge{keyOf, std::vector<NodeHandle>(points.size(), kNullHandle),
-                                      addNode};
+    KeyMerge<decltype(addNode)> merge{keyOf, addNode};
     OutlineSink<decltype(merge)> sink{out, merge};
     WalkRings(points, ringSizes, sink);
   } else {
