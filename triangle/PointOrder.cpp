@@ -8,31 +8,26 @@ namespace tarvo::triangle {
 
 namespace {
 
-struct Keyed {
-  uint64_t key;
-  uint32_t position;
-};
-
-// Stable LSD radix sort by key, eight bits a pass; a byte that every entry
-// shares costs no pass.
-void SortKeyed(std::vector<Keyed>& from, int bytes) {
+// Stable LSD radix sort of words by their bytes from `low` up, eight bits a
+// pass; a byte that every word shares costs no pass.
+void SortWords(std::vector<uint64_t>& from, int low) {
   const size_t n = from.size();
-  std::vector<uint32_t> counts(static_cast<size_t>(bytes) * 256, 0);
-  for (const Keyed& k : from) {
-    for (int b = 0; b < bytes; ++b) ++counts[b * 256 + ((k.key >> (8 * b)) & 0xFF)];
+  std::vector<uint32_t> counts(8 * 256, 0);
+  for (const uint64_t w : from) {
+    for (int b = low; b < 8; ++b) ++counts[b * 256 + ((w >> (8 * b)) & 0xFF)];
   }
-  std::vector<Keyed> to(n);
-  for (int b = 0; b < bytes; ++b) {
+  std::vector<uint64_t> to(n);
+  for (int b = low; b < 8; ++b) {
     uint32_t* count = &counts[static_cast<size_t>(b) * 256];
     const int shift = 8 * b;
-    if (count[(from[0].key >> shift) & 0xFF] == n) continue;  // one value: no change
+    if (count[(from[0] >> shift) & 0xFF] == n) continue;  // one value: no change
     uint32_t sum = 0;
     for (int v = 0; v < 256; ++v) {
       const uint32_t c = count[v];
       count[v] = sum;
       sum += c;
     }
-    for (const Keyed& k : from) to[count[(k.key >> shift) & 0xFF]++] = k;
+    for (const uint64_t w : from) to[count[(w >> shift) & 0xFF]++] = w;
     std::swap(from, to);
   }
 }
@@ -78,21 +73,29 @@ std::vector<uint32_t> PointOrder(const std::vector<Vect2D>& points) {
   // Sorted by the keys of x, then of y; then every run of equal keys that
   // holds different values is put right by comparing the points themselves.
   // A few more key values than points: the runs stay short, and the sort
-  // needs fewer passes than for full 32-bit keys.
+  // needs fewer passes than for full 32-bit keys. Each point is one word,
+  // its keys above its position: sorting the words sorts by the keys, and
+  // equal keys keep the points' order.
+  int positionBits = 1;
+  while (positionBits < 32 && (uint64_t{1} << positionBits) < n) ++positionBits;
   int bits = 8;
   while (bits < 32 && (size_t{1} << (bits - 2)) < n) ++bits;
+  bits = std::min(bits, (64 - positionBits) / 2);
   const Scale sx(xmin, xmax, bits), sy(ymin, ymax, bits);
-  std::vector<Keyed> keyed(n);
+  std::vector<uint64_t> words(n);
   for (size_t i = 0; i < n; ++i) {
-    keyed[i] = Keyed{(sx(points[i].x) << bits) | sy(points[i].y), static_cast<uint32_t>(i)};
+    const uint64_t key = (sx(points[i].x) << bits) | sy(points[i].y);
+    words[i] = key << positionBits | i;
   }
-  SortKeyed(keyed, (2 * bits + 7) / 8);
-  for (size_t i = 0; i < n; ++i) order[i] = keyed[i].position;
+  SortWords(words, positionBits / 8);
+  const uint64_t positionMask = (uint64_t{1} << positionBits) - 1;
+  const int xShift = positionBits + bits;
+  for (size_t i = 0; i < n; ++i) order[i] = static_cast<uint32_t>(words[i] & positionMask);
   for (size_t begin = 0; begin < n;) {
     // A run of equal x keys: one x value, or the exact order must decide.
     size_t end = begin + 1;
     bool oneX = true;
-    while (end < n && keyed[end].key >> bits == keyed[begin].key >> bits) {
+    while (end < n && words[end] >> xShift == words[begin] >> xShift) {
       oneX = oneX && points[order[end]].x == points[order[begin]].x;
       ++end;
     }
@@ -102,7 +105,7 @@ std::vector<uint32_t> PointOrder(const std::vector<Vect2D>& points) {
       for (size_t b = begin; b < end;) {
         size_t e = b + 1;
         bool oneY = true;
-        while (e < end && keyed[e].key == keyed[b].key) {
+        while (e < end && words[e] >> positionBits == words[b] >> positionBits) {
           oneY = oneY && points[order[e]].y == points[order[b]].y;
           ++e;
         }

@@ -18,6 +18,7 @@
 #include "triangle/Triangulate.h"
 #include "triangle/cdt/Cdt.h"
 #include "triangle/hgrid/HGrid.h"
+#include "triangle/hgrid/ReadOutline.h"
 
 namespace tarvo::triangle {
 
@@ -33,15 +34,9 @@ int64_t WorkBudget(size_t nodes) {
 
 long ClockMs() { return static_cast<long>(std::clock() * 1000.0 / CLOCKS_PER_SEC); }
 
-// The boundary as ReadRings made it: node positions and segments.
-struct Outline {
-  std::vector<Vect2D> positions;
-  std::vector<IndexedEdge> segments;
-};
-
-// Reads the rings; with checkCrossing, refuses crossing ones with a reason.
-bool ReadAndCheck(PolygonRings& rings, HGrid& grid, Outline& outline, bool checkCrossing) {
-  std::printf("Triangulation started\n");
+// Reads the rings into the grid and takes its outline (without the point
+// indices); with checkCrossing, refuses crossing rings with a reason.
+bool ReadAndCheck(PolygonRings& rings, HGrid& grid, RingOutline& outline, bool checkCrossing) {
   grid.ReadRings(rings.points, rings.ringSizes);
   // Room for the four corners of the box that the robust route appends.
   outline.positions.reserve(grid.nodes.size() + 4);
@@ -54,7 +49,8 @@ bool ReadAndCheck(PolygonRings& rings, HGrid& grid, Outline& outline, bool check
 
 bool RunHgrid(PolygonRings& rings, Strategy strategy, bool checkCrossing) {
   HGrid grid(strategy);
-  Outline outline;
+  RingOutline outline;
+  std::printf("Triangulation started\n");
   if (!ReadAndCheck(rings, grid, outline, checkCrossing)) return false;
   const bool ok = grid.Generate();
   if (ok) grid.AppendTriangles(rings);
@@ -62,18 +58,10 @@ bool RunHgrid(PolygonRings& rings, Strategy strategy, bool checkCrossing) {
   return ok;
 }
 
-// All the robust route needs of the grid: for every node, its point in the
-// caller's points. The grid's own copy of the points can go before the
-// route builds its mesh.
-std::vector<int32_t> NodeIndices(const HGrid& grid) {
-  std::vector<int32_t> indices;
-  indices.reserve(grid.nodes.size());
-  for (const HGrdPnt& node : grid.nodes) indices.push_back(node.index);
-  return indices;
-}
-
 // The outline's positions are handed over: the route's last use of them.
-bool RunRobust(PolygonRings& rings, const std::vector<int32_t>& nodeIndex, Outline& outline) {
+// Triangles come back on the outline's nodes and leave on the caller's
+// points.
+bool RunRobust(PolygonRings& rings, RingOutline& outline) {
   const long start = ClockMs();
   std::vector<IndexTriple> triangles;
   try {
@@ -88,6 +76,8 @@ bool RunRobust(PolygonRings& rings, const std::vector<int32_t>& nodeIndex, Outli
     owned->Report(stderr);
     return false;
   }
+  outline.segments = {};
+  const std::vector<int32_t>& nodeIndex = outline.pointIndex;
   for (IndexTriple& t : triangles) {
     t = IndexTriple{nodeIndex[t.a], nodeIndex[t.b], nodeIndex[t.c]};
   }
@@ -102,6 +92,39 @@ bool RunRobust(PolygonRings& rings, const std::vector<int32_t>& nodeIndex, Outli
   return true;
 }
 
+// The robust route's reading: the outline straight from the points, no grid.
+void ReadForRobust(const PolygonRings& rings, RingOutline& outline) {
+  ReadOutline(rings.points, rings.ringSizes, outline);
+  std::fflush(stdout);
+}
+
+// The hgrid route with its budget, on a grid that read the rings; false when
+// it gave up (reported) or passed its budget.
+bool TryHgrid(PolygonRings& rings, HGrid& grid, size_t nodes) {
+  grid.SetWorkBudget(WorkBudget(nodes));
+  try {
+    if (grid.Generate()) {
+      grid.AppendTriangles(rings);
+      std::fflush(stdout);
+      return true;
+    }
+    // Given up (reported): the robust route takes the same rings.
+  } catch (const WorkBudgetExceeded&) {
+    std::printf("work budget passed\n");
+  }
+  return false;
+}
+
+// All the robust route needs of the grid besides its outline: for every
+// node, its point in the caller's points. The grid's own copy of the points
+// can go before the route builds its mesh.
+std::vector<int32_t> NodeIndices(const HGrid& grid) {
+  std::vector<int32_t> indices;
+  indices.reserve(grid.nodes.size());
+  for (const HGrdPnt& node : grid.nodes) indices.push_back(node.index);
+  return indices;
+}
+
 }  // namespace
 
 bool Triangulate(PolygonRings& rings, Strategy strategy) { return RunHgrid(rings, strategy, true); }
@@ -113,36 +136,30 @@ bool TriangulateUnchecked(PolygonRings& rings, Strategy strategy) {
 // The constrained Delaunay route finds crossing rings on its own, in the
 // recovery, at no extra cost: the sweep runs only before the hgrid route.
 bool TriangulateRobust(PolygonRings& rings) {
-  auto grid = std::make_unique<HGrid>();
-  Outline outline;
-  ReadAndCheck(rings, *grid, outline, false);
-  const std::vector<int32_t> nodeIndex = NodeIndices(*grid);
-  grid.reset();
-  return RunRobust(rings, nodeIndex, outline);
+  RingOutline outline;
+  std::printf("Triangulation started\n");
+  ReadForRobust(rings, outline);
+  return RunRobust(rings, outline);
 }
 
+// No more nodes than points: with more points than the hgrid route takes
+// nodes, the rings are read without a grid, and a grid is made only if
+// merging left few enough nodes for it.
 bool PolygonRings::Triangulate() {
-  auto grid = std::make_unique<HGrid>(Strategy::kFast);
-  Outline outline;
-  ReadAndCheck(*this, *grid, outline, false);
-  const size_t nodes = outline.positions.size();
-  if (nodes <= kHgridRouteNodes) {
-    if (ReportCrossing(outline.positions, outline.segments, stderr)) return false;
-    grid->SetWorkBudget(WorkBudget(nodes));
-    try {
-      if (grid->Generate()) {
-        grid->AppendTriangles(*this);
-        std::fflush(stdout);
-        return true;
-      }
-      // Given up (reported): the robust route takes the same rings.
-    } catch (const WorkBudgetExceeded&) {
-      std::printf("work budget passed\n");
-    }
+  RingOutline outline;
+  std::printf("Triangulation started\n");
+  if (points.size() > kHgridRouteNodes) {
+    ReadForRobust(*this, outline);
+    if (outline.positions.size() > kHgridRouteNodes) return RunRobust(*this, outline);
+    outline = RingOutline{};
   }
-  const std::vector<int32_t> nodeIndex = NodeIndices(*grid);
+  auto grid = std::make_unique<HGrid>(Strategy::kFast);
+  ReadAndCheck(*this, *grid, outline, false);
+  if (ReportCrossing(outline.positions, outline.segments, stderr)) return false;
+  if (TryHgrid(*this, *grid, outline.positions.size())) return true;
+  outline.pointIndex = NodeIndices(*grid);
   grid.reset();
-  return RunRobust(*this, nodeIndex, outline);
+  return RunRobust(*this, outline);
 }
 
 }  // namespace tarvo::triangle

@@ -4,14 +4,23 @@
 // millimetres that the triangulator gets, and on the device integers that
 // the polygon output tests before it), and, when CGAL was
 // found at configure time, its constrained Delaunay triangulation of the same
-// rings in input order and in spatially sorted order as the anchor. The
-// closing table gives ours / the better CGAL order and the growth from 1e5
-// to 1e6.
-//   bench_triangle_routes [--quick] [benchmark options]
-// --quick leaves out the 1,000,000-vertex polygons.
+// rings in input order and in spatially sorted order as the anchor.
+// The first closing table has the runs in this process; the second, the same
+// triangulations (ours and CGAL's) each in a process of its own, cold and
+// warm (FreshCalls.h), with ours / the better CGAL order and the growth from
+// 1e5 to 1e6 measured alike at both sizes.
+//   bench_triangle_routes [--quick] [--fresh-runs=N] [benchmark options]
+// --quick leaves out the 1,000,000-vertex polygons; --fresh-runs=N runs
+// every case kept by the filter N times cold and N times warm, interleaved,
+// for medians (default 3; 0 leaves the second table out).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -19,6 +28,7 @@
 #include "bench/KeptRuns.h"
 #include "bench/QuietStdout.h"
 #include "bench/triangle/CgalAnchor.h"
+#include "bench/triangle/FreshCalls.h"
 #include "tests/triangle/PolygonFamilies.h"
 #include "triangle/RingCrossing.h"
 #include "triangle/Triangulate.h"
@@ -80,6 +90,37 @@ const char* KindName(Kind kind) {
   }
 }
 
+// The kind's one call on the rings; false when it failed.
+bool CallOnce(Kind kind, PolygonRings& rings, size_t& made) {
+  switch (kind) {
+    case Kind::kChosen:
+    case Kind::kHgrid: {
+      const bool ok =
+          kind == Kind::kChosen ? rings.Triangulate() : Triangulate(rings, Strategy::kFast);
+      made = rings.triangles.size();
+      return ok;
+    }
+    case Kind::kCrossing:
+    case Kind::kCrossingDevice:
+      return !RingsCross(rings.points, rings.ringSizes);
+    case Kind::kCgalInput:
+    case Kind::kCgalSorted:
+      made = bench::CgalTriangulate(rings, kind == Kind::kCgalSorted);
+      return true;
+  }
+  return false;
+}
+
+// The triangulating kinds take a copy of the rings (they append to it);
+// the others read them.
+bool Copies(Kind kind) { return kind == Kind::kChosen || kind == Kind::kHgrid; }
+
+std::string Problem(bool ok, size_t made, size_t expected) {
+  if (!ok) return "failed";
+  if (made != expected) return "count " + std::to_string(made);
+  return "";
+}
+
 void BM_Route(benchmark::State& state, const families::Family* family, Kind kind) {
   // CGAL in input order is quadratic on some families (collinear runs, the
   // spiral): beyond two seconds at 1e5 its 1e6 run would take an hour.
@@ -91,7 +132,7 @@ void BM_Route(benchmark::State& state, const families::Family* family, Kind kind
     }
   }
   const families::DevicePolygon polygon = Make(*family, static_cast<int>(state.range(0)));
-  const PolygonRings input =
+  PolygonRings input =
       kind == Kind::kCrossingDevice ? DeviceRings(polygon) : families::ToRings(polygon);
   const size_t expected = ExpectedTriangles(polygon);
   std::string problem;
@@ -100,30 +141,66 @@ void BM_Route(benchmark::State& state, const families::Family* family, Kind kind
     for (auto _ : state) {
       size_t made = expected;
       bool ok = true;
-      switch (kind) {
-        case Kind::kChosen:
-        case Kind::kHgrid: {
-          state.PauseTiming();
-          PolygonRings rings = input;
-          state.ResumeTiming();
-          ok = kind == Kind::kChosen ? rings.Triangulate() : Triangulate(rings, Strategy::kFast);
-          made = rings.triangles.size();
-          break;
-        }
-        case Kind::kCrossing:
-        case Kind::kCrossingDevice:
-          ok = !RingsCross(input.points, input.ringSizes);
-          break;
-        case Kind::kCgalInput:
-        case Kind::kCgalSorted:
-          made = bench::CgalTriangulate(input, kind == Kind::kCgalSorted);
-          break;
+      if (Copies(kind)) {
+        state.PauseTiming();
+        PolygonRings rings = input;
+        state.ResumeTiming();
+        ok = CallOnce(kind, rings, made);
+      } else {
+        ok = CallOnce(kind, input, made);
       }
-      if (!ok) problem = "failed";
-      if (ok && made != expected) problem = "count " + std::to_string(made);
+      const std::string p = Problem(ok, made, expected);
+      if (!p.empty()) problem = p;
     }
   }
   state.SetLabel(problem);
+}
+
+// The kinds measured in fresh processes too: the triangulations.
+constexpr Kind kFreshKinds[] = {Kind::kChosen, Kind::kCgalInput, Kind::kCgalSorted};
+
+Kind KindNamed(const std::string& name) {
+  for (Kind k : {Kind::kChosen, Kind::kHgrid, Kind::kCrossing, Kind::kCrossingDevice,
+                 Kind::kCgalInput, Kind::kCgalSorted}) {
+    if (name == KindName(k)) return k;
+  }
+  return Kind::kChosen;
+}
+
+// The child's side: --fresh-call KIND FAMILY N cold|warm. A warm call is
+// the second of two alike; the polygon is made before either, as in the
+// in-process runs.
+int FreshChild(char** argv) {
+  const Kind kind = KindNamed(argv[2]);
+  const families::Family* family = nullptr;
+  for (const families::Family& f : families::AllFamilies()) {
+    if (std::string(f.name) == argv[3]) family = &f;
+  }
+  const int n = static_cast<int>(std::strtol(argv[4], nullptr, 10));
+  const bool warm = std::strcmp(argv[5], "warm") == 0;
+  if (family == nullptr || n < 3) return 2;
+  if (warm) bench::KeepFreedBlocks();
+  const families::DevicePolygon polygon = Make(*family, n);
+  PolygonRings input = families::ToRings(polygon);
+  const size_t expected = ExpectedTriangles(polygon);
+  bench::FreshCall call;
+  {
+    const bench::QuietStdout quiet;
+    for (int round = warm ? 0 : 1; round < 2; ++round) {
+      PolygonRings copy = Copies(kind) ? input : PolygonRings{};
+      size_t made = expected;
+      const long faults = bench::PageFaults();
+      const auto start = std::chrono::steady_clock::now();
+      const bool ok = CallOnce(kind, Copies(kind) ? copy : input, made);
+      const std::chrono::duration<double, std::milli> took =
+          std::chrono::steady_clock::now() - start;
+      call.ms = took.count();
+      call.faults = bench::PageFaults() - faults;
+      call.label = Problem(ok, made, expected);
+    }
+  }
+  bench::PrintFreshCall(call);
+  return 0;
 }
 
 Timing Get(const char* kind, const char* family, int n) {
@@ -133,8 +210,9 @@ Timing Get(const char* kind, const char* family, int n) {
 
 void PrintTable(bool quick) {
   const bool cgal = bench::HaveCgal();
-  std::printf("\n%-10s %8s %10s %8s %8s %10s %10s %7s %8s %9s\n", "family", "n", "ours ms",
-              "cross%", "device%", "cgal in", "cgal sort", "ratio", "growth", "hgrid 1e4");
+  std::printf("\nIn this process\n%-10s %8s %10s %8s %8s %10s %10s %7s %9s %9s\n", "family", "n",
+              "ours ms", "cross%", "device%", "cgal in", "cgal sort", "ratio", "gr inproc",
+              "hgrid 1e4");
   for (const families::Family& f : families::AllFamilies()) {
     for (int n : {100000, 1000000}) {
       if (quick && n > 100000) continue;
@@ -166,7 +244,7 @@ void PrintTable(bool quick) {
         std::snprintf(deviceShare, sizeof deviceShare, "%.1f%%", 100.0 * device.ms / ours.ms);
       if (in.ms >= 0) std::snprintf(inMs, sizeof inMs, "%.1f", in.ms);
       if (sorted.ms >= 0) std::snprintf(sortedMs, sizeof sortedMs, "%.1f", sorted.ms);
-      std::printf("%-10s %8d %9s%s %8s %8s %10s %10s %7s %8s %9s\n", f.name, n, oursMs,
+      std::printf("%-10s %8d %9s%s %8s %8s %10s %10s %7s %9s %9s\n", f.name, n, oursMs,
                   ours.label.empty() ? " " : "*", crossShare, deviceShare, inMs, sortedMs, ratio,
                   growth, hgrid);
     }
@@ -175,10 +253,126 @@ void PrintTable(bool quick) {
       "ours: PolygonRings::Triangulate (reading, crossing test, route); cross%%: the crossing\n"
       "test alone as a share of it, on the same millimetres; device%%: the same on the device\n"
       "integers, as the polygon output runs it before the triangulator; ratio: ours / the\n"
-      "better CGAL order%s; growth: 1e6 / 1e5;\n"
+      "better CGAL order%s; gr inproc: 1e6 / 1e5 of these runs, which are not alike: at\n"
+      "1e5 the mean of 3 calls, the last two on the pages that the first freed, at 1e6 one\n"
+      "call on blocks mapped anew (every page faults once); the next table measures alike;\n"
       "hgrid 1e4: the hgrid route / the chosen one at 10,000 vertices (ms); * failed or\n"
       "an unexpected triangle count\n",
       cgal ? "" : " (CGAL not found)");
+}
+
+// Medians of the fresh-process calls, by "kind/family/n/cold" or ".../warm".
+struct FreshFigures {
+  double ms = -1;
+  double faults = -1;
+  bool problem = false;
+};
+std::map<std::string, FreshFigures> fresh;
+
+std::string FreshKey(Kind kind, const char* family, int n, bool warm) {
+  return std::string(KindName(kind)) + "/" + family + "/" + std::to_string(n) +
+         (warm ? "/warm" : "/cold");
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// Every triangulation that ran in this process (so the filter chooses, and
+// CGAL's skipped runs stay skipped), in a fresh process `runs` times cold
+// and warm; the rounds are interleaved, so that the machine's load falls on
+// every case alike.
+void RunFresh(int runs, const std::string& self, bool quick) {
+  std::map<std::string, std::vector<bench::FreshCall>> calls;
+  for (int round = 0; round < runs; ++round) {
+    for (const families::Family& f : families::AllFamilies()) {
+      for (int n : {100000, 1000000}) {
+        if (quick && n > 100000) continue;
+        for (Kind kind : kFreshKinds) {
+          if (timings.find(Name(KindName(kind), f.name, n)) == timings.end()) continue;
+          for (bool warm : {false, true}) {
+            const bench::FreshCall call = bench::RunFreshCall(
+                self, {"--fresh-call", KindName(kind), f.name, std::to_string(n)}, warm);
+            std::printf(
+                "fresh %-28s %s %10.1f ms %9ld faults %s\n",
+                (std::string(KindName(kind)) + "/" + f.name + "/" + std::to_string(n)).c_str(),
+                warm ? "warm" : "cold", call.ms, call.faults, call.label.c_str());
+            std::fflush(stdout);
+            calls[FreshKey(kind, f.name, n, warm)].push_back(call);
+          }
+        }
+      }
+    }
+  }
+  for (const auto& [key, list] : calls) {
+    std::vector<double> ms, faults;
+    FreshFigures figures;
+    for (const bench::FreshCall& c : list) {
+      if (c.ms < 0 || !c.label.empty()) figures.problem = true;
+      ms.push_back(c.ms);
+      faults.push_back(static_cast<double>(c.faults));
+    }
+    figures.ms = Median(ms);
+    figures.faults = Median(faults);
+    fresh[key] = figures;
+  }
+}
+
+FreshFigures GetFresh(Kind kind, const char* family, int n, bool warm) {
+  const auto it = fresh.find(FreshKey(kind, family, n, warm));
+  return it == fresh.end() ? FreshFigures{} : it->second;
+}
+
+// The better CGAL order at one size; -1 when neither ran.
+double BestCgal(const char* family, int n, bool warm) {
+  const double in = GetFresh(Kind::kCgalInput, family, n, warm).ms;
+  const double sorted = GetFresh(Kind::kCgalSorted, family, n, warm).ms;
+  if (in < 0) return sorted;
+  if (sorted < 0) return in;
+  return std::min(in, sorted);
+}
+
+void PrintFreshTable(int runs, bool quick) {
+  std::printf("\nEach call in a fresh process, medians of %d\n", runs);
+  std::printf("%-10s %8s | %9s %8s %9s %6s %7s %7s | %9s %8s %9s %6s %7s %7s\n", "", "", "cold ms",
+              "faults", "cgal ms", "ratio", "growth", "cgal gr", "warm ms", "faults", "cgal ms",
+              "ratio", "growth", "cgal gr");
+  std::printf("%-10s %8s |\n", "family", "n");
+  for (const families::Family& f : families::AllFamilies()) {
+    for (int n : {100000, 1000000}) {
+      if (quick && n > 100000) continue;
+      std::printf("%-10s %8d", f.name, n);
+      for (bool warm : {false, true}) {
+        const FreshFigures ours = GetFresh(Kind::kChosen, f.name, n, warm);
+        const FreshFigures small = GetFresh(Kind::kChosen, f.name, 100000, warm);
+        const double cgal = BestCgal(f.name, n, warm);
+        const double cgalSmall = BestCgal(f.name, 100000, warm);
+        char ms[32] = "-", faults[32] = "-", cgalMs[32] = "-", ratio[32] = "-", growth[32] = "-",
+             cgalGrowth[32] = "-";
+        if (ours.ms >= 0) {
+          std::snprintf(ms, sizeof ms, "%.1f%s", ours.ms, ours.problem ? "*" : "");
+          std::snprintf(faults, sizeof faults, "%.0f", ours.faults);
+        }
+        if (cgal >= 0) std::snprintf(cgalMs, sizeof cgalMs, "%.1f", cgal);
+        if (ours.ms > 0 && cgal > 0) std::snprintf(ratio, sizeof ratio, "%.2f", ours.ms / cgal);
+        if (n > 100000 && ours.ms > 0 && small.ms > 0)
+          std::snprintf(growth, sizeof growth, "%.1fx", ours.ms / small.ms);
+        if (n > 100000 && cgal > 0 && cgalSmall > 0)
+          std::snprintf(cgalGrowth, sizeof cgalGrowth, "%.1fx", cgal / cgalSmall);
+        std::printf(" | %9s %8s %9s %6s %7s %7s", ms, faults, cgalMs, ratio, growth, cgalGrowth);
+      }
+      std::printf("\n");
+    }
+  }
+  std::printf(
+      "cold: the first call of a process that made the polygon and nothing else, as in a\n"
+      "program that triangulates one drawing; warm: the second of two alike in a process\n"
+      "whose heap keeps every freed block, so both sizes reuse the pages of the first call.\n"
+      "ms: wall time of PolygonRings::Triangulate (ours) or of the better of CGAL's two\n"
+      "orders (cgal ms), the polygon's copy made before; faults: page faults during it;\n"
+      "ratio: ours / cgal ms; growth, cgal gr: 1e6 / 1e5, both sizes measured alike;\n"
+      "* failed or an unexpected triangle count in some run\n");
 }
 
 }  // namespace
@@ -186,8 +380,25 @@ void PrintTable(bool quick) {
 
 int main(int argc, char** argv) {
   using namespace tarvo::triangle;
+  if (argc == 6 && std::strcmp(argv[1], "--fresh-call") == 0) return FreshChild(argv);
   bool quick = false;
   std::vector<char*> args = tarvo::bench::WithoutFlag(argc, argv, "--quick", quick);
+  int freshRuns = 3;
+  for (auto it = args.begin(); it != args.end();) {
+    constexpr const char* kFlag = "--fresh-runs=";
+    if (std::strncmp(*it, kFlag, std::strlen(kFlag)) != 0) {
+      ++it;
+      continue;
+    }
+    char* end = nullptr;
+    const long value = std::strtol(*it + std::strlen(kFlag), &end, 10);
+    if (*end != '\0' || value < 0 || value > 100) {
+      std::fprintf(stderr, "bench_triangle_routes: --fresh-runs takes 0 to 100, not %s\n", *it);
+      return 2;
+    }
+    freshRuns = static_cast<int>(value);
+    it = args.erase(it);
+  }
   struct Named {
     const char* name;
     Kind kind;
@@ -223,6 +434,10 @@ int main(int argc, char** argv) {
   tarvo::bench::KeepingReporter reporter(timings);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   PrintTable(quick);
+  if (freshRuns > 0) {
+    RunFresh(freshRuns, std::filesystem::canonical("/proc/self/exe").string(), quick);
+    PrintFreshTable(freshRuns, quick);
+  }
   benchmark::Shutdown();
   return 0;
 }

@@ -54,7 +54,8 @@ TEST(PointOrderTest, MatchesAStableLexicographicSort) {
        }},
   };
   for (const Case& c : cases) {
-    for (size_t n : {0u, 1u, 2u, 17u, 5000u}) {
+    // Past 2^20 points the keys give up bits to the position in each word.
+    for (size_t n : {0u, 1u, 2u, 17u, 5000u, 1100000u}) {
       std::vector<Vect2D> points(n);
       for (Vect2D& p : points) p = Vect2D(c.coordinate(random), c.coordinate(random));
       EXPECT_EQ(PointOrder(points), Reference(points)) << c.name << ", " << n << " points";

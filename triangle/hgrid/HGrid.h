@@ -106,13 +106,9 @@ class HGrid {
   static const Form kLiteralForm;
   static const Form kFastForm;
 
-  // Reading the rings (ReadRings.cpp): the ring walk shared by both forms,
-  // with the node of each used point from nodeFor(index); the literal form
-  // merges through the ordered map, the fast one by a sort where that is
-  // exact.
-  template <typename NodeFor>
-  void ReadLoops(const std::vector<Vect2D>& points, const std::vector<int32_t>& ringSizes,
-                 NodeFor&& nodeFor);
+  // Reading the rings (ReadRings.cpp, whose ring walk ReadOutline.h shares):
+  // the literal form merges through the ordered map, the fast one by a sort
+  // where that is exact.
   void ReadRingsLiteral(const std::vector<Vect2D>& points, const std::vector<int32_t>& ringSizes);
   void ReadRingsFast(const std::vector<Vect2D>& points, const std::vector<int32_t>& ringSizes);
 
