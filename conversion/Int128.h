@@ -27,8 +27,16 @@ class Int128 {
   }
   friend Int128 operator-(Int128 a, Int128 b) { return a + (-b); }
   friend Int128 operator*(Int128 a, Int128 b) {
+#ifdef __SIZEOF_INT128__
+    // One multiply where the compiler has the type (64-bit builds).
+    const unsigned __int128 p = static_cast<unsigned __int128>(a.lo_) * b.lo_;
+    Int128 r;
+    r.lo_ = static_cast<uint64_t>(p);
+    r.hi_ = static_cast<uint64_t>(p >> 64) + a.hi_ * b.lo_ + a.lo_ * b.hi_;
+#else
     Int128 r = WideProduct(a.lo_, b.lo_);
     r.hi_ += a.hi_ * b.lo_ + a.lo_ * b.hi_;
+#endif
     return r;
   }
 

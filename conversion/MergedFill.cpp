@@ -38,19 +38,50 @@ class MergedPairing final : public SweepListener {
     // closing a trapezoid unsettles its other edge, hence the rounds.
     while (!pending_.empty()) {
       if (RepairFew(y)) continue;
-      order_.clear();
-      for (int32_t id : pending_) {
-        if (sweep_.Active(id) && dirty_[id]) order_.push_back({sweep_.Rank(id), id});
-      }
-      pending_.clear();
-      std::sort(order_.begin(), order_.end());
-      for (const auto& [rank, id] : order_) {
+      OrderPending();
+      for (const auto& [place, id] : order_) {
         if (dirty_[id]) Repair(id, y);
       }
     }
   }
 
  private:
+  // The pending edges by their places in the order: found by walking from
+  // one of them while they lie close together (as the edges of one event
+  // do), else by rank.
+  static constexpr int32_t kNearby = 32;
+  void OrderPending() {
+    candidates_.clear();
+    for (int32_t id : pending_) {
+      if (!sweep_.Active(id) || dirty_[id] != 1) continue;
+      dirty_[id] = 2;  // once each
+      candidates_.push_back(id);
+    }
+    pending_.clear();
+    order_.clear();
+    if (candidates_.empty()) return;
+    const int32_t anchor = candidates_.front();
+    order_.push_back({0, anchor});
+    int32_t left = sweep_.Prev(anchor), right = sweep_.Next(anchor);
+    for (int32_t step = 1; step <= kNearby && order_.size() < candidates_.size(); ++step) {
+      if (left < 0 && right < 0) break;
+      if (left >= 0) {
+        if (dirty_[left] == 2) order_.push_back({-step, left});
+        left = sweep_.Prev(left);
+      }
+      if (right >= 0) {
+        if (dirty_[right] == 2) order_.push_back({step, right});
+        right = sweep_.Next(right);
+      }
+    }
+    if (order_.size() < candidates_.size()) {
+      order_.clear();
+      for (int32_t id : candidates_) order_.push_back({sweep_.Rank(id), id});
+    }
+    std::sort(order_.begin(), order_.end());
+    for (int32_t id : candidates_) dirty_[id] = 1;
+  }
+
   // Winding after an edge: the nonzero rule sums the edges' directions, the
   // even-odd rule needs only their count's parity.
   bool Inside(int64_t w) const { return nonzero_ ? w != 0 : (w & 1) != 0; }
@@ -94,8 +125,8 @@ class MergedPairing final : public SweepListener {
     Mark(right);
     const double from = openedAt_[left];
     if (y > from) {
-      const Segment& l = *sweep_.edges()[left].segment;
-      const Segment& r = *sweep_.edges()[right].segment;
+      const SweepEdge& l = sweep_.edges()[left];
+      const SweepEdge& r = sweep_.edges()[right];
       sink_({{XAt(l, from), from}, {XAt(l, y), y}, {XAt(r, y), y}, {XAt(r, from), from}});
     }
     partner_[left] = -1;
@@ -170,7 +201,8 @@ class MergedPairing final : public SweepListener {
   std::vector<double> openedAt_;
   std::vector<uint8_t> dirty_;
   std::vector<int32_t> pending_;
-  std::vector<std::pair<int32_t, int32_t>> order_;
+  std::vector<int32_t> candidates_;
+  std::vector<std::pair<int32_t, int32_t>> order_;  // place, edge
 };
 
 }  // namespace
@@ -187,11 +219,12 @@ void MergedTrapezoids(const std::vector<Segment>& segments, bool nonzero,
 }
 
 Form FillTrapezoids(const std::vector<Segment>& segments, bool nonzero, uint64_t budget,
-                    const TrapezoidSink& sink) {
+                    const TrapezoidSink& sink, const std::function<void(size_t)>& expect) {
   Sweep sweep(segments);
   if (sweep.SlabCountBound() <= budget) {
     std::vector<Trapezoid> slabs;
     if (SlabTrapezoids(sweep, nonzero, budget, slabs)) {
+      if (expect) expect(slabs.size());
       for (const Trapezoid& t : slabs) sink(t);
       return Form::kSlabs;
     }

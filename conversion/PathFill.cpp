@@ -82,7 +82,12 @@ void ScanLineFill(const DeviceMapping& map, JobDrawing& job, const std::vector<F
   };
 
   // The edges of the figures of three or more points, in the figures' order.
+  size_t edges = 0;
+  for (const FigureView& f : figures) {
+    if (f.count >= 3 && f.points != nullptr) edges += static_cast<size_t>(f.count);
+  }
   std::vector<scanline::Segment> segments;
+  segments.reserve(edges);
   for (const FigureView& f : figures) {
     if (f.count < 3 || f.points == nullptr) continue;
     for (int32_t k = 1; k < f.count; ++k)
@@ -95,10 +100,14 @@ void ScanLineFill(const DeviceMapping& map, JobDrawing& job, const std::vector<F
   // the edges; beyond it (radial spikes, many figures side by side, many
   // crossings make it grow with the square of the edges) the merged form,
   // which covers the same region in a few trapezoids per edge and crossing.
+  // The slab form's count is known before its solids go out: room for them
+  // at once. The merged form's are appended as they close, so that a fill
+  // that passes the document's limits stops there.
   TrapezoidWriter writer(map, job, swapped);
   scanline::FillTrapezoids(
       segments, nonzeroWinding, scanline::SlabBudget(segments.size()),
-      [&writer](const scanline::Trapezoid& t) { writer.Emit(t.lLo, t.lHi, t.rHi, t.rLo); });
+      [&writer](const scanline::Trapezoid& t) { writer.Emit(t.lLo, t.lHi, t.rHi, t.rLo); },
+      [&job](size_t count) { ReserveRecords<jww::CDataSolid>(job, count); });
 }
 
 }  // namespace tarvo::conversion

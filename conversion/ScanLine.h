@@ -61,7 +61,9 @@ enum class Form { kSlabs, kMerged };
 
 /// The slab form while its count bound (before and with crossings) stays
 /// within `budget`, else the merged form; says which one it handed to `sink`.
+/// The slab form's trapezoids are all known before the first goes out:
+/// `expect`, when set, hears their count first.
 Form FillTrapezoids(const std::vector<Segment>& segments, bool nonzero, uint64_t budget,
-                    const TrapezoidSink& sink);
+                    const TrapezoidSink& sink, const std::function<void(size_t)>& expect = nullptr);
 
 }  // namespace tarvo::conversion::scanline

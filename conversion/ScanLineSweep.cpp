@@ -1,9 +1,11 @@
 #include "conversion/ScanLineSweep.h"
 
 #include <algorithm>
+#include <bit>
 #include <utility>
 
 #include "conversion/Int128.h"
+#include "triangle/KeySort.h"
 
 namespace tarvo::conversion::scanline {
 
@@ -17,12 +19,11 @@ Wide ScaledXAt(const SweepEdge& g, int64_t y) {
 }
 
 // x of the edge's line at the integer height y within a few units in the
-// last place of coordinates below 2^33: beyond kDecisiveGap apart, two such
-// positions are ordered as the exact ones are.
+// last place of coordinates below 2^33 (the height lies within the edge's
+// span, so the product stays below the span of x): beyond kDecisiveGap
+// apart, two such positions are ordered as the exact ones are.
 double RoundedXAt(const SweepEdge& g, int64_t y) {
-  return static_cast<double>(g.x0) + static_cast<double>(g.x1 - g.x0) *
-                                         static_cast<double>(y - g.y0) /
-                                         static_cast<double>(g.y1 - g.y0);
+  return static_cast<double>(g.x0) + g.slope * static_cast<double>(y - g.y0);
 }
 constexpr double kDecisiveGap = 1.0 / 1024;
 
@@ -33,51 +34,88 @@ bool LaterCrossing(double ya, int32_t aa, int32_t ab, double yb, int32_t ba, int
 
 }  // namespace
 
+// Every segment's end heights as events, sorted once: an edge enters at its
+// lower and leaves at its upper end; a horizontal segment only adds a level.
+// In height order, ties in the segments' order, so that the edges of a level
+// enter and leave in that order.
 Sweep::Sweep(const std::vector<Segment>& segments) {
   edges_.reserve(segments.size());
-  levels_.reserve(segments.size());
+  int64_t low = 0, high = 0;
+  size_t events = 0;
   for (const Segment& g : segments) {
     const int64_t sx = static_cast<int64_t>(g.s.x), sy = static_cast<int64_t>(g.s.y);
     const int64_t ex = static_cast<int64_t>(g.e.x), ey = static_cast<int64_t>(g.e.y);
-    levels_.push_back(sy);
-    levels_.push_back(ey);
-    if (sy == ey) continue;  // horizontal: a level, never crossed by a slab
-    if (sy < ey) {
-      edges_.push_back({&g, sx, sy, ex, ey, 1});
-    } else {
-      edges_.push_back({&g, ex, ey, sx, sy, -1});
+    if (events == 0) low = high = sy;
+    low = std::min({low, sy, ey});
+    high = std::max({high, sy, ey});
+    if (sy == ey) {  // horizontal: a level, never crossed by a slab
+      ++events;
+      continue;
     }
+    events += 2;
+    SweepEdge edge =
+        sy < ey ? SweepEdge{sx, sy, ex, ey, 0.0, 1} : SweepEdge{ex, ey, sx, sy, 0.0, -1};
+    edge.slope = static_cast<double>(edge.x1 - edge.x0) / static_cast<double>(edge.y1 - edge.y0);
+    edges_.push_back(edge);
   }
-  std::sort(levels_.begin(), levels_.end());
-  levels_.erase(std::unique(levels_.begin(), levels_.end()), levels_.end());
   nodeOf_.assign(edges_.size(), -1);
-  // Edges by the level where they enter and where they leave.
-  const size_t levelCount = levels_.size();
-  enterStart_.assign(levelCount + 1, 0);
-  leaveStart_.assign(levelCount + 1, 0);
-  std::vector<int32_t> enterLevel(edges_.size()), leaveLevel(edges_.size());
-  auto levelOf = [&](int64_t y) {
-    return static_cast<int32_t>(std::lower_bound(levels_.begin(), levels_.end(), y) -
-                                levels_.begin());
+  leftBeside_.assign(edges_.size(), -1);
+  entering_.reserve(edges_.size());
+  leaving_.reserve(edges_.size());
+  if (events == 0) return;
+
+  // An event's tag: 2·edge when it enters, 2·edge + 1 when it leaves, one
+  // past those for a level alone.
+  const uint64_t levelOnly = 2 * static_cast<uint64_t>(edges_.size());
+  const int tagBits = std::bit_width(levelOnly);
+  const auto span = static_cast<uint64_t>(high) - static_cast<uint64_t>(low);
+  auto take = [&](int64_t y, uint64_t tag) {
+    if (levels_.empty() || levels_.back() != y) {
+      levels_.push_back(y);
+      enterStart_.push_back(static_cast<int32_t>(entering_.size()));
+      leaveStart_.push_back(static_cast<int32_t>(leaving_.size()));
+    }
+    if (tag == levelOnly) return;
+    (tag & 1 ? leaving_ : entering_).push_back(static_cast<int32_t>(tag >> 1));
   };
-  for (size_t i = 0; i < edges_.size(); ++i) {
-    enterLevel[i] = levelOf(edges_[i].y0);
-    leaveLevel[i] = levelOf(edges_[i].y1);
-    ++enterStart_[enterLevel[i] + 1];
-    ++leaveStart_[leaveLevel[i] + 1];
+  auto forEachEvent = [&](auto&& add) {
+    size_t edge = 0;
+    for (const Segment& g : segments) {
+      const auto sy = static_cast<int64_t>(g.s.y), ey = static_cast<int64_t>(g.e.y);
+      if (sy == ey) {
+        add(sy, levelOnly);
+        continue;
+      }
+      add(std::min(sy, ey), 2 * edge);
+      add(std::max(sy, ey), 2 * edge + 1);
+      ++edge;
+    }
+  };
+  const int keyBits = std::bit_width(span);
+  if (keyBits + tagBits <= 64) {
+    // Height above the lowest, then the tag, in one word: one radix sort.
+    std::vector<uint64_t> words, spare(events);
+    words.reserve(events);
+    forEachEvent([&](int64_t y, uint64_t tag) {
+      words.push_back(((static_cast<uint64_t>(y) - static_cast<uint64_t>(low)) << tagBits) | tag);
+    });
+    const uint64_t* sorted =
+        triangle::SortWords(words.data(), spare.data(), events, keyBits + tagBits);
+    const uint64_t tagMask = (uint64_t{1} << tagBits) - 1;
+    for (size_t i = 0; i < events; ++i) {
+      take(static_cast<int64_t>(static_cast<uint64_t>(low) + (sorted[i] >> tagBits)),
+           sorted[i] & tagMask);
+    }
+  } else {
+    // Heights too far apart for one word (beyond device coordinates).
+    std::vector<std::pair<int64_t, uint64_t>> pairs;
+    pairs.reserve(events);
+    forEachEvent([&](int64_t y, uint64_t tag) { pairs.emplace_back(y, tag); });
+    std::sort(pairs.begin(), pairs.end());
+    for (const auto& [y, tag] : pairs) take(y, tag);
   }
-  for (size_t l = 0; l < levelCount; ++l) {
-    enterStart_[l + 1] += enterStart_[l];
-    leaveStart_[l + 1] += leaveStart_[l];
-  }
-  entering_.resize(edges_.size());
-  leaving_.resize(edges_.size());
-  std::vector<int32_t> e(enterStart_.begin(), enterStart_.end() - 1);
-  std::vector<int32_t> x(leaveStart_.begin(), leaveStart_.end() - 1);
-  for (size_t i = 0; i < edges_.size(); ++i) {
-    entering_[e[enterLevel[i]]++] = static_cast<int32_t>(i);
-    leaving_[x[leaveLevel[i]]++] = static_cast<int32_t>(i);
-  }
+  enterStart_.push_back(static_cast<int32_t>(entering_.size()));
+  leaveStart_.push_back(static_cast<int32_t>(leaving_.size()));
 }
 
 int32_t Sweep::Next(int32_t id) const {
@@ -128,7 +166,24 @@ void Sweep::RotateUp(int32_t n) {
   x.size = Size(x.left) + Size(x.right) + 1;
 }
 
-int32_t Sweep::Insert(int32_t id, int64_t y) {
+// The new edge `id` starts at height y: it goes before an active edge whose
+// line passes right of its start, or through it and more steeply right.
+bool Sweep::Precedes(int32_t id, int32_t other, int64_t y) const {
+  const SweepEdge& e = edges_[id];
+  const SweepEdge& a = edges_[other];
+  // Far apart at height y: the rounded positions decide.
+  const double gap = static_cast<double>(e.x0) - RoundedXAt(a, y);
+  if (gap > kDecisiveGap) return false;
+  if (gap < -kDecisiveGap) return true;
+  const Wide here = Wide(e.x0) * (a.y1 - a.y0), there = ScaledXAt(a, y);
+  if (here != there) return here < there;
+  const Wide mine = Wide(e.x1 - e.x0) * (a.y1 - a.y0);
+  const Wide theirs = Wide(a.x1 - a.x0) * (e.y1 - e.y0);
+  if (mine != theirs) return mine < theirs;
+  return id < other;  // one line: in the segments' order
+}
+
+int32_t Sweep::NewNode(int32_t id) {
   int32_t n;
   if (!freeNodes_.empty()) {
     n = freeNodes_.back();
@@ -145,37 +200,12 @@ int32_t Sweep::Insert(int32_t id, int64_t y) {
   nodes_[n].edge = id;
   nodeOf_[id] = n;
   ++activeCount_;
+  return n;
+}
 
-  // The new edge starts at height y: it goes before an active edge whose
-  // line passes right of its start, or through it and more steeply right.
-  const SweepEdge& e = edges_[id];
-  auto before = [&](int32_t other) {
-    const SweepEdge& a = edges_[other];
-    // Far apart at height y: the rounded positions decide.
-    const double gap = static_cast<double>(e.x0) - RoundedXAt(a, y);
-    if (gap > kDecisiveGap) return false;
-    if (gap < -kDecisiveGap) return true;
-    const Wide here = Wide(e.x0) * (a.y1 - a.y0), there = ScaledXAt(a, y);
-    if (here != there) return here < there;
-    const Wide mine = Wide(e.x1 - e.x0) * (a.y1 - a.y0);
-    const Wide theirs = Wide(a.x1 - a.x0) * (e.y1 - e.y0);
-    if (mine != theirs) return mine < theirs;
-    return id < other;  // one line: in the segments' order
-  };
-  int32_t parent = -1, pred = -1, succ = -1;
-  bool left = false;
-  for (int32_t cur = root_; cur >= 0;) {
-    ++nodes_[cur].size;
-    parent = cur;
-    left = before(nodes_[cur].edge);
-    if (left) {
-      succ = cur;
-      cur = nodes_[cur].left;
-    } else {
-      pred = cur;
-      cur = nodes_[cur].right;
-    }
-  }
+// Hangs node n under `parent` (the root when -1) between pred and succ of
+// the order, then lifts it to its priority's place.
+void Sweep::Link(int32_t n, int32_t parent, bool left, int32_t pred, int32_t succ) {
   nodes_[n].parent = parent;
   if (parent < 0) {
     root_ = n;
@@ -195,7 +225,76 @@ int32_t Sweep::Insert(int32_t id, int64_t y) {
   while (nodes_[n].parent >= 0 && nodes_[nodes_[n].parent].priority > nodes_[n].priority) {
     RotateUp(n);
   }
+}
+
+int32_t Sweep::Insert(int32_t id, int64_t y) {
+  const int32_t n = NewNode(id);
+  int32_t parent = -1, pred = -1, succ = -1;
+  bool left = false;
+  for (int32_t cur = root_; cur >= 0;) {
+    ++nodes_[cur].size;
+    parent = cur;
+    left = Precedes(id, nodes_[cur].edge, y);
+    if (left) {
+      succ = cur;
+      cur = nodes_[cur].left;
+    } else {
+      pred = cur;
+      cur = nodes_[cur].right;
+    }
+  }
+  Link(n, parent, left, pred, succ);
   return n;
+}
+
+// Most edges start where an edge of their figure (the segment before or
+// after) has just left, and the new one then usually takes its place; or
+// beside the edge that entered just before at the same height (the other
+// edge of a lowest vertex, the next tooth of a comb). Two comparisons
+// confirm such a place without a search, and it is the search's: the order
+// is sorted, so an edge after the one before the place and before the one
+// after it goes nowhere else.
+bool Sweep::InsertBeside(int32_t id, int64_t y) {
+  const SweepEdge& e = edges_[id];
+  for (const int32_t c : {id - 1, id + 1}) {
+    if (c < 0 || c >= static_cast<int32_t>(edges_.size()) || Active(c)) continue;
+    const SweepEdge& gone = edges_[c];
+    if (gone.y1 != e.y0 || gone.x1 != e.x0) continue;  // it did not leave here
+    const int32_t before = leftBeside_[c];
+    if (before >= 0 && !Active(before)) continue;
+    if (InsertAfter(id, y, before < 0 ? -1 : nodeOf_[before], false)) return true;
+  }
+  if (lastEntered_ >= 0 && Active(lastEntered_)) {
+    const int32_t last = nodeOf_[lastEntered_];
+    if (Precedes(id, lastEntered_, y)) return InsertAfter(id, y, nodes_[last].prev, true);
+    const int32_t succ = nodes_[last].next;
+    if (succ < 0 || Precedes(id, nodes_[succ].edge, y)) return InsertAfter(id, y, last, true, true);
+  }
+  return false;
+}
+
+// Inserts edge `id` right after node predNode (first of all when -1) when
+// it belongs there: after predNode's edge and before the next one. The
+// successor side is known to hold when succKnown, the predecessor side when
+// predKnown.
+bool Sweep::InsertAfter(int32_t id, int64_t y, int32_t predNode, bool succKnown, bool predKnown) {
+  const int32_t succNode = predNode < 0 ? head_ : nodes_[predNode].next;
+  if (!predKnown && predNode >= 0 && Precedes(id, nodes_[predNode].edge, y)) return false;
+  if (!succKnown && succNode >= 0 && !Precedes(id, nodes_[succNode].edge, y)) return false;
+  const int32_t n = NewNode(id);
+  // Right of the predecessor where it has no right child, else left of the
+  // successor, the leftmost of that subtree (or the first of all).
+  int32_t parent = -1;
+  bool left = false;
+  if (predNode >= 0 && nodes_[predNode].right < 0) {
+    parent = predNode;
+  } else if (succNode >= 0) {
+    parent = succNode;
+    left = true;
+  }
+  for (int32_t p = parent; p >= 0; p = nodes_[p].parent) ++nodes_[p].size;
+  Link(n, parent, left, predNode, succNode);
+  return true;
 }
 
 void Sweep::Erase(int32_t id) {
@@ -299,11 +398,13 @@ uint64_t Sweep::SlabCountBound() const {
 
 void Sweep::Reset() {
   nodeOf_.assign(edges_.size(), -1);
+  leftBeside_.assign(edges_.size(), -1);
   nodes_.clear();
   freeNodes_.clear();
   crossings_.clear();
   touched_.clear();
   root_ = head_ = -1;
+  lastEntered_ = -1;
   activeCount_ = 0;
   random_ = 0x9E3779B9u;
   current_ = 0;
@@ -326,14 +427,17 @@ bool Sweep::Run(SweepListener& listener) {
         const int32_t id = leaving_[k];
         listener.Leaving(id, y);
         const int32_t before = Prev(id), after = Next(id);
+        leftBeside_[id] = before;
         if (after >= 0) touched_.push_back(after);
         Erase(id);
         if (before >= 0 && after >= 0) Schedule(before, after);
       }
       CrossUpTo(y);
+      lastEntered_ = -1;
       for (int32_t k = enterStart_[level]; k < enterStart_[level + 1]; ++k) {
         const int32_t id = entering_[k];
-        Insert(id, levels_[level]);
+        if (!InsertBeside(id, levels_[level])) Insert(id, levels_[level]);
+        lastEntered_ = id;
         touched_.push_back(id);
         const int32_t before = Prev(id), after = Next(id);
         if (before >= 0) Schedule(before, id);

@@ -14,10 +14,18 @@ namespace tarvo::conversion::scanline {
 /// A non-horizontal segment as the sweep reads it: lower end (x0, y0), upper
 /// end (x1, y1), y0 < y1.
 struct SweepEdge {
-  const Segment* segment;
   int64_t x0, y0, x1, y1;
+  double slope;  // (x1 − x0) / (y1 − y0), rounded: positions to order by, not corners
   int32_t step;  // +1 when the figure runs upward along it, else -1
 };
+
+/// XAt of the segment that the edge was made of, in its own direction: the
+/// same corners, without going back to the segment.
+inline double XAt(const SweepEdge& g, double y) {
+  const auto x0 = static_cast<double>(g.x0), y0 = static_cast<double>(g.y0);
+  const auto x1 = static_cast<double>(g.x1), y1 = static_cast<double>(g.y1);
+  return g.step > 0 ? x0 + (x1 - x0) / (y1 - y0) * (y - y0) : x1 + (x0 - x1) / (y0 - y1) * (y - y1);
+}
 
 /// What the forms do as the sweep goes up.
 class SweepListener {
@@ -77,7 +85,12 @@ class Sweep {
     int32_t a, b;  // a left of b before they cross
   };
 
+  bool Precedes(int32_t id, int32_t other, int64_t y) const;
   int32_t Insert(int32_t id, int64_t y);
+  bool InsertBeside(int32_t id, int64_t y);
+  bool InsertAfter(int32_t id, int64_t y, int32_t predNode, bool succKnown, bool predKnown = false);
+  int32_t NewNode(int32_t id);
+  void Link(int32_t n, int32_t parent, bool left, int32_t pred, int32_t succ);
   void Erase(int32_t id);
   void RotateUp(int32_t n);
   int32_t Size(int32_t n) const { return n < 0 ? 0 : nodes_[n].size; }
@@ -90,11 +103,13 @@ class Sweep {
   std::vector<int32_t> enterStart_, leaveStart_;  // per level, into entering_ and leaving_
   std::vector<int32_t> entering_, leaving_;
   std::vector<int32_t> nodeOf_;
+  std::vector<int32_t> leftBeside_;  // per edge that left: the edge then before it, or -1
   std::vector<Node> nodes_;
   std::vector<int32_t> freeNodes_;
   std::vector<Crossing> crossings_;  // a heap, lowest first
   std::vector<int32_t> touched_;
   int32_t root_ = -1, head_ = -1;
+  int32_t lastEntered_ = -1;  // at the present level
   int32_t activeCount_ = 0;
   uint32_t random_ = 0x9E3779B9u;
   double current_ = 0;

@@ -62,7 +62,7 @@ class SlabPairing final : public SweepListener {
     const double mid = (lo + hi) * 0.5;
     crossings_.clear();
     for (int32_t id = sweep_.First(); id >= 0; id = sweep_.Next(id)) {
-      crossings_.push_back({id, XAt(*sweep_.edges()[id].segment, mid)});
+      crossings_.push_back({id, XAt(sweep_.edges()[id], mid)});
     }
     OrderCrossings(crossings_);
 
@@ -70,17 +70,16 @@ class SlabPairing final : public SweepListener {
     bool expectLeft = true;
     Point lLo{}, lHi{};
     for (const Crossing& c : crossings_) {
-      const SweepEdge& edge = sweep_.edges()[c.id];
-      const Segment& g = *edge.segment;
+      const SweepEdge& g = sweep_.edges()[c.id];
       if (expectLeft) {
         lLo = {XAt(g, lo), lo};
         lHi = {XAt(g, hi), hi};
-        winding += edge.step;
+        winding += g.step;
         expectLeft = false;
         continue;
       }
       if (nonzero_) {
-        winding += edge.step;
+        winding += g.step;
         if (winding != 0) continue;
       }
       out_.push_back({lLo, lHi, {XAt(g, hi), hi}, {XAt(g, lo), lo}});
@@ -107,6 +106,8 @@ uint64_t SlabCountBound(const std::vector<Segment>& segments) {
 }
 
 bool SlabTrapezoids(Sweep& sweep, bool nonzero, uint64_t budget, std::vector<Trapezoid>& out) {
+  // Room for the count before crossings cut slabs, within the budget.
+  out.reserve(out.size() + static_cast<size_t>(std::min(sweep.SlabCountBound(), budget)));
   SlabPairing pairing(sweep, nonzero, budget, out);
   return sweep.Run(pairing);
 }

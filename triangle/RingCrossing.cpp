@@ -17,6 +17,7 @@
 
 #include "triangle/EventOrder.h"
 #include "triangle/KeySort.h"
+#include "triangle/MonotoneRing.h"
 #include "triangle/PointOrder.h"
 #include "triangle/RingsApart.h"
 #include "triangle/StarShaped.h"
@@ -358,7 +359,10 @@ bool CrossesAlone(const std::vector<Vect2D>& points, const std::vector<IndexedEd
     }
     return false;
   }
-  if (star::ShownSimple(points.data() + ring.firstPoint, ring.points)) return false;
+  if (star::ShownSimple(points.data() + ring.firstPoint, ring.points) ||
+      monotone::ShownSimple(points.data() + ring.firstPoint, ring.points)) {
+    return false;
+  }
   const std::vector<IndexedEdge> own(edges.begin() + static_cast<std::ptrdiff_t>(ring.firstEdge),
                                      edges.begin() + static_cast<std::ptrdiff_t>(end));
   size_t a = 0, b = 0;
@@ -371,7 +375,8 @@ bool RingsCross(const std::vector<Vect2D>& points, const std::vector<int32_t>& r
                 EdgePair* found) {
   if (ringSizes.size() == 1 && ringSizes[0] >= 1 &&
       static_cast<size_t>(ringSizes[0]) <= points.size() &&
-      star::ShownSimple(points.data(), static_cast<size_t>(ringSizes[0]))) {
+      (star::ShownSimple(points.data(), static_cast<size_t>(ringSizes[0])) ||
+       monotone::ShownSimple(points.data(), static_cast<size_t>(ringSizes[0])))) {
     return false;
   }
   std::vector<IndexedEdge> edges;

@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "tests/triangle/PolygonFamilies.h"
 #include "tests/triangle/TriangleTestSupport.h"
 #include "triangle/ExactPredicates.h"
+#include "triangle/MonotoneRing.h"
 #include "triangle/RingCrossing.h"
 
 namespace tarvo::triangle {
@@ -134,6 +136,27 @@ TEST(RingCrossingTest, NamesTheEdgesThatMeet) {
 TEST(RingCrossingTest, NonFiniteCoordinatesCount) {
   const PolygonRings r = Closed({{{0, 0}, {2, 0}, {std::nan(""), 2}}});
   EXPECT_TRUE(RingsCross(r.points, r.ringSizes));
+  // In rings that the shortcuts would show simple were the point finite:
+  // a comb (two chains in x), a convex ring round its centroid, and a hole.
+  const double inf = std::numeric_limits<double>::infinity();
+  for (const double bad : {std::nan(""), inf, -inf}) {
+    const Ring comb = {{0, -2}, {10, -2}, {10, 6}, {8, 6}, {8, 0}, {6, 0},
+                       {6, 6},  {4, 6},   {4, 0},  {2, 0}, {2, 6}, {0, 6}};
+    for (size_t k = 0; k < comb.size(); ++k) {
+      for (const bool inX : {true, false}) {
+        Ring ring = comb;
+        (inX ? ring[k].x : ring[k].y) = bad;
+        const PolygonRings c = Closed({ring});
+        EXPECT_TRUE(RingsCross(c.points, c.ringSizes)) << bad << " at " << k;
+        const PolygonRings holed = Closed({{{-9, -9}, {19, -9}, {19, 19}, {-9, 19}}, ring});
+        EXPECT_TRUE(RingsCross(holed.points, holed.ringSizes)) << bad << " at " << k << " hole";
+      }
+    }
+    Ring round = RoundTheOrigin(40, 1, 100, 100);
+    round[7].y = bad;
+    const PolygonRings c = Closed({round});
+    EXPECT_TRUE(RingsCross(c.points, c.ringSizes)) << bad << " round";
+  }
 }
 
 TEST(RingCrossingTest, NoRingOfTheFamiliesCrosses) {
@@ -313,43 +336,130 @@ TEST(RingCrossingTest, AgreesWithEveryPairOnLargeRings) {
   EXPECT_GT(crossing, 4);
 }
 
+// Combs of hundreds of teeth on their bar, upright and on their side, with
+// one vertex moved onto another vertex, into an edge, one unit across, or
+// anywhere; half of them with teeth of random lengths and widths.
+TEST(RingCrossingTest, AgreesWithEveryPairOnLargeCombs) {
+  families::Random random(37);
+  int crossing = 0, clean = 0;
+  for (int trial = 0; trial < 32; ++trial) {
+    const int teeth = 50 + static_cast<int>(random.Next() % 350);
+    const bool uneven = trial % 4 >= 2;
+    Ring top;
+    double x = 0;
+    for (int t = 0; t < teeth; ++t) {
+      const double width = uneven ? static_cast<double>(1 + random.Next() % 3) : 2;
+      const double length = uneven ? static_cast<double>(2 + random.Next() % 20) : 20;
+      top.push_back(Vect2D(x, 0));
+      top.push_back(Vect2D(x, length));
+      top.push_back(Vect2D(x + width, length));
+      top.push_back(Vect2D(x + width, 0));
+      x += width + (uneven ? static_cast<double>(1 + random.Next() % 3) : 2);
+    }
+    // The bar under the teeth, from the last tooth back to the first.
+    Ring ring = top;
+    ring.back().y = -3;
+    ring.push_back(Vect2D(0, -3));
+    ring.erase(ring.begin());
+    const size_t moved = random.Next() % ring.size();
+    switch (trial % 8 / 2 + (trial % 2) * 4) {
+      case 0:
+      case 4:
+        break;
+      case 1:
+        ring[moved] = ring[random.Next() % ring.size()];
+        break;
+      case 2:
+      case 6: {
+        const size_t e = random.Next() % ring.size();
+        const Vect2D& a = ring[e];
+        const Vect2D& b = ring[(e + 1) % ring.size()];
+        ring[moved] = Vect2D(std::floor((a.x + b.x) / 2), std::floor((a.y + b.y) / 2));
+        break;
+      }
+      case 5:
+        ring[moved].x += 1;
+        break;
+      default:
+        ring[moved] = Vect2D(static_cast<double>(random.Next() % static_cast<uint64_t>(x + 1)),
+                             static_cast<double>(random.Next() % 24) - 3);
+    }
+    if (trial % 3 == 1) {
+      for (Vect2D& p : ring) p = Vect2D(p.y, p.x);
+    }
+    if (trial % 5 == 2) ring = Reversed(ring);
+    const PolygonRings r = Closed({ring});
+    const bool expected = BruteForce(r);
+    ASSERT_TRUE(SweepAgrees(r, expected)) << "trial " << trial << ", rings cross: " << expected;
+    (expected ? crossing : clean) += 1;
+  }
+  EXPECT_GT(clean, 4);
+  EXPECT_GT(crossing, 4);
+}
+
 // Rings of two chains whose x never turns back (the sweep's events then come
-// from merging the chains instead of sorting): on a coarse grid, with
-// vertical edges walked either way, teeth like a comb's, chains that touch
-// or cross; and the same rings started in the middle of a chain.
+// from merging the chains instead of sorting, and most such rings are shown
+// simple by walking the two chains side by side): on a coarse grid, with
+// vertical edges walked either way, teeth like a comb's reaching out or
+// into the gap, runs on the first and last line, chains that touch at a
+// vertex, overlap along a stretch, have a vertex inside the other's edge or
+// cross; the same rings started in the middle of a chain, walked the other
+// way round, and with x and y swapped.
 TEST(RingCrossingTest, AgreesWithEveryPairOnTwoChainRings) {
   families::Random random(29);
-  int crossing = 0, clean = 0;
-  for (int trial = 0; trial < 4000; ++trial) {
+  int crossing = 0, clean = 0, shown = 0;
+  for (int trial = 0; trial < 8000; ++trial) {
     const int grid = 4 + static_cast<int>(random.Next() % 10);
     const int n = 2 + static_cast<int>(random.Next() % 12);
-    const auto chain = [&](double low, double high) {
+    const double split = static_cast<double>(grid / 2);
+    // Spikes reach from a chain's base out; teeth go towards the other
+    // chain at one x and come back at the next.
+    const auto chain = [&](double low, double high, double inward) {
       std::vector<double> xs;
       for (int i = 0; i < n; ++i) xs.push_back(static_cast<double>(random.Next() % grid));
       std::sort(xs.begin(), xs.end());
       Ring c;
+      bool tooth = false;
       for (double x : xs) {
-        // Now and then a tooth: up and down at one x.
         const double y = low + static_cast<double>(random.Next() % (grid / 2 + 1));
+        if (tooth) {
+          c.push_back(Vect2D(x, inward));
+          c.push_back(Vect2D(x, y));
+          tooth = false;
+          continue;
+        }
         c.push_back(Vect2D(x, y));
-        if (random.Next() % 4 == 0)
-          c.push_back(Vect2D(x, high - static_cast<double>(random.Next() % 3)));
+        const uint64_t kind = random.Next() % 8;
+        if (kind < 2) c.push_back(Vect2D(x, high - static_cast<double>(random.Next() % 3)));
+        if (kind == 2) {
+          c.push_back(Vect2D(x, inward));
+          tooth = true;
+        }
       }
       return c;
     };
-    const double split = static_cast<double>(grid / 2);
-    Ring lower = chain(0, split), upper = chain(split, grid);
+    const double reach = static_cast<double>(random.Next() % 2);
+    Ring lower = chain(0, split, split - reach), upper = chain(split, grid, split + reach);
     Ring ring = lower;
     for (auto it = upper.rbegin(); it != upper.rend(); ++it) ring.push_back(*it);
     std::rotate(ring.begin(), ring.begin() + static_cast<long>(random.Next() % ring.size()),
                 ring.end());
+    if (trial % 4 >= 2) ring = Reversed(ring);
+    if (trial % 2 == 1) {
+      for (Vect2D& p : ring) p = Vect2D(p.y, p.x);
+    }
     const PolygonRings r = Closed({ring});
     const bool expected = BruteForce(r);
-    ASSERT_EQ(RingsCross(r.points, r.ringSizes), expected) << "trial " << trial;
+    ASSERT_TRUE(SweepAgrees(r, expected)) << "trial " << trial << ", rings cross: " << expected;
+    // The shortcut alone never shows a ring simple that is not.
+    const bool simple = monotone::ShownSimple(r.points.data(), r.points.size());
+    ASSERT_FALSE(simple && expected) << "trial " << trial;
+    shown += simple;
     (expected ? crossing : clean) += 1;
   }
-  EXPECT_GT(clean, 200);
-  EXPECT_GT(crossing, 200);
+  EXPECT_GT(clean, 400);
+  EXPECT_GT(crossing, 400);
+  EXPECT_GT(shown, 200);
 }
 
 // Many small rings on a grid inside a frame (each ring then needs only its
