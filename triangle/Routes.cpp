@@ -78,8 +78,10 @@ bool RunRobust(PolygonRings& rings, RingOutline& outline) {
   }
   outline.segments = {};
   const std::vector<int32_t>& nodeIndex = outline.pointIndex;
-  for (IndexTriple& t : triangles) {
-    t = IndexTriple{nodeIndex[t.a], nodeIndex[t.b], nodeIndex[t.c]};
+  if (!nodeIndex.empty()) {
+    for (IndexTriple& t : triangles) {
+      t = IndexTriple{nodeIndex[t.a], nodeIndex[t.b], nodeIndex[t.c]};
+    }
   }
   if (rings.triangles.empty()) {
     rings.triangles = std::move(triangles);

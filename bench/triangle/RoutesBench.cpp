@@ -279,6 +279,17 @@ double Median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
+// A CGAL order that took more than twice the other's time in this process
+// cannot be the better one; CGAL's input order takes minutes on some
+// families at 1e5 (collinear runs, the spiral).
+bool FarSlowerOrder(Kind kind, const char* family, int n) {
+  if (kind != Kind::kCgalInput && kind != Kind::kCgalSorted) return false;
+  const Kind other = kind == Kind::kCgalInput ? Kind::kCgalSorted : Kind::kCgalInput;
+  const Timing mine = Get(KindName(kind), family, n);
+  const Timing theirs = Get(KindName(other), family, n);
+  return theirs.ms > 0 && mine.ms > 2 * theirs.ms;
+}
+
 // Every triangulation that ran in this process (so the filter chooses, and
 // CGAL's skipped runs stay skipped), in a fresh process `runs` times cold
 // and warm; the rounds are interleaved, so that the machine's load falls on
@@ -291,6 +302,7 @@ void RunFresh(int runs, const std::string& self, bool quick) {
         if (quick && n > 100000) continue;
         for (Kind kind : kFreshKinds) {
           if (timings.find(Name(KindName(kind), f.name, n)) == timings.end()) continue;
+          if (FarSlowerOrder(kind, f.name, n)) continue;
           for (bool warm : {false, true}) {
             const bench::FreshCall call = bench::RunFreshCall(
                 self, {"--fresh-call", KindName(kind), f.name, std::to_string(n)}, warm);
@@ -372,6 +384,7 @@ void PrintFreshTable(int runs, bool quick) {
       "ms: wall time of PolygonRings::Triangulate (ours) or of the better of CGAL's two\n"
       "orders (cgal ms), the polygon's copy made before; faults: page faults during it;\n"
       "ratio: ours / cgal ms; growth, cgal gr: 1e6 / 1e5, both sizes measured alike;\n"
+      "a CGAL order that took over twice the other's time in this process is not run again;\n"
       "* failed or an unexpected triangle count in some run\n");
 }
 

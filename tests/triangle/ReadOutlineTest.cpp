@@ -73,12 +73,17 @@ TEST(ReadOutlineTest, SameBoundaryAsTheGridsReading) {
     RingOutline outline;
     ReadOutline(c.points, c.ringSizes, outline);
     ASSERT_EQ(outline.positions.size(), positions.size()) << c.name;
-    ASSERT_EQ(outline.pointIndex.size(), grid.nodes.size()) << c.name;
+    // No list: every node is the point of its own number.
+    const bool identity = outline.pointIndex.empty();
+    if (!identity) {
+      ASSERT_EQ(outline.pointIndex.size(), grid.nodes.size()) << c.name;
+    }
     for (size_t i = 0; i < positions.size(); ++i) {
       // Bit for bit, not a not-a-number equal to nothing.
       EXPECT_EQ(std::memcmp(&outline.positions[i], &positions[i], sizeof(Vect2D)), 0)
           << c.name << ", node " << i;
-      EXPECT_EQ(outline.pointIndex[i], grid.nodes[i].index) << c.name << ", node " << i;
+      EXPECT_EQ(identity ? static_cast<int32_t>(i) : outline.pointIndex[i], grid.nodes[i].index)
+          << c.name << ", node " << i;
     }
     ASSERT_EQ(outline.segments.size(), segments.size()) << c.name;
     for (size_t i = 0; i < segments.size(); ++i) {

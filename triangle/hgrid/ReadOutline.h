@@ -14,7 +14,9 @@ namespace tarvo::triangle {
 struct RingOutline {
   std::vector<Vect2D> positions;      // the merged nodes, in the grid's order
   std::vector<IndexedEdge> segments;  // the loops' segments, loop after loop
-  std::vector<int32_t> pointIndex;    // for each node, its first input point
+  // For each node, its first input point; empty when that is the node's
+  // own number for every node.
+  std::vector<int32_t> pointIndex;
 };
 
 /// The same nodes, segments and point indices as reading the rings into a

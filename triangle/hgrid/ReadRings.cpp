@@ -182,11 +182,19 @@ void ReadOutline(const std::vector<Vect2D>& points, const std::vector<int32_t>& 
   // touched.
   out.positions.reserve(points.size() + 4);
   out.segments.reserve(points.size());
-  out.pointIndex.reserve(points.size());
+  // One ring without repeated points (the usual large polygon) makes node i
+  // of point i: the list starts only where that stops holding.
+  bool identity = true;
   const auto addNode = [&](size_t i) {
+    const size_t node = out.positions.size();
     out.positions.push_back(points[i]);
-    out.pointIndex.push_back(static_cast<int32_t>(i));
-    return static_cast<NodeHandle>(out.positions.size() - 1);
+    if (identity && i != node) {
+      identity = false;
+      out.pointIndex.reserve(points.size());
+      for (size_t k = 0; k < node; ++k) out.pointIndex.push_back(static_cast<int32_t>(k));
+    }
+    if (!identity) out.pointIndex.push_back(static_cast<int32_t>(i));
+    return static_cast<NodeHandle>(node);
   };
   std::vector<int32_t> keyOf;
   if (ExactKeys(points, keyOf)) {
