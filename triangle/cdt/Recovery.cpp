@@ -8,6 +8,7 @@
 
 #include "triangle/Except.h"
 #include "triangle/ExactPredicates.h"
+#include "triangle/cdt/BaseCircle.h"
 #include "triangle/cdt/Cdt.h"
 #include "triangle/cdt/Mesh.h"
 
@@ -179,8 +180,15 @@ void Mesh::RetriangulateAlong(int32_t a, int32_t b) {
         continue;
       }
       uint32_t c = j.lo + 1;
-      for (uint32_t i = c + 1; i < j.hi; ++i) {
-        if (exact::InCircle(P(p0), P(p1), P(q[c]), P(q[i])) > 0) c = i;
+      if (c + 1 < j.hi) {
+        BaseCircle circle(P(p0), P(p1));
+        circle.Through(P(q[c]));
+        for (uint32_t i = c + 1; i < j.hi; ++i) {
+          if (circle.InCircle(P(q[i])) > 0) {
+            c = i;
+            circle.Through(P(q[c]));
+          }
+        }
       }
       if (used == crossed_.size()) TARVO_THROW_INTER("Cavity refill needs more triangles");
       const int32_t t = crossed_[used++];
