@@ -32,17 +32,19 @@ constexpr double kDecisiveGap = 1.0 / 1024;
 // the buffer that holds the sorted words (data or spare, which has room for
 // n words).
 constexpr int kDigit = 11;
+constexpr int kMaxPasses = (64 + kDigit - 1) / kDigit;
 uint64_t* SortByLowBits(uint64_t* data, uint64_t* spare, size_t n, int bits) {
   const int passes = (bits + kDigit - 1) / kDigit;
   if (n < 2 || passes <= 0) return data;
-  auto digitMask = [bits](int p) {
-    const int width = std::min(kDigit, bits - kDigit * p);
-    return (uint64_t{1} << width) - 1;
-  };
+  uint64_t masks[kMaxPasses];
+  for (int p = 0; p < passes; ++p) {
+    masks[p] = (uint64_t{1} << std::min(kDigit, bits - kDigit * p)) - 1;
+  }
   std::vector<uint32_t> counts(static_cast<size_t>(passes) << kDigit, 0);
   for (size_t i = 0; i < n; ++i) {
+    const uint64_t word = data[i];
     for (int p = 0; p < passes; ++p) {
-      ++counts[(static_cast<size_t>(p) << kDigit) + ((data[i] >> (kDigit * p)) & digitMask(p))];
+      ++counts[(static_cast<size_t>(p) << kDigit) + ((word >> (kDigit * p)) & masks[p])];
     }
   }
   uint64_t* from = data;
@@ -50,7 +52,7 @@ uint64_t* SortByLowBits(uint64_t* data, uint64_t* spare, size_t n, int bits) {
   for (int p = 0; p < passes; ++p) {
     uint32_t* count = &counts[static_cast<size_t>(p) << kDigit];
     const int shift = kDigit * p;
-    const uint64_t mask = digitMask(p);
+    const uint64_t mask = masks[p];
     if (count[(from[0] >> shift) & mask] == n) continue;  // one value: no change
     uint32_t sum = 0;
     for (uint64_t v = 0; v <= mask; ++v) {
@@ -109,6 +111,10 @@ Sweep::Sweep(const std::vector<Segment>& segments) {
   entering_.reserve(edges_.size());
   leaving_.reserve(edges_.size());
   if (events == 0) return;
+  // About one level per vertex: room for that many, and more as needed.
+  levels_.reserve(segments.size() + 1);
+  enterStart_.reserve(segments.size() + 2);
+  leaveStart_.reserve(segments.size() + 2);
 
   // An event's tag: 2·edge when it enters, 2·edge + 1 when it leaves, one
   // past those for a level alone.
@@ -164,16 +170,6 @@ Sweep::Sweep(const std::vector<Segment>& segments) {
   leaveStart_.push_back(static_cast<int32_t>(leaving_.size()));
 }
 
-int32_t Sweep::Next(int32_t id) const {
-  const int32_t n = nodes_[places_[id].node].next;
-  return n < 0 ? -1 : nodes_[n].edge;
-}
-
-int32_t Sweep::Prev(int32_t id) const {
-  const int32_t n = nodes_[places_[id].node].prev;
-  return n < 0 ? -1 : nodes_[n].edge;
-}
-
 // Through the lowest node above both: the one that came up from its left
 // comes first.
 bool Sweep::Before(int32_t a, int32_t b) const {
@@ -225,21 +221,26 @@ void Sweep::RotateUp(int32_t n) {
 
 // The new edge `id` starts at height y: it goes before the active edge in
 // `node` when that edge's line passes right of its start, or through it and
-// more steeply right.
-bool Sweep::Precedes(int32_t id, int32_t node, int64_t y) const {
-  const SweepEdge& e = edges_[id];
+// more steeply right. Far apart at height y, the rounded positions (read
+// from the node) decide; else the exact ones.
+inline bool Sweep::Precedes(int32_t id, int32_t node, int64_t y) const {
   const Node& n = nodes_[node];
-  // Far apart at height y: the rounded positions decide, read from the node.
-  const double gap = static_cast<double>(e.x0) - (n.x0 + n.slope * (static_cast<double>(y) - n.y0));
+  const double gap =
+      static_cast<double>(edges_[id].x0) - (n.x0 + n.slope * (static_cast<double>(y) - n.y0));
   if (gap > kDecisiveGap) return false;
   if (gap < -kDecisiveGap) return true;
-  const SweepEdge& a = edges_[n.edge];
+  return PrecedesExactly(id, n.edge, y);
+}
+
+bool Sweep::PrecedesExactly(int32_t id, int32_t other, int64_t y) const {
+  const SweepEdge& e = edges_[id];
+  const SweepEdge& a = edges_[other];
   const Wide here = Wide(e.x0) * (a.y1 - a.y0), there = ScaledXAt(a, y);
   if (here != there) return here < there;
   const Wide mine = Wide(e.x1 - e.x0) * (a.y1 - a.y0);
   const Wide theirs = Wide(a.x1 - a.x0) * (e.y1 - e.y0);
   if (mine != theirs) return mine < theirs;
-  return id < n.edge;  // one line: in the segments' order
+  return id < other;  // one line: in the segments' order
 }
 
 void Sweep::Hold(int32_t node, int32_t id) {
