@@ -144,7 +144,7 @@ Sweep::Sweep(const std::vector<Segment>& segments) {
     }
   };
   const int keyBits = std::bit_width(span);
-  if (keyBits + tagBits <= 64) {
+  if (keyBits < 64 && keyBits + tagBits <= 64) {
     // The tag above the height over the lowest, in one word; the radix sort
     // reads only the height's digits, and ties keep the segments' order.
     std::vector<uint64_t> words, spare(events);
