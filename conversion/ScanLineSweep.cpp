@@ -26,16 +26,29 @@ double RoundedXAt(const SweepEdge& g, int64_t y) {
 }
 constexpr double kDecisiveGap = 1.0 / 1024;
 
-// Sorts data[0 .. n) stably by the low `bits` bits of each word, eleven a
-// pass (the 2048 counts of a pass stay in the first-level cache); the bits
-// above ride along. A digit that every word shares costs no pass. Returns
-// the buffer that holds the sorted words (data or spare, which has room for
-// n words).
+// Sorts data[0 .. n) by the low `bits` bits of each word, words of equal
+// low bits in their order, for words whose bits above never fall from one
+// word to the next (the sweep's tags). Many words: a radix sort of the low
+// bits, eleven a pass (the 2048 counts of a pass stay in the first-level
+// cache; a digit that every word shares costs no pass), stable, so the bits
+// above ride along. Few: a comparison sort that orders ties by the bits
+// above, the same order. Returns the buffer that holds the sorted words
+// (data or spare, which has room for n words).
 constexpr int kDigit = 11;
 constexpr int kMaxPasses = (64 + kDigit - 1) / kDigit;
+constexpr size_t kFewWords = 512;
 uint64_t* SortByLowBits(uint64_t* data, uint64_t* spare, size_t n, int bits) {
   const int passes = (bits + kDigit - 1) / kDigit;
   if (n < 2 || passes <= 0) return data;
+  if (n <= kFewWords) {
+    // A small path: fewer steps than the counts take.
+    const uint64_t mask = bits >= 64 ? ~uint64_t{0} : (uint64_t{1} << bits) - 1;
+    std::sort(data, data + n, [mask, bits](uint64_t a, uint64_t b) {
+      if ((a & mask) != (b & mask)) return (a & mask) < (b & mask);
+      return bits < 64 && (a >> bits) < (b >> bits);
+    });
+    return data;
+  }
   uint64_t masks[kMaxPasses];
   for (int p = 0; p < passes; ++p) {
     masks[p] = (uint64_t{1} << std::min(kDigit, bits - kDigit * p)) - 1;
