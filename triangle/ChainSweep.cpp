@@ -26,59 +26,81 @@ struct Chain {
   uint32_t place;  // in the status
 };
 
-// The heap's entry: a chain and the point where its current edge ends.
-struct Upcoming {
-  Vect2D p;
-  uint32_t chain;
+// The sweep order as a key per point. On device integers one word, the
+// offsets from the lower left corner side by side, compared without a
+// branch; otherwise the point itself.
+struct WordOrder {
+  using Key = uint64_t;
+  double xmin, ymin;
+  Key Of(const Vect2D& p) const {
+    // Through the signed conversion: one instruction, where the unsigned
+    // one branches.
+    return static_cast<uint64_t>(static_cast<int64_t>(p.x - xmin)) << 32 |
+           static_cast<uint64_t>(static_cast<int64_t>(p.y - ymin));
+  }
+  static bool Less(Key a, Key b) { return a < b; }
+};
+struct PointOrder {
+  using Key = Vect2D;
+  Key Of(const Vect2D& p) const { return p; }
+  static bool Less(const Key& a, const Key& b) { return LexLess(a, b); }
 };
 
 // The chains by the points where their current edges end, least first.
+template <typename Order>
 class Heap {
  public:
+  using Key = typename Order::Key;
+  struct Item {
+    Key key;
+    uint32_t chain;
+  };
   void Reserve(size_t n) { items_.reserve(n); }
   bool Empty() const { return items_.empty(); }
-  const Upcoming& Top() const { return items_.front(); }
-  void Push(const Upcoming& u) {
+  const Item& Top() const { return items_.front(); }
+  void Push(const Item& u) {
     items_.push_back(u);
     size_t i = items_.size() - 1;
     while (i > 0) {
       const size_t parent = (i - 1) / 2;
-      if (!LexLess(u.p, items_[parent].p)) break;
+      if (!Order::Less(u.key, items_[parent].key)) break;
       items_[i] = items_[parent];
       i = parent;
     }
     items_[i] = u;
   }
   void Pop() {
-    const Upcoming last = items_.back();
+    const Item last = items_.back();
     items_.pop_back();
     if (!items_.empty()) Settle(last);
   }
   // Pop and Push in one.
-  void ReplaceTop(const Upcoming& u) { Settle(u); }
+  void ReplaceTop(const Item& u) { Settle(u); }
 
  private:
   // Puts u in the top's place and lets it sink to where it belongs.
-  void Settle(const Upcoming& u) {
+  void Settle(const Item& u) {
     const size_t n = items_.size();
     size_t i = 0;
     for (;;) {
       size_t child = 2 * i + 1;
       if (child >= n) break;
-      if (child + 1 < n && LexLess(items_[child + 1].p, items_[child].p)) ++child;
-      if (!LexLess(items_[child].p, u.p)) break;
+      child += child + 1 < n && Order::Less(items_[child + 1].key, items_[child].key);
+      if (!Order::Less(items_[child].key, u.key)) break;
       items_[i] = items_[child];
       i = child;
     }
     items_[i] = u;
   }
 
-  std::vector<Upcoming> items_;
+  std::vector<Item> items_;
 };
 
+template <typename Order>
 class Sweep {
  public:
-  explicit Sweep(const RingView& ring) : v_(ring.v), m_(ring.m), orient_(ring.plain) {}
+  Sweep(const RingView& ring, Order order)
+      : v_(ring.v), m_(ring.m), orient_(ring.plain), order_(order) {}
 
   bool Run() {
     // Where the ring turns from falling to rising, two chains begin.
@@ -95,15 +117,16 @@ class Sweep {
     chains_.reserve(2 * starts.size());
     heap_.Reserve(2 * starts.size());
     size_t s = 0;
-    Vect2D last;  // the last event's point
+    Key last{};  // the last event's point
     bool first = true;
     while (s < starts.size() || !heap_.Empty()) {
+      const Key next = s < starts.size() ? order_.Of(v_[starts[s]]) : Key{};
       const bool start =
-          s < starts.size() && (heap_.Empty() || !LexLess(heap_.Top().p, v_[starts[s]]));
-      const Vect2D p = start ? v_[starts[s]] : heap_.Top().p;
+          s < starts.size() && (heap_.Empty() || !Order::Less(heap_.Top().key, next));
+      const Key p = start ? next : heap_.Top().key;
       // Two events at one point: the ring touches itself there (but where
       // two chains end together, taken below as one event).
-      if (!first && last == p) return false;
+      if (!first && !Order::Less(last, p)) return false;
       last = p;
       first = false;
       if (start) {
@@ -118,7 +141,7 @@ class Sweep {
         chain.from = chain.to;
         chain.to = after;
         if (!ApartFromNeighbours(chain.place)) return false;
-        heap_.ReplaceTop(Upcoming{v_[after], c});
+        heap_.ReplaceTop({order_.Of(v_[after]), c});
         continue;
       }
       // The chain ends where the ring turns back: so does the chain beside
@@ -138,6 +161,8 @@ class Sweep {
   }
 
  private:
+  using Key = typename Order::Key;
+
   size_t Next(size_t i) const { return i + 1 == m_ ? 0 : i + 1; }
   size_t Prev(size_t i) const { return i == 0 ? m_ - 1 : i - 1; }
 
@@ -169,7 +194,7 @@ class Sweep {
     chains_.push_back(Chain{i, aheadBelow ? behind : ahead, !aheadBelow, 0});
     status_.insert(status_.begin() + lo, {first, first + 1});
     for (size_t k = lo; k < status_.size(); ++k) chains_[status_[k]].place = k;
-    for (uint32_t c : {first, first + 1}) heap_.Push(Upcoming{v_[chains_[c].to], c});
+    for (uint32_t c : {first, first + 1}) heap_.Push({order_.Of(v_[chains_[c].to]), c});
     return (lo == 0 || Apart(status_[lo - 1], first)) &&
            (lo + 2 == status_.size() || Apart(first + 1, status_[lo + 2]));
   }
@@ -192,10 +217,8 @@ class Sweep {
     const Vect2D& s = v_[cb.to];
     if (ca.from == cb.from) return orient_(p, q, s) != 0;
     if (ca.to == cb.to) return orient_(q, p, r) != 0;
-    // Boxes apart: the common case of neighbours.
-    if (std::max(p.x, q.x) < std::min(r.x, s.x) || std::max(r.x, s.x) < std::min(p.x, q.x)) {
-      return true;
-    }
+    // Apart in y: the common case of neighbours (in x both reach the sweep
+    // line).
     if (std::max(p.y, q.y) < std::min(r.y, s.y) || std::max(r.y, s.y) < std::min(p.y, q.y)) {
       return true;
     }
@@ -210,14 +233,18 @@ class Sweep {
   const Vect2D* v_;
   size_t m_;
   sweep::Orientation orient_;
+  Order order_;
   std::vector<Chain> chains_;
   std::vector<uint32_t> status_;  // chains, lowest first
-  Heap heap_;
+  Heap<Order> heap_;
 };
 
 }  // namespace
 
-bool ShownSimple(const RingView& ring) { return Sweep(ring).Run(); }
+bool ShownSimple(const RingView& ring) {
+  if (ring.plain) return Sweep<WordOrder>(ring, {ring.v[ring.xlo].x, ring.v[ring.ylo].y}).Run();
+  return Sweep<PointOrder>(ring, {}).Run();
+}
 
 bool ShownSimple(const Vect2D* points, size_t size) {
   RingView ring;
