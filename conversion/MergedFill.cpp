@@ -4,6 +4,7 @@
 // sweep only the stretch around the edges it touched is looked at again, so
 // the work follows the changes, not the number of edges crossing a slab.
 #include <algorithm>
+#include <cstddef>
 #include <utility>
 
 #include "conversion/ScanLine.h"
@@ -16,20 +17,13 @@ namespace {
 class MergedPairing final : public SweepListener {
  public:
   MergedPairing(const Sweep& sweep, bool nonzero, const TrapezoidSink& sink)
-      : sweep_(sweep),
-        nonzero_(nonzero),
-        sink_(sink),
-        winding_(sweep.edges().size(), 0),
-        partner_(sweep.edges().size(), -1),
-        leftPartner_(sweep.edges().size(), -1),
-        openedAt_(sweep.edges().size(), 0.0),
-        dirty_(sweep.edges().size(), 0) {}
+      : sweep_(sweep), nonzero_(nonzero), sink_(sink), state_(sweep.edges().size()) {}
 
   bool Span(double, double) override { return true; }
 
   void Leaving(int32_t id, double y) override {
-    if (partner_[id] >= 0) Close(id, y);
-    if (leftPartner_[id] >= 0) Close(leftPartner_[id], y);
+    if (state_[id].partner >= 0) Close(id, y);
+    if (state_[id].leftPartner >= 0) Close(state_[id].leftPartner, y);
   }
 
   void Changed(double y, const std::vector<int32_t>& touched) override {
@@ -40,46 +34,65 @@ class MergedPairing final : public SweepListener {
       if (RepairFew(y)) continue;
       OrderPending();
       for (const auto& [place, id] : order_) {
-        if (dirty_[id]) Repair(id, y);
+        if (state_[id].dirty) Repair(id, y);
       }
     }
   }
 
  private:
-  // The pending edges by their places in the order: found by walking from
-  // one of them while they lie close together (as the edges of one event
-  // do), else by rank.
+  // The pending edges by their places in the order. They mostly lie within
+  // a few places of each other (the edges of one event): walking up to
+  // kNearby places either way from one of them gathers those near it, in
+  // order. The groups so gathered do not interleave (each holds every
+  // pending edge within its reach), so the order of their first edges
+  // orders them.
   static constexpr int32_t kNearby = 32;
   void OrderPending() {
     candidates_.clear();
     for (int32_t id : pending_) {
-      if (!sweep_.Active(id) || dirty_[id] != 1) continue;
-      dirty_[id] = 2;  // once each
+      if (!sweep_.Active(id) || state_[id].dirty != 1) continue;
+      state_[id].dirty = 2;  // once each, not yet gathered
       candidates_.push_back(id);
     }
     pending_.clear();
     order_.clear();
-    if (candidates_.empty()) return;
-    const int32_t anchor = candidates_.front();
-    order_.push_back({0, anchor});
-    int32_t left = sweep_.Prev(anchor), right = sweep_.Next(anchor);
-    for (int32_t step = 1; step <= kNearby && order_.size() < candidates_.size(); ++step) {
-      if (left < 0 && right < 0) break;
-      if (left >= 0) {
-        if (dirty_[left] == 2) order_.push_back({-step, left});
-        left = sweep_.Prev(left);
+    groups_.clear();
+    for (const int32_t anchor : candidates_) {
+      if (state_[anchor].dirty != 2) continue;
+      const size_t start = order_.size();
+      Gather(anchor, 0);
+      int32_t left = sweep_.Prev(anchor), right = sweep_.Next(anchor);
+      for (int32_t step = 1; step <= kNearby && order_.size() < candidates_.size(); ++step) {
+        if (left < 0 && right < 0) break;
+        if (left >= 0) {
+          Gather(left, -step);
+          left = sweep_.Prev(left);
+        }
+        if (right >= 0) {
+          Gather(right, step);
+          right = sweep_.Next(right);
+        }
       }
-      if (right >= 0) {
-        if (dirty_[right] == 2) order_.push_back({step, right});
-        right = sweep_.Next(right);
-      }
+      std::sort(order_.begin() + static_cast<std::ptrdiff_t>(start), order_.end());
+      groups_.push_back({start, order_.size()});
     }
-    if (order_.size() < candidates_.size()) {
+    if (groups_.size() > 1) {
+      std::sort(groups_.begin(), groups_.end(), [this](const auto& u, const auto& v) {
+        return sweep_.Before(order_[u.first].second, order_[v.first].second);
+      });
+      gathered_.swap(order_);
       order_.clear();
-      for (int32_t id : candidates_) order_.push_back({sweep_.Rank(id), id});
+      for (const auto& [from, to] : groups_) {
+        order_.insert(order_.end(), gathered_.begin() + static_cast<std::ptrdiff_t>(from),
+                      gathered_.begin() + static_cast<std::ptrdiff_t>(to));
+      }
     }
-    std::sort(order_.begin(), order_.end());
-    for (int32_t id : candidates_) dirty_[id] = 1;
+    for (int32_t id : candidates_) state_[id].dirty = 1;
+  }
+  void Gather(int32_t id, int32_t place) {
+    if (state_[id].dirty != 2) return;
+    state_[id].dirty = 3;
+    order_.push_back({place, id});
   }
 
   // Winding after an edge: the nonzero rule sums the edges' directions, the
@@ -90,13 +103,13 @@ class MergedPairing final : public SweepListener {
   }
   int64_t Before(int32_t id) const {
     const int32_t p = sweep_.Prev(id);
-    return p < 0 ? 0 : winding_[p];
+    return p < 0 ? 0 : state_[p].winding;
   }
 
   void Open(int32_t left, int32_t right, double y) {
-    partner_[left] = right;
-    leftPartner_[right] = left;
-    openedAt_[left] = y;
+    state_[left].partner = right;
+    state_[right].leftPartner = left;
+    state_[left].openedAt = y;
   }
   // The usual round touches one edge, or two neighbours: their order is
   // known without ranks. False when it is not such a round.
@@ -108,34 +121,34 @@ class MergedPairing final : public SweepListener {
     if (both && sweep_.Next(first) != second) return false;
     pending_.clear();
     for (const int32_t id : {first, second}) {
-      if (id >= 0 && sweep_.Active(id) && dirty_[id]) Repair(id, y);
+      if (id >= 0 && sweep_.Active(id) && state_[id].dirty) Repair(id, y);
     }
     return true;
   }
 
   void Mark(int32_t id) {
-    if (dirty_[id]) return;
-    dirty_[id] = 1;
+    if (state_[id].dirty) return;
+    state_[id].dirty = 1;
     pending_.push_back(id);
   }
 
   void Close(int32_t left, double y) {
-    const int32_t right = partner_[left];
+    const int32_t right = state_[left].partner;
     Mark(left);
     Mark(right);
-    const double from = openedAt_[left];
+    const double from = state_[left].openedAt;
     if (y > from) {
       const SweepEdge& l = sweep_.edges()[left];
       const SweepEdge& r = sweep_.edges()[right];
       sink_({{XAt(l, from), from}, {XAt(l, y), y}, {XAt(r, y), y}, {XAt(r, from), from}});
     }
-    partner_[left] = -1;
-    leftPartner_[right] = -1;
+    state_[left].partner = -1;
+    state_[right].leftPartner = -1;
   }
 
   // The edge that opened the run of inside windings that `id` lies in.
   int32_t RunStart(int32_t id) const {
-    while (!(Inside(winding_[id]) && !Inside(Before(id)))) id = sweep_.Prev(id);
+    while (!(Inside(state_[id].winding) && !Inside(Before(id)))) id = sweep_.Prev(id);
     return id;
   }
 
@@ -144,49 +157,49 @@ class MergedPairing final : public SweepListener {
   // change and beyond which nothing depends on the stretch walked.
   void Repair(int32_t start, double y) {
     int32_t s = start;
-    for (int32_t p = sweep_.Prev(s); p >= 0 && dirty_[p]; p = sweep_.Prev(s)) s = p;
+    for (int32_t p = sweep_.Prev(s); p >= 0 && state_[p].dirty; p = sweep_.Prev(s)) s = p;
     const int32_t outerLeft = sweep_.Prev(s);
-    int64_t before = outerLeft < 0 ? 0 : winding_[outerLeft];
+    int64_t before = outerLeft < 0 ? 0 : state_[outerLeft].winding;
     int32_t runLeft = -1;    // the run's left edge when the run began in this stretch
     bool runBroken = false;  // the run that began before the stretch lost its right edge
     for (int32_t e = s; e >= 0;) {
-      const bool wasDirty = dirty_[e] != 0;
-      const int64_t old = winding_[e];
+      const bool wasDirty = state_[e].dirty != 0;
+      const int64_t old = state_[e].winding;
       const int64_t w = After(before, e);
-      winding_[e] = w;
-      dirty_[e] = 0;
+      state_[e].winding = w;
+      state_[e].dirty = 0;
       const bool in = Inside(before), out = !Inside(w);
       if (!in && !out) {  // e opens a run
-        if (leftPartner_[e] >= 0) Close(leftPartner_[e], y);
+        if (state_[e].leftPartner >= 0) Close(state_[e].leftPartner, y);
         runLeft = e;
         runBroken = false;
       } else if (in && out) {  // e closes the run
-        if (partner_[e] >= 0) Close(e, y);
+        if (state_[e].partner >= 0) Close(e, y);
         const int32_t left = runLeft >= 0 ? runLeft : RunStart(outerLeft);
-        if (partner_[left] != e) {
-          if (partner_[left] >= 0) Close(left, y);
-          if (leftPartner_[e] >= 0) Close(leftPartner_[e], y);
+        if (state_[left].partner != e) {
+          if (state_[left].partner >= 0) Close(left, y);
+          if (state_[e].leftPartner >= 0) Close(state_[e].leftPartner, y);
           Open(left, e, y);
         }
         runLeft = -1;
         runBroken = false;
       } else {  // inside a run, or outside: e bounds nothing
-        if (partner_[e] >= 0) {
+        if (state_[e].partner >= 0) {
           Close(e, y);
           runBroken = runBroken || in;
         }
-        if (leftPartner_[e] >= 0) {
-          Close(leftPartner_[e], y);
+        if (state_[e].leftPartner >= 0) {
+          Close(state_[e].leftPartner, y);
           runBroken = runBroken || in;
         }
       }
-      dirty_[e] = 0;  // settled, whatever its trapezoids' closing marked
+      state_[e].dirty = 0;  // settled, whatever its trapezoids' closing marked
       before = w;
       const int32_t next = sweep_.Next(e);
-      if (!wasDirty && w == old && (next < 0 || !dirty_[next])) {
-        if (out) break;                                     // outside every run
-        if (runLeft < 0 && !runBroken) break;               // the run from before holds
-        if (runLeft >= 0 && partner_[runLeft] >= 0) break;  // the run kept its trapezoid
+      if (!wasDirty && w == old && (next < 0 || !state_[next].dirty)) {
+        if (out) break;                                           // outside every run
+        if (runLeft < 0 && !runBroken) break;                     // the run from before holds
+        if (runLeft >= 0 && state_[runLeft].partner >= 0) break;  // the run kept its trapezoid
       }
       e = next;
     }
@@ -195,14 +208,21 @@ class MergedPairing final : public SweepListener {
   const Sweep& sweep_;
   bool nonzero_;
   const TrapezoidSink& sink_;
-  std::vector<int64_t> winding_;
-  std::vector<int32_t> partner_;      // right edge of the open trapezoid an edge bounds on the left
-  std::vector<int32_t> leftPartner_;  // and the reverse
-  std::vector<double> openedAt_;
-  std::vector<uint8_t> dirty_;
+  // What the form keeps of each edge, side by side: an event reads them
+  // together.
+  struct EdgeState {
+    int64_t winding = 0;
+    double openedAt = 0;
+    int32_t partner = -1;      // right edge of the open trapezoid it bounds on the left
+    int32_t leftPartner = -1;  // and the reverse
+    uint8_t dirty = 0;
+  };
+  std::vector<EdgeState> state_;
   std::vector<int32_t> pending_;
   std::vector<int32_t> candidates_;
+  std::vector<std::pair<size_t, size_t>> groups_;   // stretches of order_
   std::vector<std::pair<int32_t, int32_t>> order_;  // place, edge
+  std::vector<std::pair<int32_t, int32_t>> gathered_;
 };
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "conversion/Int128.h"
-#include "triangle/KeySort.h"
 
 namespace tarvo::conversion::scanline {
 
@@ -26,6 +25,59 @@ double RoundedXAt(const SweepEdge& g, int64_t y) {
   return static_cast<double>(g.x0) + g.slope * static_cast<double>(y - g.y0);
 }
 constexpr double kDecisiveGap = 1.0 / 1024;
+
+// Sorts data[0 .. n) by the low `bits` bits of each word, words of equal
+// low bits in their order, for words whose bits above never fall from one
+// word to the next (the sweep's tags). Many words: a radix sort of the low
+// bits, eleven a pass (the 2048 counts of a pass stay in the first-level
+// cache; a digit that every word shares costs no pass), stable, so the bits
+// above ride along. Few: a comparison sort that orders ties by the bits
+// above, the same order. Returns the buffer that holds the sorted words
+// (data or spare, which has room for n words).
+constexpr int kDigit = 11;
+constexpr int kMaxPasses = (64 + kDigit - 1) / kDigit;
+constexpr size_t kFewWords = 512;
+uint64_t* SortByLowBits(uint64_t* data, uint64_t* spare, size_t n, int bits) {
+  const int passes = (bits + kDigit - 1) / kDigit;
+  if (n < 2 || passes <= 0) return data;
+  if (n <= kFewWords) {
+    // A small path: fewer steps than the counts take.
+    const uint64_t mask = bits >= 64 ? ~uint64_t{0} : (uint64_t{1} << bits) - 1;
+    std::sort(data, data + n, [mask, bits](uint64_t a, uint64_t b) {
+      if ((a & mask) != (b & mask)) return (a & mask) < (b & mask);
+      return bits < 64 && (a >> bits) < (b >> bits);
+    });
+    return data;
+  }
+  uint64_t masks[kMaxPasses];
+  for (int p = 0; p < passes; ++p) {
+    masks[p] = (uint64_t{1} << std::min(kDigit, bits - kDigit * p)) - 1;
+  }
+  std::vector<uint32_t> counts(static_cast<size_t>(passes) << kDigit, 0);
+  for (size_t i = 0; i < n; ++i) {
+    const uint64_t word = data[i];
+    for (int p = 0; p < passes; ++p) {
+      ++counts[(static_cast<size_t>(p) << kDigit) + ((word >> (kDigit * p)) & masks[p])];
+    }
+  }
+  uint64_t* from = data;
+  uint64_t* to = spare;
+  for (int p = 0; p < passes; ++p) {
+    uint32_t* count = &counts[static_cast<size_t>(p) << kDigit];
+    const int shift = kDigit * p;
+    const uint64_t mask = masks[p];
+    if (count[(from[0] >> shift) & mask] == n) continue;  // one value: no change
+    uint32_t sum = 0;
+    for (uint64_t v = 0; v <= mask; ++v) {
+      const uint32_t c = count[v];
+      count[v] = sum;
+      sum += c;
+    }
+    for (size_t i = 0; i < n; ++i) to[count[(from[i] >> shift) & mask]++] = from[i];
+    std::swap(from, to);
+  }
+  return from;
+}
 
 bool LaterCrossing(double ya, int32_t aa, int32_t ab, double yb, int32_t ba, int32_t bb) {
   if (ya != yb) return ya > yb;
@@ -58,11 +110,24 @@ Sweep::Sweep(const std::vector<Segment>& segments) {
     edge.slope = static_cast<double>(edge.x1 - edge.x0) / static_cast<double>(edge.y1 - edge.y0);
     edges_.push_back(edge);
   }
-  nodeOf_.assign(edges_.size(), -1);
-  leftBeside_.assign(edges_.size(), -1);
+  places_.assign(edges_.size(), Place{});
+  // The segment before or after an edge in its figure that ends where the
+  // edge starts: the edge often takes its place in the order.
+  for (size_t i = 0; i < edges_.size(); ++i) {
+    const SweepEdge& e = edges_[i];
+    for (const size_t c : {i - 1, i + 1}) {
+      if (c >= edges_.size() || edges_[c].y1 != e.y0 || edges_[c].x1 != e.x0) continue;
+      places_[i].gone = static_cast<int32_t>(c);
+      break;
+    }
+  }
   entering_.reserve(edges_.size());
   leaving_.reserve(edges_.size());
   if (events == 0) return;
+  // About one level per vertex: room for that many, and more as needed.
+  levels_.reserve(segments.size() + 1);
+  enterStart_.reserve(segments.size() + 2);
+  leaveStart_.reserve(segments.size() + 2);
 
   // An event's tag: 2·edge when it enters, 2·edge + 1 when it leaves, one
   // past those for a level alone.
@@ -92,19 +157,19 @@ Sweep::Sweep(const std::vector<Segment>& segments) {
     }
   };
   const int keyBits = std::bit_width(span);
-  if (keyBits + tagBits <= 64) {
-    // Height above the lowest, then the tag, in one word: one radix sort.
+  if (keyBits < 64 && keyBits + tagBits <= 64) {
+    // The tag above the height over the lowest, in one word; the radix sort
+    // reads only the height's digits, and ties keep the segments' order.
     std::vector<uint64_t> words, spare(events);
     words.reserve(events);
     forEachEvent([&](int64_t y, uint64_t tag) {
-      words.push_back(((static_cast<uint64_t>(y) - static_cast<uint64_t>(low)) << tagBits) | tag);
+      words.push_back((tag << keyBits) | (static_cast<uint64_t>(y) - static_cast<uint64_t>(low)));
     });
-    const uint64_t* sorted =
-        triangle::SortWords(words.data(), spare.data(), events, keyBits + tagBits);
-    const uint64_t tagMask = (uint64_t{1} << tagBits) - 1;
+    const uint64_t* sorted = SortByLowBits(words.data(), spare.data(), events, keyBits);
+    const uint64_t keyMask = keyBits == 0 ? 0 : ~uint64_t{0} >> (64 - keyBits);
     for (size_t i = 0; i < events; ++i) {
-      take(static_cast<int64_t>(static_cast<uint64_t>(low) + (sorted[i] >> tagBits)),
-           sorted[i] & tagMask);
+      take(static_cast<int64_t>(static_cast<uint64_t>(low) + (sorted[i] & keyMask)),
+           sorted[i] >> keyBits);
     }
   } else {
     // Heights too far apart for one word (beyond device coordinates).
@@ -118,23 +183,26 @@ Sweep::Sweep(const std::vector<Segment>& segments) {
   leaveStart_.push_back(static_cast<int32_t>(leaving_.size()));
 }
 
-int32_t Sweep::Next(int32_t id) const {
-  const int32_t n = nodes_[nodeOf_[id]].next;
-  return n < 0 ? -1 : nodes_[n].edge;
-}
-
-int32_t Sweep::Prev(int32_t id) const {
-  const int32_t n = nodes_[nodeOf_[id]].prev;
-  return n < 0 ? -1 : nodes_[n].edge;
-}
-
-int32_t Sweep::Rank(int32_t id) const {
-  int32_t n = nodeOf_[id];
-  int32_t rank = Size(nodes_[n].left);
-  for (int32_t p = nodes_[n].parent; p >= 0; n = p, p = nodes_[p].parent) {
-    if (nodes_[p].right == n) rank += Size(nodes_[p].left) + 1;
+// Through the lowest node above both: the one that came up from its left
+// comes first.
+bool Sweep::Before(int32_t a, int32_t b) const {
+  int32_t na = places_[a].node, nb = places_[b].node;
+  if (na == nb) return false;
+  auto depth = [this](int32_t n) {
+    int32_t d = 0;
+    for (; nodes_[n].parent >= 0; n = nodes_[n].parent) ++d;
+    return d;
+  };
+  int32_t da = depth(na), db = depth(nb);
+  int32_t fromA = -1, fromB = -1;  // the child each came up from
+  for (; da > db; --da) fromA = na, na = nodes_[na].parent;
+  for (; db > da; --db) fromB = nb, nb = nodes_[nb].parent;
+  while (na != nb) {
+    fromA = na, na = nodes_[na].parent;
+    fromB = nb, nb = nodes_[nb].parent;
   }
-  return rank;
+  if (fromA < 0) return nodes_[na].right == fromB;  // a above b
+  return nodes_[na].left == fromA;
 }
 
 // The order is a treap (for finding where an edge enters) threaded by a list
@@ -162,25 +230,40 @@ void Sweep::RotateUp(int32_t n) {
   } else {
     nodes_[g].right = n;
   }
-  up.size = Size(up.left) + Size(up.right) + 1;
-  x.size = Size(x.left) + Size(x.right) + 1;
 }
 
-// The new edge `id` starts at height y: it goes before an active edge whose
-// line passes right of its start, or through it and more steeply right.
-bool Sweep::Precedes(int32_t id, int32_t other, int64_t y) const {
-  const SweepEdge& e = edges_[id];
-  const SweepEdge& a = edges_[other];
-  // Far apart at height y: the rounded positions decide.
-  const double gap = static_cast<double>(e.x0) - RoundedXAt(a, y);
+// The new edge `id` starts at height y: it goes before the active edge in
+// `node` when that edge's line passes right of its start, or through it and
+// more steeply right. Far apart at height y, the rounded positions (read
+// from the node) decide; else the exact ones.
+inline bool Sweep::Precedes(int32_t id, int32_t node, int64_t y) const {
+  const Node& n = nodes_[node];
+  const double gap =
+      static_cast<double>(edges_[id].x0) - (n.x0 + n.slope * (static_cast<double>(y) - n.y0));
   if (gap > kDecisiveGap) return false;
   if (gap < -kDecisiveGap) return true;
+  return PrecedesExactly(id, n.edge, y);
+}
+
+bool Sweep::PrecedesExactly(int32_t id, int32_t other, int64_t y) const {
+  const SweepEdge& e = edges_[id];
+  const SweepEdge& a = edges_[other];
   const Wide here = Wide(e.x0) * (a.y1 - a.y0), there = ScaledXAt(a, y);
   if (here != there) return here < there;
   const Wide mine = Wide(e.x1 - e.x0) * (a.y1 - a.y0);
   const Wide theirs = Wide(a.x1 - a.x0) * (e.y1 - e.y0);
   if (mine != theirs) return mine < theirs;
   return id < other;  // one line: in the segments' order
+}
+
+void Sweep::Hold(int32_t node, int32_t id) {
+  Node& n = nodes_[node];
+  const SweepEdge& e = edges_[id];
+  n.edge = id;
+  n.x0 = static_cast<double>(e.x0);
+  n.y0 = static_cast<double>(e.y0);
+  n.slope = e.slope;
+  places_[id].node = node;
 }
 
 int32_t Sweep::NewNode(int32_t id) {
@@ -197,8 +280,7 @@ int32_t Sweep::NewNode(int32_t id) {
   random_ ^= random_ >> 17;
   random_ ^= random_ << 5;
   nodes_[n].priority = random_;
-  nodes_[n].edge = id;
-  nodeOf_[id] = n;
+  Hold(n, id);
   ++activeCount_;
   return n;
 }
@@ -232,9 +314,8 @@ int32_t Sweep::Insert(int32_t id, int64_t y) {
   int32_t parent = -1, pred = -1, succ = -1;
   bool left = false;
   for (int32_t cur = root_; cur >= 0;) {
-    ++nodes_[cur].size;
     parent = cur;
-    left = Precedes(id, nodes_[cur].edge, y);
+    left = Precedes(id, cur, y);
     if (left) {
       succ = cur;
       cur = nodes_[cur].left;
@@ -255,20 +336,19 @@ int32_t Sweep::Insert(int32_t id, int64_t y) {
 // is sorted, so an edge after the one before the place and before the one
 // after it goes nowhere else.
 bool Sweep::InsertBeside(int32_t id, int64_t y) {
-  const SweepEdge& e = edges_[id];
-  for (const int32_t c : {id - 1, id + 1}) {
-    if (c < 0 || c >= static_cast<int32_t>(edges_.size()) || Active(c)) continue;
-    const SweepEdge& gone = edges_[c];
-    if (gone.y1 != e.y0 || gone.x1 != e.x0) continue;  // it did not leave here
-    const int32_t before = leftBeside_[c];
-    if (before >= 0 && !Active(before)) continue;
-    if (InsertAfter(id, y, before < 0 ? -1 : nodeOf_[before], false)) return true;
+  const int32_t gone = places_[id].gone;
+  if (gone >= 0 && !Active(gone)) {  // it has left: its end is this level
+    const int32_t before = places_[gone].leftBeside;
+    if ((before < 0 || Active(before)) &&
+        InsertAfter(id, y, before < 0 ? -1 : places_[before].node, false)) {
+      return true;
+    }
   }
   if (lastEntered_ >= 0 && Active(lastEntered_)) {
-    const int32_t last = nodeOf_[lastEntered_];
-    if (Precedes(id, lastEntered_, y)) return InsertAfter(id, y, nodes_[last].prev, true);
+    const int32_t last = places_[lastEntered_].node;
+    if (Precedes(id, last, y)) return InsertAfter(id, y, nodes_[last].prev, true);
     const int32_t succ = nodes_[last].next;
-    if (succ < 0 || Precedes(id, nodes_[succ].edge, y)) return InsertAfter(id, y, last, true, true);
+    if (succ < 0 || Precedes(id, succ, y)) return InsertAfter(id, y, last, true, true);
   }
   return false;
 }
@@ -279,8 +359,8 @@ bool Sweep::InsertBeside(int32_t id, int64_t y) {
 // predKnown.
 bool Sweep::InsertAfter(int32_t id, int64_t y, int32_t predNode, bool succKnown, bool predKnown) {
   const int32_t succNode = predNode < 0 ? head_ : nodes_[predNode].next;
-  if (!predKnown && predNode >= 0 && Precedes(id, nodes_[predNode].edge, y)) return false;
-  if (!succKnown && succNode >= 0 && !Precedes(id, nodes_[succNode].edge, y)) return false;
+  if (!predKnown && predNode >= 0 && Precedes(id, predNode, y)) return false;
+  if (!succKnown && succNode >= 0 && !Precedes(id, succNode, y)) return false;
   const int32_t n = NewNode(id);
   // Right of the predecessor where it has no right child, else left of the
   // successor, the leftmost of that subtree (or the first of all).
@@ -292,13 +372,12 @@ bool Sweep::InsertAfter(int32_t id, int64_t y, int32_t predNode, bool succKnown,
     parent = succNode;
     left = true;
   }
-  for (int32_t p = parent; p >= 0; p = nodes_[p].parent) ++nodes_[p].size;
   Link(n, parent, left, predNode, succNode);
   return true;
 }
 
 void Sweep::Erase(int32_t id) {
-  const int32_t n = nodeOf_[id];
+  const int32_t n = places_[id].node;
   while (nodes_[n].left >= 0 && nodes_[n].right >= 0) {
     const int32_t l = nodes_[n].left, r = nodes_[n].right;
     RotateUp(nodes_[l].priority < nodes_[r].priority ? l : r);
@@ -313,7 +392,6 @@ void Sweep::Erase(int32_t id) {
   } else {
     nodes_[parent].right = child;
   }
-  for (int32_t p = parent; p >= 0; p = nodes_[p].parent) --nodes_[p].size;
   const int32_t prev = nodes_[n].prev, next = nodes_[n].next;
   if (prev >= 0) {
     nodes_[prev].next = next;
@@ -321,17 +399,15 @@ void Sweep::Erase(int32_t id) {
     head_ = next;
   }
   if (next >= 0) nodes_[next].prev = prev;
-  nodeOf_[id] = -1;
+  places_[id].node = -1;
   freeNodes_.push_back(n);
   --activeCount_;
 }
 
 void Sweep::Exchange(int32_t a, int32_t b) {
-  const int32_t na = nodeOf_[a], nb = nodeOf_[b];
-  nodes_[na].edge = b;
-  nodes_[nb].edge = a;
-  nodeOf_[a] = nb;
-  nodeOf_[b] = na;
+  const int32_t na = places_[a].node, nb = places_[b].node;
+  Hold(na, b);
+  Hold(nb, a);
 }
 
 // Neighbours a (left) and b must change places below the top of the shorter
@@ -397,8 +473,7 @@ uint64_t Sweep::SlabCountBound() const {
 }
 
 void Sweep::Reset() {
-  nodeOf_.assign(edges_.size(), -1);
-  leftBeside_.assign(edges_.size(), -1);
+  places_.assign(edges_.size(), Place{});
   nodes_.clear();
   freeNodes_.clear();
   crossings_.clear();
@@ -427,7 +502,7 @@ bool Sweep::Run(SweepListener& listener) {
         const int32_t id = leaving_[k];
         listener.Leaving(id, y);
         const int32_t before = Prev(id), after = Next(id);
-        leftBeside_[id] = before;
+        places_[id].leftBeside = before;
         if (after >= 0) touched_.push_back(after);
         Erase(id);
         if (before >= 0 && after >= 0) Schedule(before, after);

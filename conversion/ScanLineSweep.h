@@ -65,27 +65,36 @@ class Sweep {
 
   // The active order, valid during the listener's calls: -1 ends it.
   int32_t First() const { return head_ < 0 ? -1 : nodes_[head_].edge; }
-  int32_t Next(int32_t id) const;
-  int32_t Prev(int32_t id) const;
-  bool Active(int32_t id) const { return nodeOf_[id] >= 0; }
+  int32_t Next(int32_t id) const {
+    const int32_t n = nodes_[places_[id].node].next;
+    return n < 0 ? -1 : nodes_[n].edge;
+  }
+  int32_t Prev(int32_t id) const {
+    const int32_t n = nodes_[places_[id].node].prev;
+    return n < 0 ? -1 : nodes_[n].edge;
+  }
+  bool Active(int32_t id) const { return places_[id].node >= 0; }
   int32_t ActiveCount() const { return activeCount_; }
-  /// Place of an active edge in the order, from 0.
-  int32_t Rank(int32_t id) const;
+  /// True when active edge a comes before active edge b in the order.
+  bool Before(int32_t a, int32_t b) const;
 
  private:
+  // A place in the order, with what a search compares of the edge in it.
   struct Node {
     int32_t left = -1, right = -1, parent = -1;
     int32_t prev = -1, next = -1;
-    int32_t size = 1;
     uint32_t priority = 0;
     int32_t edge = -1;
+    double x0 = 0, y0 = 0, slope = 0;
   };
   struct Crossing {
     double y;
     int32_t a, b;  // a left of b before they cross
   };
 
-  bool Precedes(int32_t id, int32_t other, int64_t y) const;
+  bool Precedes(int32_t id, int32_t node, int64_t y) const;
+  bool PrecedesExactly(int32_t id, int32_t other, int64_t y) const;
+  void Hold(int32_t node, int32_t id);
   int32_t Insert(int32_t id, int64_t y);
   bool InsertBeside(int32_t id, int64_t y);
   bool InsertAfter(int32_t id, int64_t y, int32_t predNode, bool succKnown, bool predKnown = false);
@@ -93,7 +102,6 @@ class Sweep {
   void Link(int32_t n, int32_t parent, bool left, int32_t pred, int32_t succ);
   void Erase(int32_t id);
   void RotateUp(int32_t n);
-  int32_t Size(int32_t n) const { return n < 0 ? 0 : nodes_[n].size; }
   void Exchange(int32_t a, int32_t b);
   void Schedule(int32_t a, int32_t b);
   void CrossUpTo(double y);
@@ -102,8 +110,12 @@ class Sweep {
   std::vector<int64_t> levels_;
   std::vector<int32_t> enterStart_, leaveStart_;  // per level, into entering_ and leaving_
   std::vector<int32_t> entering_, leaving_;
-  std::vector<int32_t> nodeOf_;
-  std::vector<int32_t> leftBeside_;  // per edge that left: the edge then before it, or -1
+  struct Place {
+    int32_t node = -1;        // in the order while active
+    int32_t leftBeside = -1;  // once it left: the edge then before it, or -1
+    int32_t gone = -1;        // the edge beside it in its figure that leaves at its lower end
+  };
+  std::vector<Place> places_;  // per edge
   std::vector<Node> nodes_;
   std::vector<int32_t> freeNodes_;
   std::vector<Crossing> crossings_;  // a heap, lowest first

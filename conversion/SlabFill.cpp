@@ -37,9 +37,12 @@ inline constexpr size_t kExchangeSortLimit = 256;
 // distinct crossings any sort gives that order; only a slab with equal
 // crossings needs the exchange sort itself, over the list order.
 void OrderCrossings(std::vector<Crossing>& c) {
-  std::sort(c.begin(), c.end(), [](const Crossing& a, const Crossing& b) {
+  // The sweep's order is that of the crossings at the middle but where
+  // rounding or coinciding edges reorder a few: mostly nothing to sort.
+  auto less = [](const Crossing& a, const Crossing& b) {
     return a.x < b.x || (a.x == b.x && a.id < b.id);
-  });
+  };
+  if (!std::is_sorted(c.begin(), c.end(), less)) std::sort(c.begin(), c.end(), less);
   if (c.size() > kExchangeSortLimit) return;
   for (size_t i = 1; i < c.size(); ++i) {
     if (c[i].x == c[i - 1].x) {

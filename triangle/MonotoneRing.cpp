@@ -1,70 +1,17 @@
 #include "triangle/MonotoneRing.h"
 
-#include <cmath>
-#include <vector>
-
 #include "triangle/SweepStatus.h"
 
 namespace tarvo::triangle::monotone {
 
 namespace {
 
-// The ring without repeated points, and where its extremes lie.
-struct Ring {
-  const Vect2D* v = nullptr;
-  size_t m = 0;
-  bool plain = false;
-  // First vertices of least and greatest x, and of y.
-  size_t xlo = 0, xhi = 0, ylo = 0, yhi = 0;
-  std::vector<Vect2D> own;  // a copy, only where points repeat
-};
-
-// One pass over the points: finite, integers, repeated, the extremes.
-bool Measure(Ring& ring) {
-  const Vect2D* v = ring.v;
-  bool finite = true, integers = true, repeats = false;
-  ring.xlo = ring.xhi = ring.ylo = ring.yhi = 0;
-  for (size_t i = 0; i < ring.m; ++i) {
-    const Vect2D& p = v[i];
-    // x - x is 0 exactly when x is finite.
-    finite &= (p.x - p.x == 0) & (p.y - p.y == 0);
-    integers &= sweep::Orientation::Integral(p.x) & sweep::Orientation::Integral(p.y);
-    repeats |= i > 0 && p == v[i - 1];
-    if (p.x < v[ring.xlo].x) ring.xlo = i;
-    if (p.x > v[ring.xhi].x) ring.xhi = i;
-    if (p.y < v[ring.ylo].y) ring.ylo = i;
-    if (p.y > v[ring.yhi].y) ring.yhi = i;
-  }
-  ring.plain = sweep::Orientation::PlainSuits(v[ring.xlo].x, v[ring.xhi].x, v[ring.ylo].y,
-                                              v[ring.yhi].y, integers);
-  return finite && !repeats;
-}
-
-bool Read(const Vect2D* points, size_t size, Ring& ring) {
-  while (size > 1 && points[size - 1] == points[0]) --size;
-  if (size < 3) return false;
-  ring.v = points;
-  ring.m = size;
-  if (Measure(ring)) return true;
-  for (size_t i = 0; i < size; ++i) {
-    if (!std::isfinite(points[i].x) || !std::isfinite(points[i].y)) return false;
-  }
-  // Repeated points: the ring without them.
-  ring.own.reserve(size);
-  for (size_t i = 0; i < size; ++i) {
-    if (i == 0 || !(points[i] == points[i - 1])) ring.own.push_back(points[i]);
-  }
-  ring.v = ring.own.data();
-  ring.m = ring.own.size();
-  return ring.m >= 3 && Measure(ring);
-}
-
 int Sign(double d) { return (d > 0) - (d < 0); }
 
 // The test along one axis: u along the chains (x, or y), w across them.
 // Across y the plane is mirrored, and with it every orientation.
 template <bool kAlongY>
-bool TwoChainsApart(const Ring& ring, size_t lo, size_t hi, const sweep::Orientation& orient) {
+bool TwoChainsApart(const RingView& ring, size_t lo, size_t hi, const sweep::Orientation& orient) {
   const Vect2D* v = ring.v;
   const size_t m = ring.m;
   const auto u = [](const Vect2D& p) { return kAlongY ? p.y : p.x; };
@@ -173,12 +120,15 @@ bool TwoChainsApart(const Ring& ring, size_t lo, size_t hi, const sweep::Orienta
 
 }  // namespace
 
-bool ShownSimple(const Vect2D* points, size_t size) {
-  Ring ring;
-  if (!Read(points, size, ring)) return false;
+bool ShownSimple(const RingView& ring) {
   const sweep::Orientation orient(ring.plain);
   return TwoChainsApart<false>(ring, ring.xlo, ring.xhi, orient) ||
          TwoChainsApart<true>(ring, ring.ylo, ring.yhi, orient);
+}
+
+bool ShownSimple(const Vect2D* points, size_t size) {
+  RingView ring;
+  return ReadRing(points, size, ring) && ShownSimple(ring);
 }
 
 }  // namespace tarvo::triangle::monotone

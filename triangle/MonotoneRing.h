@@ -16,6 +16,7 @@
 
 #include <cstddef>
 
+#include "triangle/RingView.h"
 #include "triangle/Vect2D.h"
 
 namespace tarvo::triangle::monotone {
@@ -26,5 +27,8 @@ namespace tarvo::triangle::monotone {
 /// shared vertex. False says nothing: the ring may still be simple. Exact,
 /// linear in the ring's size.
 bool ShownSimple(const Vect2D* points, size_t size);
+
+/// The same on a ring already read.
+bool ShownSimple(const RingView& ring);
 
 }  // namespace tarvo::triangle::monotone

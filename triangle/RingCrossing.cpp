@@ -15,10 +15,12 @@
 #include <cmath>
 #include <memory>
 
+#include "triangle/ChainSweep.h"
 #include "triangle/EventOrder.h"
 #include "triangle/KeySort.h"
 #include "triangle/MonotoneRing.h"
 #include "triangle/PointOrder.h"
+#include "triangle/RingView.h"
 #include "triangle/RingsApart.h"
 #include "triangle/StarShaped.h"
 #include "triangle/SweepStatus.h"
@@ -333,6 +335,15 @@ bool FindEdgeCrossing(const std::vector<Vect2D>& points, const std::vector<Index
 
 namespace {
 
+// Whether one of the shortcuts shows the ring simple: round a point of its
+// kernel, as two chains side by side, or by a sweep over its chains; each
+// is cheaper than the next where it holds, and fails fast where it does not.
+bool ShownSimple(const Vect2D* points, size_t size) {
+  if (star::ShownSimple(points, size)) return true;
+  RingView ring;
+  return ReadRing(points, size, ring) && (monotone::ShownSimple(ring) || chains::ShownSimple(ring));
+}
+
 // One ring among others: its first edge, and its points.
 struct RingSpan {
   size_t firstEdge;
@@ -359,10 +370,7 @@ bool CrossesAlone(const std::vector<Vect2D>& points, const std::vector<IndexedEd
     }
     return false;
   }
-  if (star::ShownSimple(points.data() + ring.firstPoint, ring.points) ||
-      monotone::ShownSimple(points.data() + ring.firstPoint, ring.points)) {
-    return false;
-  }
+  if (ShownSimple(points.data() + ring.firstPoint, ring.points)) return false;
   const std::vector<IndexedEdge> own(edges.begin() + static_cast<std::ptrdiff_t>(ring.firstEdge),
                                      edges.begin() + static_cast<std::ptrdiff_t>(end));
   size_t a = 0, b = 0;
@@ -375,8 +383,7 @@ bool RingsCross(const std::vector<Vect2D>& points, const std::vector<int32_t>& r
                 EdgePair* found) {
   if (ringSizes.size() == 1 && ringSizes[0] >= 1 &&
       static_cast<size_t>(ringSizes[0]) <= points.size() &&
-      (star::ShownSimple(points.data(), static_cast<size_t>(ringSizes[0])) ||
-       monotone::ShownSimple(points.data(), static_cast<size_t>(ringSizes[0])))) {
+      ShownSimple(points.data(), static_cast<size_t>(ringSizes[0]))) {
     return false;
   }
   std::vector<IndexedEdge> edges;

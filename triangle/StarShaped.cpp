@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace tarvo::triangle::star {
@@ -89,8 +90,13 @@ bool SolveKernel(std::vector<HalfPlane>& planes, const Vect2D& half, Vect2D& poi
   constexpr double kSin = 0.8660254037844386;  // sin 60
   const Vect2D directions[3] = {{1, 0}, {-0.5, kSin}, {-0.5, -kSin}};
   Vect2D optimum[3] = {{half.x, half.y}, {-half.x, half.y}, {-half.x, -half.y}};
-  // The optimum on the line of planes[i] under the box and planes before i.
-  const auto onLine = [&](size_t i, const Vect2D& direction, Vect2D& best) {
+  // The segment of the line of planes[i] under the box and the planes before
+  // i (base + along * t for t in [lo, hi]), the same for every direction.
+  struct Segment {
+    Vect2D base, along;
+    double lo, hi;
+  };
+  const auto onLine = [&](size_t i, Segment& segment) {
     const HalfPlane& h = planes[i];
     const double norm2 = h.a * h.a + h.b * h.b;
     if (!(norm2 > 0)) return false;  // an edge too short for its square
@@ -111,24 +117,61 @@ bool SolveKernel(std::vector<HalfPlane>& planes, const Vect2D& half, Vect2D& poi
     };
     for (const HalfPlane& g : box) limit(g);
     const double slack = eps / h.scale;  // eps along the line, in units of along
-    for (size_t j = 0; j < i && lo <= hi + slack; ++j) limit(planes[j]);
+    // The planes before i without a branch each, and a look whether the
+    // segment is gone only after every block of them: bounds only shrink, so
+    // the answer is the same, but the divisions no longer wait on the
+    // comparisons (and their mispredictions) one by one.
+    constexpr size_t kBlock = 16;
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    bool outside = false;  // parallel to the line and outside
+    for (size_t j = 0; j < i && !outside && lo <= hi + slack;) {
+      const size_t end = std::min(i, j + kBlock);
+      for (; j < end; ++j) {
+        const HalfPlane& g = planes[j];
+        const double den = g.a * along.x + g.b * along.y;
+        const double num = g.c - (g.a * base.x + g.b * base.y);
+        const double tiny = 1e-12 * g.scale * h.scale;
+        const double t = num / den;
+        const bool rising = den > tiny, falling = den < -tiny;
+        hi = std::min(hi, rising ? t : kInfinity);
+        lo = std::max(lo, falling ? t : -kInfinity);
+        outside |= !rising & !falling & (num < -eps * g.scale);
+      }
+    }
+    if (outside) lo = kInfinity;
     if (!(lo <= hi + slack)) return false;
     if (lo > hi) lo = hi = (lo + hi) * 0.5;
-    const double slope = direction.x * along.x + direction.y * along.y;
-    const double t = slope > 0 ? hi : (slope < 0 ? lo : (lo + hi) * 0.5);
-    best = base + along * t;
-    return std::isfinite(best.x) && std::isfinite(best.y);
+    segment = Segment{base, along, lo, hi};
+    return true;
+  };
+  // The optimum in a direction on the segment.
+  const auto best = [](const Segment& segment, const Vect2D& direction, Vect2D& point) {
+    const double slope = direction.x * segment.along.x + direction.y * segment.along.y;
+    const double t =
+        slope > 0 ? segment.hi : (slope < 0 ? segment.lo : (segment.lo + segment.hi) * 0.5);
+    point = segment.base + segment.along * t;
+    return std::isfinite(point.x) && std::isfinite(point.y);
   };
   uint64_t state = 0x9E3779B97F4A7C15u;
   for (size_t i = 0; i < planes.size(); ++i) {
     state ^= state << 13;
     state ^= state >> 7;
     state ^= state << 17;
-    std::swap(planes[i], planes[i + state % (planes.size() - i)]);
+    // A place among the n - i left, by the high half of the state times
+    // n - i: a multiplication where a remainder would divide.
+    const uint64_t left = planes.size() - i;
+    const uint64_t pick = left >> 32 == 0 ? ((state >> 32) * left) >> 32 : state % left;
+    std::swap(planes[i], planes[i + pick]);
     const HalfPlane& h = planes[i];
+    // The segment on the new plane's line is found once for every optimum
+    // that lies outside it.
+    bool found = false;
+    Segment segment;
     for (int k = 0; k < 3; ++k) {
       if (h.a * optimum[k].x + h.b * optimum[k].y <= h.c + eps * h.scale) continue;
-      if (!onLine(i, directions[k], optimum[k])) return false;
+      if (!found && !onLine(i, segment)) return false;
+      found = true;
+      if (!best(segment, directions[k], optimum[k])) return false;
     }
   }
   point = (optimum[0] + optimum[1] + optimum[2]) * (1.0 / 3);

@@ -75,8 +75,7 @@ size_t CgalTriangulate(const triangle::PolygonRings& rings, bool sorted) {
   const Outline o = Read(rings);
   Cdt cdt;
   if (sorted) {
-    cdt.insert_constraints(o.points.begin(), o.points.end(), o.segments.begin(),
-                           o.segments.end());
+    cdt.insert_constraints(o.points.begin(), o.points.end(), o.segments.begin(), o.segments.end());
   } else {
     std::vector<Cdt::Vertex_handle> handles;
     handles.reserve(o.points.size());

@@ -77,6 +77,12 @@ void KeepFreedBlocks() {
 #endif
 }
 
+void ReturnFreedMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
+
 long PageFaults() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);

@@ -6,10 +6,13 @@
 // large block at 1,000,000 is mapped anew and each of its pages faults on
 // first touch.
 //
-// A cold call is the first one of a fresh process, as in a program that
-// triangulates one drawing. A warm call is the second one of a fresh process
-// whose heap keeps every freed block (no mapping of its own per block, no
-// trimming), so both sizes reuse the pages of the call before.
+// A cold call is the first one of a fresh process, on fresh memory: the
+// memory that making the polygon freed goes back to the system first (at
+// 1e5 the heap would otherwise hand it out again, at 1e6 those blocks were
+// unmapped already), so every page the call touches faults at both sizes.
+// A warm call is the second one of a fresh process whose heap keeps every
+// freed block (no mapping of its own per block, no trimming), so both
+// sizes reuse the pages of the call before.
 #include <string>
 #include <vector>
 
@@ -28,6 +31,10 @@ FreshCall RunFreshCall(const std::string& program, const std::vector<std::string
 /// The child's side, before its calls: with warm, every freed block stays in
 /// the heap for the next call.
 void KeepFreedBlocks();
+
+/// The child's side, before a cold call: the heap's free memory goes back
+/// to the system.
+void ReturnFreedMemory();
 
 /// Page faults of this process so far.
 long PageFaults();

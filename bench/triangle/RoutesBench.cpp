@@ -189,6 +189,7 @@ int FreshChild(char** argv) {
     for (int round = warm ? 0 : 1; round < 2; ++round) {
       PolygonRings copy = Copies(kind) ? input : PolygonRings{};
       size_t made = expected;
+      if (!warm) bench::ReturnFreedMemory();
       const long faults = bench::PageFaults();
       const auto start = std::chrono::steady_clock::now();
       const bool ok = CallOnce(kind, Copies(kind) ? copy : input, made);
@@ -379,8 +380,10 @@ void PrintFreshTable(int runs, bool quick) {
   }
   std::printf(
       "cold: the first call of a process that made the polygon and nothing else, as in a\n"
-      "program that triangulates one drawing; warm: the second of two alike in a process\n"
-      "whose heap keeps every freed block, so both sizes reuse the pages of the first call.\n"
+      "program that triangulates one drawing, on fresh memory (the heap's free memory given\n"
+      "back first, so every page it touches faults at both sizes); warm: the second of two\n"
+      "alike in a process whose heap keeps every freed block, so both sizes reuse the pages\n"
+      "of the first call.\n"
       "ms: wall time of PolygonRings::Triangulate (ours) or of the better of CGAL's two\n"
       "orders (cgal ms), the polygon's copy made before; faults: page faults during it;\n"
       "ratio: ours / cgal ms; growth, cgal gr: 1e6 / 1e5, both sizes measured alike;\n"

@@ -10,9 +10,11 @@
 
 #include "tests/triangle/PolygonFamilies.h"
 #include "tests/triangle/TriangleTestSupport.h"
+#include "triangle/ChainSweep.h"
 #include "triangle/ExactPredicates.h"
 #include "triangle/MonotoneRing.h"
 #include "triangle/RingCrossing.h"
+#include "triangle/StarShaped.h"
 
 namespace tarvo::triangle {
 namespace {
@@ -243,11 +245,32 @@ PolygonRings Moved(const PolygonRings& r, const Form& form) {
 
 // The every-pair answer for the rings; true when the sweep gives it for the
 // rings as they stand and in every form of kForms.
+// Each shortcut on its own, where the rings are one: none may show a ring
+// simple that is not.
+bool ShortcutsAgree(const PolygonRings& r, bool expected) {
+  if (r.ringSizes.size() != 1 || !expected) return true;
+  const Vect2D* p = r.points.data();
+  const size_t n = r.points.size();
+  const struct {
+    const char* name;
+    bool shown;
+  } shortcuts[] = {{"star-shaped", star::ShownSimple(p, n)},
+                   {"two chains", monotone::ShownSimple(p, n)},
+                   {"chain sweep", chains::ShownSimple(p, n)}};
+  for (const auto& s : shortcuts) {
+    if (s.shown) {
+      ADD_FAILURE() << "the " << s.name << " shortcut shows a crossing ring simple";
+      return false;
+    }
+  }
+  return true;
+}
+
 bool SweepAgrees(const PolygonRings& r, bool expected) {
-  if (RingsCross(r.points, r.ringSizes) != expected) return false;
+  if (RingsCross(r.points, r.ringSizes) != expected || !ShortcutsAgree(r, expected)) return false;
   for (const Form& form : kForms) {
     const PolygonRings m = Moved(r, form);
-    if (RingsCross(m.points, m.ringSizes) != expected) {
+    if (RingsCross(m.points, m.ringSizes) != expected || !ShortcutsAgree(m, expected)) {
       ADD_FAILURE() << "only " << form.name << " disagrees";
       return false;
     }
@@ -334,6 +357,59 @@ TEST(RingCrossingTest, AgreesWithEveryPairOnLargeRings) {
   }
   EXPECT_GT(clean, 4);
   EXPECT_GT(crossing, 4);
+}
+
+// Strips wound a few times round (out along one arm, back along the other,
+// as the spiral family) on a coarse grid, so that rounding makes vertical
+// edges, short zigzags and near contacts, then one vertex moved onto another
+// vertex, into an edge, or anywhere; some are shown simple by the sweep over
+// their chains, the rest go to the sweep.
+TEST(RingCrossingTest, AgreesWithEveryPairOnWoundRings) {
+  families::Random random(41);
+  int crossing = 0, clean = 0, shown = 0;
+  for (int trial = 0; trial < 48; ++trial) {
+    const int half = 40 + static_cast<int>(random.Next() % 400);
+    const double turns = 1 + static_cast<double>(random.Next() % 40) / 10;
+    const double step = static_cast<double>(1 + random.Next() % 4);
+    const double pitch = 30 * step, width = (trial % 3 == 0 ? 1 : 8) * step;
+    Ring ring;
+    for (int side = 0; side < 2; ++side) {
+      for (int k = 0; k < half; ++k) {
+        const int i = side == 0 ? k : half - 1 - k;
+        const double t = turns * 2 * families::kPi * i / (half - 1);
+        const double r = 10 * step + pitch * t / (2 * families::kPi) + (side == 0 ? width : 0);
+        ring.push_back(Vect2D(step * std::round(r * std::cos(t) / step),
+                              step * std::round(r * std::sin(t) / step)));
+      }
+    }
+    const size_t moved = random.Next() % ring.size();
+    switch (trial % 8 / 2) {
+      case 0:
+        break;
+      case 1:
+        ring[moved] = ring[random.Next() % ring.size()];
+        break;
+      case 2: {
+        const size_t e = random.Next() % ring.size();
+        const Vect2D& a = ring[e];
+        const Vect2D& b = ring[(e + 1) % ring.size()];
+        ring[moved] = Vect2D(std::floor((a.x + b.x) / 2), std::floor((a.y + b.y) / 2));
+        break;
+      }
+      default:
+        ring[moved] = Vect2D(ring[moved].x + step * static_cast<double>(random.Next() % 3),
+                             ring[moved].y - step * static_cast<double>(random.Next() % 3));
+    }
+    if (trial % 5 == 1) ring = Reversed(ring);
+    const PolygonRings r = Closed({ring});
+    const bool expected = BruteForce(r);
+    ASSERT_TRUE(SweepAgrees(r, expected)) << "trial " << trial << ", rings cross: " << expected;
+    shown += chains::ShownSimple(r.points.data(), r.points.size());
+    (expected ? crossing : clean) += 1;
+  }
+  EXPECT_GT(clean, 4);
+  EXPECT_GT(crossing, 4);
+  EXPECT_GT(shown, 4);
 }
 
 // Combs of hundreds of teeth on their bar, upright and on their side, with
