@@ -26,23 +26,38 @@ double RoundedXAt(const SweepEdge& g, int64_t y) {
 }
 constexpr double kDecisiveGap = 1.0 / 1024;
 
-// Sorts data[0 .. n) stably by the low `bits` bits of each word, eleven a
-// pass (the 2048 counts of a pass stay in the first-level cache); the bits
-// above ride along. A digit that every word shares costs no pass. Returns
-// the buffer that holds the sorted words (data or spare, which has room for
-// n words).
+// Sorts data[0 .. n) by the low `bits` bits of each word, words of equal
+// low bits in their order, for words whose bits above never fall from one
+// word to the next (the sweep's tags). Many words: a radix sort of the low
+// bits, eleven a pass (the 2048 counts of a pass stay in the first-level
+// cache; a digit that every word shares costs no pass), stable, so the bits
+// above ride along. Few: a comparison sort that orders ties by the bits
+// above, the same order. Returns the buffer that holds the sorted words
+// (data or spare, which has room for n words).
 constexpr int kDigit = 11;
+constexpr int kMaxPasses = (64 + kDigit - 1) / kDigit;
+constexpr size_t kFewWords = 512;
 uint64_t* SortByLowBits(uint64_t* data, uint64_t* spare, size_t n, int bits) {
   const int passes = (bits + kDigit - 1) / kDigit;
   if (n < 2 || passes <= 0) return data;
-  auto digitMask = [bits](int p) {
-    const int width = std::min(kDigit, bits - kDigit * p);
-    return (uint64_t{1} << width) - 1;
-  };
+  if (n <= kFewWords) {
+    // A small path: fewer steps than the counts take.
+    const uint64_t mask = bits >= 64 ? ~uint64_t{0} : (uint64_t{1} << bits) - 1;
+    std::sort(data, data + n, [mask, bits](uint64_t a, uint64_t b) {
+      if ((a & mask) != (b & mask)) return (a & mask) < (b & mask);
+      return bits < 64 && (a >> bits) < (b >> bits);
+    });
+    return data;
+  }
+  uint64_t masks[kMaxPasses];
+  for (int p = 0; p < passes; ++p) {
+    masks[p] = (uint64_t{1} << std::min(kDigit, bits - kDigit * p)) - 1;
+  }
   std::vector<uint32_t> counts(static_cast<size_t>(passes) << kDigit, 0);
   for (size_t i = 0; i < n; ++i) {
+    const uint64_t word = data[i];
     for (int p = 0; p < passes; ++p) {
-      ++counts[(static_cast<size_t>(p) << kDigit) + ((data[i] >> (kDigit * p)) & digitMask(p))];
+      ++counts[(static_cast<size_t>(p) << kDigit) + ((word >> (kDigit * p)) & masks[p])];
     }
   }
   uint64_t* from = data;
@@ -50,7 +65,7 @@ uint64_t* SortByLowBits(uint64_t* data, uint64_t* spare, size_t n, int bits) {
   for (int p = 0; p < passes; ++p) {
     uint32_t* count = &counts[static_cast<size_t>(p) << kDigit];
     const int shift = kDigit * p;
-    const uint64_t mask = digitMask(p);
+    const uint64_t mask = masks[p];
     if (count[(from[0] >> shift) & mask] == n) continue;  // one value: no change
     uint32_t sum = 0;
     for (uint64_t v = 0; v <= mask; ++v) {
@@ -109,6 +124,10 @@ Sweep::Sweep(const std::vector<Segment>& segments) {
   entering_.reserve(edges_.size());
   leaving_.reserve(edges_.size());
   if (events == 0) return;
+  // About one level per vertex: room for that many, and more as needed.
+  levels_.reserve(segments.size() + 1);
+  enterStart_.reserve(segments.size() + 2);
+  leaveStart_.reserve(segments.size() + 2);
 
   // An event's tag: 2·edge when it enters, 2·edge + 1 when it leaves, one
   // past those for a level alone.
@@ -138,7 +157,7 @@ Sweep::Sweep(const std::vector<Segment>& segments) {
     }
   };
   const int keyBits = std::bit_width(span);
-  if (keyBits + tagBits <= 64) {
+  if (keyBits < 64 && keyBits + tagBits <= 64) {
     // The tag above the height over the lowest, in one word; the radix sort
     // reads only the height's digits, and ties keep the segments' order.
     std::vector<uint64_t> words, spare(events);
@@ -162,16 +181,6 @@ Sweep::Sweep(const std::vector<Segment>& segments) {
   }
   enterStart_.push_back(static_cast<int32_t>(entering_.size()));
   leaveStart_.push_back(static_cast<int32_t>(leaving_.size()));
-}
-
-int32_t Sweep::Next(int32_t id) const {
-  const int32_t n = nodes_[places_[id].node].next;
-  return n < 0 ? -1 : nodes_[n].edge;
-}
-
-int32_t Sweep::Prev(int32_t id) const {
-  const int32_t n = nodes_[places_[id].node].prev;
-  return n < 0 ? -1 : nodes_[n].edge;
 }
 
 // Through the lowest node above both: the one that came up from its left
@@ -225,21 +234,26 @@ void Sweep::RotateUp(int32_t n) {
 
 // The new edge `id` starts at height y: it goes before the active edge in
 // `node` when that edge's line passes right of its start, or through it and
-// more steeply right.
-bool Sweep::Precedes(int32_t id, int32_t node, int64_t y) const {
-  const SweepEdge& e = edges_[id];
+// more steeply right. Far apart at height y, the rounded positions (read
+// from the node) decide; else the exact ones.
+inline bool Sweep::Precedes(int32_t id, int32_t node, int64_t y) const {
   const Node& n = nodes_[node];
-  // Far apart at height y: the rounded positions decide, read from the node.
-  const double gap = static_cast<double>(e.x0) - (n.x0 + n.slope * (static_cast<double>(y) - n.y0));
+  const double gap =
+      static_cast<double>(edges_[id].x0) - (n.x0 + n.slope * (static_cast<double>(y) - n.y0));
   if (gap > kDecisiveGap) return false;
   if (gap < -kDecisiveGap) return true;
-  const SweepEdge& a = edges_[n.edge];
+  return PrecedesExactly(id, n.edge, y);
+}
+
+bool Sweep::PrecedesExactly(int32_t id, int32_t other, int64_t y) const {
+  const SweepEdge& e = edges_[id];
+  const SweepEdge& a = edges_[other];
   const Wide here = Wide(e.x0) * (a.y1 - a.y0), there = ScaledXAt(a, y);
   if (here != there) return here < there;
   const Wide mine = Wide(e.x1 - e.x0) * (a.y1 - a.y0);
   const Wide theirs = Wide(a.x1 - a.x0) * (e.y1 - e.y0);
   if (mine != theirs) return mine < theirs;
-  return id < n.edge;  // one line: in the segments' order
+  return id < other;  // one line: in the segments' order
 }
 
 void Sweep::Hold(int32_t node, int32_t id) {

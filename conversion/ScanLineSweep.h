@@ -65,8 +65,14 @@ class Sweep {
 
   // The active order, valid during the listener's calls: -1 ends it.
   int32_t First() const { return head_ < 0 ? -1 : nodes_[head_].edge; }
-  int32_t Next(int32_t id) const;
-  int32_t Prev(int32_t id) const;
+  int32_t Next(int32_t id) const {
+    const int32_t n = nodes_[places_[id].node].next;
+    return n < 0 ? -1 : nodes_[n].edge;
+  }
+  int32_t Prev(int32_t id) const {
+    const int32_t n = nodes_[places_[id].node].prev;
+    return n < 0 ? -1 : nodes_[n].edge;
+  }
   bool Active(int32_t id) const { return places_[id].node >= 0; }
   int32_t ActiveCount() const { return activeCount_; }
   /// True when active edge a comes before active edge b in the order.
@@ -87,6 +93,7 @@ class Sweep {
   };
 
   bool Precedes(int32_t id, int32_t node, int64_t y) const;
+  bool PrecedesExactly(int32_t id, int32_t other, int64_t y) const;
   void Hold(int32_t node, int32_t id);
   int32_t Insert(int32_t id, int64_t y);
   bool InsertBeside(int32_t id, int64_t y);
