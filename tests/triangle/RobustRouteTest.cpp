@@ -63,6 +63,27 @@ TEST(RobustRouteTest, SampleFilesOfTheCorpus) {
   }
 }
 
+// Rings of random radii stay in ring order, where the mesh holds
+// constraints and is not Delaunay; on these two the point location's walk
+// comes round to a triangle it left (it gave "Point location does not end"
+// before) and must still end in the constrained Delaunay triangulation.
+TEST(RobustRouteTest, RingOrderWalksThatComeRoundStillEnd) {
+  struct Case {
+    const char* name;
+    families::DevicePolygon polygon;
+  };
+  const Case cases[] = {{"random seed 38", families::RandomSimple(10000, 38, 1e8)},
+                        {"spiky seed 35", families::Spiky(10000, 35)}};
+  for (const Case& c : cases) {
+    PolygonRings rings = families::ToRings(c.polygon);
+    const testing::Outcome o = RunRobust(rings);
+    ASSERT_TRUE(o.ok) << c.name << ": " << o.err;
+    EXPECT_EQ(check::CheckTriangulation(rings), "") << c.name;
+    EXPECT_EQ(check::CheckConstrainedDelaunay(rings), "") << c.name;
+    EXPECT_EQ(rings.triangles.size(), ExpectedTriangles(c.polygon)) << c.name;
+  }
+}
+
 // Even-odd area of any rings: in each slab between two vertex heights the
 // edges that span it, ordered at mid-height, bound the inside pairwise.
 double EvenOddAreaBySlabs(const PolygonRings& rings) {

@@ -15,19 +15,25 @@ namespace tarvo::triangle::cdt {
 
 namespace {
 
-// Ring order is kept while every stretch of kStretch insertions costs at
-// most kRingWorkPerPoint a point (walk steps, flips, and the triangles that
-// recovering the segments on the way cuts out). Along smooth rings
-// (arcs, combs) each point lands beside the last one, the walk is one step
-// and most ring edges come out of the insertion already; where ring order
-// turns costly (random radii, long collinear runs, whose points each flip
-// a long fan) the triangulation starts again in the spatially sorted
+// Ring order is kept while it stays cheap in work (walk steps, flips, and
+// the triangles that recovering the segments on the way cuts out): at most
+// kRingWorkPerPoint a point on average since the start, with one stretch's
+// worth to spare, and at most kStretchWorkPerPoint a point within every
+// stretch of kStretch insertions. Along smooth rings (arcs, combs) each
+// point lands beside the last one, the walk is one step and most ring
+// edges come out of the insertion already; rings of random radii cost 5 to
+// 7 a point on average, about a third of the other order with its
+// recovery afterwards, though single stretches reach 13. Where ring order
+// turns costly (long collinear runs, whose points each flip a long fan;
+// grids of holes; stars, whose fans grow now and then to hundreds a
+// point) the triangulation starts again in the spatially sorted
 // randomized order. The budget is checked after every insertion, so a
 // costly stretch is left at once: the work lost is at most the budget of
 // the points inserted so far plus one point's. The choice depends on
 // counts only.
 constexpr size_t kStretch = 1024;
 constexpr int64_t kRingWorkPerPoint = 8;
+constexpr int64_t kStretchWorkPerPoint = 16;
 
 }  // namespace
 
@@ -83,16 +89,52 @@ void Mesh::Set(int32_t t, int32_t a, int32_t b, int32_t c) {
 }
 
 int32_t Mesh::Locate(const Vect2D& p, int32_t t) {
-  // In a Delaunay triangulation this walk never returns to a triangle; the
-  // bound only guards against a mesh that is not.
+  // In a Delaunay triangulation this walk never returns to a triangle. In
+  // ring order the mesh holds constraints and is not Delaunay, and the walk
+  // can go round in a circle. Past a few steps a circle is watched for (the
+  // walk's state at each power of two is kept and compared, Brent's way);
+  // once one is seen the walk chooses between the edges that p lies beyond
+  // by a fixed generator, a walk that ends in any triangulation. The bound
+  // only guards against a mesh that is no triangulation.
+  constexpr int64_t kWatchFrom = 64;
   const int64_t limit = 4 * static_cast<int64_t>(TriangleCount()) + 16;
   int entry = -1;  // the slot the walk came in by: p lies on its inner side
+  EdgeRef kept = kNone;
+  int64_t power = 1, since = 0;
+  bool circled = false;
+  uint32_t state = 0x9E3779B9u;
   for (int64_t steps = 0; steps <= limit; ++steps) {
     const Triangle& tri = tris_[t];
     EdgeRef next = kNone;
-    const int first = entry < 0 ? 0 : Next(entry);
-    for (int i = 0, tests = entry < 0 ? 3 : 2; i < tests; ++i) {
-      const int k = (first + i) % 3;
+    // The edges to test, in turn: all three at the start, then the two
+    // beside the entry.
+    int slots[3] = {0, 1, 2};
+    int tests = 3;
+    if (entry >= 0) {
+      slots[0] = Next(entry);
+      slots[1] = Prev(entry);
+      tests = 2;
+    }
+    if (steps >= kWatchFrom) {
+      if (circled) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        if (state & 1) std::swap(slots[0], slots[1]);
+        if (tests == 3 && (state & 2)) std::swap(slots[0], slots[2]);
+      } else {
+        const EdgeRef here = Ref(t, entry < 0 ? 3 : entry);
+        if (here == kept) {
+          circled = true;
+        } else if (++since == power) {
+          kept = here;
+          power *= 2;
+          since = 0;
+        }
+      }
+    }
+    for (int i = 0; i < tests; ++i) {
+      const int k = slots[i];
       if (tri.nb[k] == kNone) continue;  // the box holds p
       if (exact::Orient(P(tri.v[k]), P(tri.v[Next(k)]), p) < 0) {
         next = tri.nb[k];
@@ -130,7 +172,7 @@ void Mesh::InsertAll(const std::vector<int32_t>& ringOrder,
   bool cheap = true;
   while (cheap && i < ringOrder.size()) {
     const size_t end = std::min(ringOrder.size(), i + kStretch);
-    const int64_t limit = work_ + kRingWorkPerPoint * static_cast<int64_t>(end - i);
+    const int64_t limit = work_ + kStretchWorkPerPoint * static_cast<int64_t>(end - i);
     for (; i < end && cheap; ++i) {
       add(ringOrder[i]);
       inserted[ringOrder[i]] = 1;
@@ -139,7 +181,8 @@ void Mesh::InsertAll(const std::vector<int32_t>& ringOrder,
         const IndexedEdge& s = segments[recovered_++];
         if (s.from != s.to) Recover(s.from, s.to);
       }
-      cheap = work_ <= limit;
+      cheap = work_ <= limit &&
+              work_ <= kRingWorkPerPoint * static_cast<int64_t>(i + 1 + kStretch);
     }
   }
   if (cheap) return;

@@ -15,11 +15,22 @@
 namespace tarvo::triangle::cdt {
 
 void Mesh::RecoverAll(const std::vector<IndexedEdge>& segments) {
-  for (size_t i = recovered_; i < segments.size(); ++i) {
+  // Most segments are edges already and cost one walk round their start;
+  // in a mesh larger than the cache each walk waits for the start's
+  // triangle and then for that triangle's record. Both are fetched ahead:
+  // the triangle some segments before, its record a few before.
+  constexpr size_t kAheadTriangle = 16, kAheadRecord = 8;
+  const size_t n = segments.size();
+  for (size_t i = recovered_; i < n; ++i) {
+    if (i + kAheadTriangle < n) __builtin_prefetch(&vertexTriangle_[segments[i + kAheadTriangle].from]);
+    if (i + kAheadRecord < n) {
+      const int32_t t = vertexTriangle_[segments[i + kAheadRecord].from];
+      if (t >= 0) __builtin_prefetch(&tris_[t]);
+    }
     const IndexedEdge& s = segments[i];
     if (s.from != s.to) Recover(s.from, s.to);
   }
-  recovered_ = segments.size();
+  recovered_ = n;
 }
 
 bool Mesh::FixIfEdge(int32_t a, int32_t b) {
