@@ -46,7 +46,7 @@ class MergedPairing final : public SweepListener {
   // order. The groups so gathered do not interleave (each holds every
   // pending edge within its reach), so the order of their first edges
   // orders them.
-  static constexpr int32_t kNearby = 32;
+  static constexpr int32_t kNearby = 4;
   void OrderPending() {
     candidates_.clear();
     for (int32_t id : pending_) {

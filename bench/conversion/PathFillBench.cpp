@@ -4,8 +4,9 @@
 // every pair tested for a crossing, the exchange sort) at 1,000 vertices.
 // The closing table gives solids per vertex and the time of the fill as a
 // ratio to the triangulation.
-//   bench_conversion [--quick] [benchmark options]
-// --quick leaves out the 100,000-vertex polygons.
+//   bench_conversion [--quick | --large] [benchmark options]
+// --quick leaves out the 100,000-vertex polygons; --large adds polygons of
+// 1,000,000 vertices, for the growth of both routes.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -114,17 +115,20 @@ class KeepingReporter : public benchmark::ConsoleReporter {
 
 int main(int argc, char** argv) {
   using namespace tarvo;
-  bool quick = false;
+  bool quick = false, large = false;
   std::vector<char*> args;
   for (int i = 0; i < argc; ++i) {
     if (std::strcmp(argv[i], "--quick") == 0) {
       quick = true;
+    } else if (std::strcmp(argv[i], "--large") == 0) {
+      large = true;
     } else {
       args.push_back(argv[i]);
     }
   }
   std::vector<int> sizes = {1000, 10000};
   if (!quick) sizes.push_back(100000);
+  if (large && !quick) sizes.push_back(1000000);
   for (const families::Family& f : families::AllFamilies()) {
     const std::string name = f.name;
     auto* fill = benchmark::RegisterBenchmark(("fill/" + name).c_str(), BM_PathFill, &f);

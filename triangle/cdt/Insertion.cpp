@@ -35,6 +35,9 @@ constexpr size_t kStretch = 1024;
 constexpr int64_t kRingWorkPerPoint = 8;
 constexpr int64_t kStretchWorkPerPoint = 16;
 
+// Walks longer than this look out for coming round (see Locate).
+constexpr int64_t kWatchFrom = 1024;
+
 }  // namespace
 
 Mesh::Mesh(std::vector<Vect2D> points) : points_(std::move(points)) {
@@ -91,50 +94,68 @@ void Mesh::Set(int32_t t, int32_t a, int32_t b, int32_t c) {
 int32_t Mesh::Locate(const Vect2D& p, int32_t t) {
   // In a Delaunay triangulation this walk never returns to a triangle. In
   // ring order the mesh holds constraints and is not Delaunay, and the walk
-  // can go round in a circle. Past a few steps a circle is watched for (the
-  // walk's state at each power of two is kept and compared, Brent's way);
-  // once one is seen the walk chooses between the edges that p lies beyond
-  // by a fixed generator, a walk that ends in any triangulation. The bound
-  // only guards against a mesh that is no triangulation.
-  constexpr int64_t kWatchFrom = 64;
-  const int64_t limit = 4 * static_cast<int64_t>(TriangleCount()) + 16;
+  // can go round in a circle: a walk longer than kWatchFrom steps goes on
+  // in LocateWatching, which looks out for one.
   int entry = -1;  // the slot the walk came in by: p lies on its inner side
+  int64_t steps = 0;
+  for (; steps < kWatchFrom; ++steps) {
+    const Triangle& tri = tris_[t];
+    EdgeRef next = kNone;
+    const int first = entry < 0 ? 0 : Next(entry);
+    for (int i = 0, tests = entry < 0 ? 3 : 2; i < tests; ++i) {
+      const int k = (first + i) % 3;
+      if (tri.nb[k] == kNone) continue;  // the box holds p
+      if (exact::Orient(P(tri.v[k]), P(tri.v[Next(k)]), p) < 0) {
+        next = tri.nb[k];
+        break;
+      }
+    }
+    if (next == kNone) {
+      work_ += steps;
+      return t;
+    }
+    t = Tri(next);
+    entry = Slot(next);
+  }
+  return LocateWatching(p, t, entry, steps);
+}
+
+int32_t Mesh::LocateWatching(const Vect2D& p, int32_t t, int entry, int64_t steps) {
+  // The same walk, with the walk's state at each power of two kept and
+  // compared (Brent's way). Once it comes round, the walk chooses between
+  // the edges that p lies beyond by a fixed generator, a walk that ends in
+  // any triangulation. The bound only guards against a mesh that is no
+  // triangulation.
+  const int64_t limit = 4 * static_cast<int64_t>(TriangleCount()) + 16;
   EdgeRef kept = kNone;
   int64_t power = 1, since = 0;
   bool circled = false;
   uint32_t state = 0x9E3779B9u;
-  for (int64_t steps = 0; steps <= limit; ++steps) {
+  for (; steps <= limit; ++steps) {
     const Triangle& tri = tris_[t];
     EdgeRef next = kNone;
-    // The edges to test, in turn: all three at the start, then the two
-    // beside the entry.
-    int slots[3] = {0, 1, 2};
-    int tests = 3;
-    if (entry >= 0) {
-      slots[0] = Next(entry);
-      slots[1] = Prev(entry);
-      tests = 2;
-    }
-    if (steps >= kWatchFrom) {
-      if (circled) {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        if (state & 1) std::swap(slots[0], slots[1]);
-        if (tests == 3 && (state & 2)) std::swap(slots[0], slots[2]);
-      } else {
-        const EdgeRef here = Ref(t, entry < 0 ? 3 : entry);
-        if (here == kept) {
-          circled = true;
-        } else if (++since == power) {
-          kept = here;
-          power *= 2;
-          since = 0;
-        }
+    int first = entry < 0 ? 0 : Next(entry);
+    int tests = entry < 0 ? 3 : 2;
+    if (circled) {
+      // All three from a random one: p lies on the inner side of the
+      // entry, whose test never leads back.
+      state ^= state << 13;
+      state ^= state >> 17;
+      state ^= state << 5;
+      first = static_cast<int>(state % 3);
+      tests = 3;
+    } else {
+      const EdgeRef here = Ref(t, entry < 0 ? 3 : entry);
+      if (here == kept) {
+        circled = true;
+      } else if (++since == power) {
+        kept = here;
+        power *= 2;
+        since = 0;
       }
     }
     for (int i = 0; i < tests; ++i) {
-      const int k = slots[i];
+      const int k = (first + i) % 3;
       if (tri.nb[k] == kNone) continue;  // the box holds p
       if (exact::Orient(P(tri.v[k]), P(tri.v[Next(k)]), p) < 0) {
         next = tri.nb[k];

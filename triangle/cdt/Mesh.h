@@ -80,6 +80,9 @@ class Mesh {
   }
 
   int32_t Locate(const Vect2D& p, int32_t start);
+  // Locate's walk from its steps-th step on, in t, entered by the slot
+  // entry; it ends even where the mesh is not Delaunay.
+  int32_t LocateWatching(const Vect2D& p, int32_t t, int entry, int64_t steps);
   // Inserts vertex p; returns a triangle at it.
   int32_t Insert(int32_t p, int32_t start);
   void Legalize(int32_t p);
