@@ -207,6 +207,56 @@ bool KernelPoint(const Vect2D* points, size_t size, const Outline& outline, Vect
   return Finite(point);
 }
 
+// A point of the kernel found without the program over every edge: the
+// program over a sample of them, then every edge whose line the point is
+// not inside joins the sample, and again (Clarkson's iteration). Each round
+// is one pass along the ring and a small program; rings whose kernel is
+// small and far from the centroid (random radii about a centre) need a few.
+// False when the rounds or the sample run out: the full program decides.
+bool SampledKernelPoint(const Vect2D* points, size_t size, const Outline& outline, Vect2D& point) {
+  constexpr size_t kFirst = 1024;    // edges evenly spread along the ring
+  constexpr size_t kMost = 1 << 15;  // the largest sample
+  constexpr int kRounds = 8;
+  if (size < 4 * kFirst) return false;  // the full program is as cheap
+  const Vect2D middle = (outline.lo + outline.hi) * 0.5;
+  const Vect2D half = (outline.hi - outline.lo) * 0.5;
+  const double eps = 1e-9 * (half.x + half.y);
+  const double side = outline.area2 > 0 ? 1.0 : -1.0;
+  std::vector<HalfPlane> sample;
+  sample.reserve(2 * kFirst);
+  for (size_t k = 0; k < kFirst; ++k) {
+    const size_t i = k * (size - 1) / kFirst;
+    const Vect2D& p = points[i];
+    const Vect2D& q = points[i + 1 < size ? i + 1 : 0];
+    if (!(p == q)) sample.push_back(Inside(p, q, side, middle));
+  }
+  std::vector<HalfPlane> planes;
+  for (int round = 0; round < kRounds; ++round) {
+    planes = sample;  // the program reorders its planes
+    Vect2D c;
+    if (!SolveKernel(planes, half, c)) return false;
+    // The edges whose line c is outside of, as the program tests them.
+    const size_t before = sample.size();
+    const auto test = [&](const Vect2D& p, const Vect2D& q) {
+      const HalfPlane h = Inside(p, q, side, middle);
+      if (h.a * c.x + h.b * c.y > h.c + eps * h.scale) sample.push_back(h);
+    };
+    Vect2D previous = points[0];
+    for (size_t i = 1; i < size && sample.size() <= kMost; ++i) {
+      if (points[i] == previous) continue;
+      test(previous, points[i]);
+      previous = points[i];
+    }
+    if (!(previous == points[0])) test(previous, points[0]);
+    if (sample.size() > kMost) return false;
+    if (sample.size() == before) {
+      point = c + middle;
+      return Finite(point);
+    }
+  }
+  return false;
+}
+
 // Whether edges spread along the ring leave a kernel: most rings that are
 // not star-shaped show it among a few dozen of them, before any pass over
 // the whole ring. Their own extent, widened, stands in for the ring's.
@@ -288,18 +338,21 @@ bool ShownSimple(const Vect2D* points, size_t size) {
   } else if (WindsOnceAround(points, size, c, sweep::Orientation(false))) {
     return true;
   }
-  Vect2D kernel;
-  if (!KernelPoint(points, size, outline, kernel)) return false;
-  if (outline.plain) {
-    // The nearest integer point, if it is still inside, keeps the plain
-    // products; a small kernel may not hold one.
-    const Vect2D rounded(std::round(kernel.x), std::round(kernel.y));
-    if (Within(rounded, outline) &&
-        WindsOnceAround(points, size, rounded, sweep::Orientation(true))) {
-      return true;
+  const auto inside = [&](const Vect2D& kernel) {
+    if (outline.plain) {
+      // The nearest integer point, if it is still inside, keeps the plain
+      // products; a small kernel may not hold one.
+      const Vect2D rounded(std::round(kernel.x), std::round(kernel.y));
+      if (Within(rounded, outline) &&
+          WindsOnceAround(points, size, rounded, sweep::Orientation(true))) {
+        return true;
+      }
     }
-  }
-  return WindsOnceAround(points, size, kernel, sweep::Orientation(false));
+    return WindsOnceAround(points, size, kernel, sweep::Orientation(false));
+  };
+  Vect2D kernel;
+  if (SampledKernelPoint(points, size, outline, kernel) && inside(kernel)) return true;
+  return KernelPoint(points, size, outline, kernel) && inside(kernel);
 }
 
 }  // namespace tarvo::triangle::star

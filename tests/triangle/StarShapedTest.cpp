@@ -90,6 +90,23 @@ TEST(StarShapedTest, NeverShowsACrossingRingSimple) {
     EXPECT_FALSE(ShownSimple(twice.data(), twice.size())) << n;
     EXPECT_TRUE(ShownSimple(once.data(), once.size())) << n;
   }
+  // Random radii about the origin, a kernel of a few units far from the
+  // centroid (found from a growing sample of the edges on large rings): one
+  // vertex pulled through the centre, or onto the far side, crosses.
+  for (int n : {1000, 6000, 40000}) {
+    const families::DevicePolygon polygon = families::Spiky(n, 5);
+    Ring ring;
+    for (const families::DevicePoint& p : polygon[0]) {
+      ring.push_back(Vect2D(static_cast<double>(p.x), static_cast<double>(p.y)));
+    }
+    EXPECT_TRUE(ShownSimple(ring.data(), ring.size())) << n;
+    for (const double pull : {-0.5, -1.0}) {
+      Ring pulled = ring;
+      pulled[n / 3] =
+          Vect2D(std::round(pulled[n / 3].x * pull), std::round(pulled[n / 3].y * pull));
+      EXPECT_FALSE(ShownSimple(pulled.data(), pulled.size())) << n << " " << pull;
+    }
+  }
 }
 
 }  // namespace
