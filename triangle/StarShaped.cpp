@@ -152,16 +152,24 @@ bool SolveKernel(std::vector<HalfPlane>& planes, const Vect2D& half, Vect2D& poi
     point = segment.base + segment.along * t;
     return std::isfinite(point.x) && std::isfinite(point.y);
   };
-  uint64_t state = 0x9E3779B97F4A7C15u;
-  for (size_t i = 0; i < planes.size(); ++i) {
+  // A place among the n - i left, by the high half of the state times
+  // n - i: a multiplication where a remainder would divide.
+  const auto draw = [&](uint64_t& state, size_t i) {
     state ^= state << 13;
     state ^= state >> 7;
     state ^= state << 17;
-    // A place among the n - i left, by the high half of the state times
-    // n - i: a multiplication where a remainder would divide.
     const uint64_t left = planes.size() - i;
-    const uint64_t pick = left >> 32 == 0 ? ((state >> 32) * left) >> 32 : state % left;
-    std::swap(planes[i], planes[i + pick]);
+    return i + (left >> 32 == 0 ? ((state >> 32) * left) >> 32 : state % left);
+  };
+  // The same draws kAhead places early fetch the planes that a large ring's
+  // random order will take, instead of waiting on each in turn.
+  constexpr size_t kAhead = 16;
+  uint64_t state = 0x9E3779B97F4A7C15u;
+  uint64_t early = state;
+  for (size_t i = 0; i < kAhead && i < planes.size(); ++i) draw(early, i);
+  for (size_t i = 0; i < planes.size(); ++i) {
+    if (i + kAhead < planes.size()) __builtin_prefetch(&planes[draw(early, i + kAhead)]);
+    std::swap(planes[i], planes[draw(state, i)]);
     const HalfPlane& h = planes[i];
     // The segment on the new plane's line is found once for every optimum
     // that lies outside it.
