@@ -111,17 +111,22 @@ class MergedPairing final : public SweepListener {
     state_[right].leftPartner = left;
     state_[left].openedAt = y;
   }
-  // The usual round touches one edge, or two neighbours: their order is
-  // known without ranks. False when it is not such a round.
+  // The usual round leaves one edge to settle, or two neighbours (besides
+  // edges that left or were settled already): their order is known without
+  // a search. False when it is not such a round.
   bool RepairFew(double y) {
-    if (pending_.size() > 2) return false;
-    int32_t first = pending_.front(), second = pending_.size() == 2 ? pending_[1] : -1;
-    const bool both = second >= 0 && sweep_.Active(first) && sweep_.Active(second);
-    if (both && sweep_.Next(second) == first) std::swap(first, second);
-    if (both && sweep_.Next(first) != second) return false;
+    int32_t live[2] = {-1, -1};
+    int count = 0;
+    for (const int32_t id : pending_) {
+      if (!sweep_.Active(id) || !state_[id].dirty || id == live[0] || id == live[1]) continue;
+      if (count == 2) return false;
+      live[count++] = id;
+    }
+    if (count == 2 && sweep_.Next(live[1]) == live[0]) std::swap(live[0], live[1]);
+    if (count == 2 && sweep_.Next(live[0]) != live[1]) return false;
     pending_.clear();
-    for (const int32_t id : {first, second}) {
-      if (id >= 0 && sweep_.Active(id) && state_[id].dirty) Repair(id, y);
+    for (int i = 0; i < count; ++i) {
+      if (state_[live[i]].dirty) Repair(live[i], y);
     }
     return true;
   }
