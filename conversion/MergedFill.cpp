@@ -111,19 +111,38 @@ class MergedPairing final : public SweepListener {
     state_[right].leftPartner = left;
     state_[left].openedAt = y;
   }
-  // The usual round leaves one edge to settle, or two neighbours (besides
-  // edges that left or were settled already): their order is known without
-  // a search. False when it is not such a round.
+  // The usual round leaves a few edges to settle (besides edges that left
+  // or were settled already) side by side in the order: their order is
+  // known by walking from the first of them. False when it is not such a
+  // round.
+  static constexpr int kFew = 4;
   bool RepairFew(double y) {
-    int32_t live[2] = {-1, -1};
+    int32_t live[kFew];
     int count = 0;
+    auto isLive = [&](int32_t id) {
+      for (int i = 0; i < count; ++i) {
+        if (live[i] == id) return true;
+      }
+      return false;
+    };
     for (const int32_t id : pending_) {
-      if (!sweep_.Active(id) || !state_[id].dirty || id == live[0] || id == live[1]) continue;
-      if (count == 2) return false;
+      if (!sweep_.Active(id) || !state_[id].dirty || isLive(id)) continue;
+      if (count == kFew) return false;
       live[count++] = id;
     }
-    if (count == 2 && sweep_.Next(live[1]) == live[0]) std::swap(live[0], live[1]);
-    if (count == 2 && sweep_.Next(live[0]) != live[1]) return false;
+    if (count > 1) {
+      int first = 0;
+      while (first < count && isLive(sweep_.Prev(live[first]))) ++first;
+      if (first == count) return false;
+      std::swap(live[0], live[first]);
+      for (int i = 1; i < count; ++i) {
+        const int32_t next = sweep_.Next(live[i - 1]);
+        int k = i;
+        while (k < count && live[k] != next) ++k;
+        if (k == count) return false;  // not side by side
+        std::swap(live[i], live[k]);
+      }
+    }
     pending_.clear();
     for (int i = 0; i < count; ++i) {
       if (state_[live[i]].dirty) Repair(live[i], y);
