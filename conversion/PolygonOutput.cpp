@@ -91,14 +91,21 @@ bool TriangulatedSolids(const DeviceMapping& map, JobDrawing& job, const DeviceP
     triangulated = false;
   }
   if (!triangulated) return false;
+  // The ring in millimetres goes before the solids' list is made, so that
+  // the two never count together at the peak: each corner is mapped again
+  // from the host's point, by the same expression, to the same value (the
+  // closing point, when added, is the first one).
+  std::vector<triangle::Vect2D>().swap(rings.points);
   ReserveRecords<jww::CDataSolid>(job, rings.triangles.size());
   const jww::EntityAttributes attributes = SolidAttributes(job);
-  triangle::Vect2D corner[3];
-  for (size_t i = 0; i < rings.triangles.size(); ++i) {
-    if (!rings.GetTriangle(i, corner)) continue;
-    AppendRecord(job, jww::CDataSolid(attributes, corner[0].x, corner[0].y, corner[0].x,
-                                      corner[0].y, corner[1].x, corner[1].y, corner[2].x,
-                                      corner[2].y, job.currentColour));
+  const auto corner = [&](int32_t index) {
+    const DevicePoint& p = points[index < count ? index : 0];
+    return map(p.x, p.y);
+  };
+  for (const triangle::IndexTriple& t : rings.triangles) {
+    const DrawingPoint a = corner(t.a), b = corner(t.b), c = corner(t.c);
+    AppendRecord(job, jww::CDataSolid(attributes, a.x, a.y, a.x, a.y, b.x, b.y, c.x, c.y,
+                                      job.currentColour));
   }
   return true;
 }
