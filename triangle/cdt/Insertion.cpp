@@ -38,6 +38,10 @@ constexpr int64_t kStretchWorkPerPoint = 16;
 // Walks longer than this look out for coming round (see Locate).
 constexpr int64_t kWatchFrom = 1024;
 
+// Vertices a cell of the walks' start grid holds on average (see
+// InsertSpread): coarse enough to stay in the cache.
+constexpr double kPointsPerCell = 16;
+
 }  // namespace
 
 Mesh::Mesh(std::vector<Vect2D> points) : points_(std::move(points)) {
@@ -212,7 +216,56 @@ void Mesh::InsertAll(const std::vector<int32_t>& ringOrder,
   Start();
   recovered_ = 0;
   start = 0;
-  for (int32_t p : InsertionOrder(points_, ringOrder)) add(p);
+  InsertSpread(InsertionOrder(points_, ringOrder));
+}
+
+void Mesh::InsertSpread(const std::vector<int32_t>& order) {
+  if (order.empty()) return;
+  // The walk starts from the last insertion, which is near while the curve
+  // goes on; where it jumps (a new round starts over, or the curve leaves
+  // one quadrant for the next) the last insertion can lie across long fans
+  // of thin triangles, thousands of steps away on long collinear runs. A
+  // coarse grid keeps the last vertex inserted in each cell; a point that
+  // leaves the cell of the one before starts from the nearer of the two.
+  double xmin = P(order[0]).x, xmax = xmin, ymin = P(order[0]).y, ymax = ymin;
+  for (int32_t p : order) {
+    xmin = std::min(xmin, P(p).x);
+    xmax = std::max(xmax, P(p).x);
+    ymin = std::min(ymin, P(p).y);
+    ymax = std::max(ymax, P(p).y);
+  }
+  const size_t side = std::max<size_t>(
+      1, static_cast<size_t>(std::sqrt(static_cast<double>(order.size()) / kPointsPerCell)));
+  const double span = std::max(xmax - xmin, ymax - ymin);
+  const double scale = span > 0 ? static_cast<double>(side) / span : 0.0;
+  const auto cellOf = [&](const Vect2D& q) {
+    const size_t i = std::min(side - 1, static_cast<size_t>((q.x - xmin) * scale));
+    const size_t j = std::min(side - 1, static_cast<size_t>((q.y - ymin) * scale));
+    return i * side + j;
+  };
+  std::vector<int32_t> last(side * side, -1);  // the cell's last vertex in the mesh
+  const auto distance2 = [](const Vect2D& a, const Vect2D& b) {
+    return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y);
+  };
+  int32_t start = 0, before = -1;
+  size_t beforeCell = side * side;
+  for (int32_t p : order) {
+    const Vect2D& q = P(p);
+    const size_t cell = cellOf(q);
+    if (cell != beforeCell) {
+      const int32_t w = last[cell];
+      if (w >= 0 && (before < 0 || distance2(q, P(w)) < distance2(q, P(before)))) {
+        start = vertexTriangle_[w];
+      }
+    }
+    start = Insert(p, start);
+    Legalize(p);
+    if (vertexTriangle_[p] >= 0) {  // not a repeat of a vertex in already
+      last[cell] = p;
+      before = p;
+    }
+    beforeCell = cell;
+  }
 }
 
 int32_t Mesh::Insert(int32_t p, int32_t start) {

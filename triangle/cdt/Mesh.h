@@ -83,6 +83,8 @@ class Mesh {
   // Locate's walk from its steps-th step on, in t, entered by the slot
   // entry; it ends even where the mesh is not Delaunay.
   int32_t LocateWatching(const Vect2D& p, int32_t t, int entry, int64_t steps);
+  // Inserts the vertices in the given order, spread over the whole mesh.
+  void InsertSpread(const std::vector<int32_t>& order);
   // Inserts vertex p; returns a triangle at it.
   int32_t Insert(int32_t p, int32_t start);
   void Legalize(int32_t p);
