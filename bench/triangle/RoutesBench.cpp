@@ -8,11 +8,12 @@
 // The first closing table has the runs in this process; the second, the same
 // triangulations (ours and CGAL's) each in a process of its own, cold and
 // warm (FreshCalls.h), with ours / the better CGAL order and the growth from
-// 1e5 to 1e6 measured alike at both sizes.
+// 1e5 to 1e6 measured alike at both sizes. Both tables give the quickest
+// call beside the usual figure, and the growth of both.
 //   bench_triangle_routes [--quick] [--fresh-runs=N] [benchmark options]
 // --quick leaves out the 1,000,000-vertex polygons; --fresh-runs=N runs
 // every case kept by the filter N times cold and N times warm, interleaved,
-// for medians (default 3; 0 leaves the second table out).
+// for medians and minima (default 5; 0 leaves the second table out).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -68,9 +69,23 @@ enum class Kind { kChosen, kHgrid, kCrossing, kCrossingDevice, kCgalInput, kCgal
 using Timing = bench::KeptRun;
 bench::KeptRuns timings;
 
+// Calls of each in-process run, at every size alike: the first on blocks
+// mapped anew, the others on the pages that the first freed.
+constexpr int kCalls = 3;
+
 std::string Name(const char* kind, const char* family, int n) {
   return std::string(kind) + "/" + family + "/" + std::to_string(n) +
-         "/iterations:" + std::to_string(n > 100000 ? 1 : 3);
+         "/iterations:" + std::to_string(kCalls);
+}
+
+// The quickest single call of each run, by the run's name: under outside
+// load a CPU-bound call only ever takes longer, so the minimum is the
+// steadiest estimate of its own cost.
+std::map<std::string, double> quickest;
+
+double Quickest(const std::string& name) {
+  const auto it = quickest.find(name);
+  return it == quickest.end() ? -1 : it->second;
 }
 
 const char* KindName(Kind kind) {
@@ -136,24 +151,37 @@ void BM_Route(benchmark::State& state, const families::Family* family, Kind kind
       kind == Kind::kCrossingDevice ? DeviceRings(polygon) : families::ToRings(polygon);
   const size_t expected = ExpectedTriangles(polygon);
   std::string problem;
+  double least = -1;
   {
     const bench::QuietStdout quiet;
     for (auto _ : state) {
       size_t made = expected;
       bool ok = true;
+      std::chrono::steady_clock::time_point start;
       if (Copies(kind)) {
         state.PauseTiming();
         PolygonRings rings = input;
         state.ResumeTiming();
+        start = std::chrono::steady_clock::now();
         ok = CallOnce(kind, rings, made);
       } else {
+        start = std::chrono::steady_clock::now();
         ok = CallOnce(kind, input, made);
       }
+      const std::chrono::duration<double, std::milli> took =
+          std::chrono::steady_clock::now() - start;
+      if (least < 0 || took.count() < least) least = took.count();
       const std::string p = Problem(ok, made, expected);
       if (!p.empty()) problem = p;
     }
   }
   state.SetLabel(problem);
+  if (problem.empty() && least >= 0) {
+    const std::string name =
+        Name(KindName(kind), family->name, static_cast<int>(state.range(0)));
+    const double known = Quickest(name);
+    if (known < 0 || least < known) quickest[name] = least;
+  }
 }
 
 // The kinds measured in fresh processes too: the triangulations.
@@ -211,9 +239,9 @@ Timing Get(const char* kind, const char* family, int n) {
 
 void PrintTable(bool quick) {
   const bool cgal = bench::HaveCgal();
-  std::printf("\nIn this process\n%-10s %8s %10s %8s %8s %10s %10s %7s %9s %9s\n", "family", "n",
-              "ours ms", "cross%", "device%", "cgal in", "cgal sort", "ratio", "gr inproc",
-              "hgrid 1e4");
+  std::printf("\nIn this process\n%-10s %8s %10s %9s %8s %8s %10s %10s %7s %9s %7s %9s\n",
+              "family", "n", "ours ms", "ours min", "cross%", "device%", "cgal in", "cgal sort",
+              "ratio", "gr inproc", "gr min", "hgrid 1e4");
   for (const families::Family& f : families::AllFamilies()) {
     for (int n : {100000, 1000000}) {
       if (quick && n > 100000) continue;
@@ -225,7 +253,13 @@ void PrintTable(bool quick) {
       double best = std::min(in.ms, sorted.ms);
       if (best < 0) best = std::max(in.ms, sorted.ms);
       const Timing small = Get("chosen", f.name, 100000);
-      char ratio[32] = "-", growth[32] = "-", hgrid[32] = "-";
+      const double least = Quickest(Name("chosen", f.name, n));
+      const double leastSmall = Quickest(Name("chosen", f.name, 100000));
+      char ratio[32] = "-", growth[32] = "-", hgrid[32] = "-", leastMs[32] = "-",
+           leastGrowth[32] = "-";
+      if (least >= 0) std::snprintf(leastMs, sizeof leastMs, "%.1f", least);
+      if (n > 100000 && least > 0 && leastSmall > 0)
+        std::snprintf(leastGrowth, sizeof leastGrowth, "%.1fx", least / leastSmall);
       if (cgal && best > 0) std::snprintf(ratio, sizeof ratio, "%.2f", ours.ms / best);
       if (n > 100000 && small.ms > 0 && ours.ms > 0)
         std::snprintf(growth, sizeof growth, "%.1fx", ours.ms / small.ms);
@@ -245,26 +279,29 @@ void PrintTable(bool quick) {
         std::snprintf(deviceShare, sizeof deviceShare, "%.1f%%", 100.0 * device.ms / ours.ms);
       if (in.ms >= 0) std::snprintf(inMs, sizeof inMs, "%.1f", in.ms);
       if (sorted.ms >= 0) std::snprintf(sortedMs, sizeof sortedMs, "%.1f", sorted.ms);
-      std::printf("%-10s %8d %9s%s %8s %8s %10s %10s %7s %9s %9s\n", f.name, n, oursMs,
-                  ours.label.empty() ? " " : "*", crossShare, deviceShare, inMs, sortedMs, ratio,
-                  growth, hgrid);
+      std::printf("%-10s %8d %9s%s %9s %8s %8s %10s %10s %7s %9s %7s %9s\n", f.name, n, oursMs,
+                  ours.label.empty() ? " " : "*", leastMs, crossShare, deviceShare, inMs,
+                  sortedMs, ratio, growth, leastGrowth, hgrid);
     }
   }
   std::printf(
-      "ours: PolygonRings::Triangulate (reading, crossing test, route); cross%%: the crossing\n"
-      "test alone as a share of it, on the same millimetres; device%%: the same on the device\n"
-      "integers, as the polygon output runs it before the triangulator; ratio: ours / the\n"
-      "better CGAL order%s; gr inproc: 1e6 / 1e5 of these runs, which are not alike: at\n"
-      "1e5 the mean of 3 calls, the last two on the pages that the first freed, at 1e6 one\n"
-      "call on blocks mapped anew (every page faults once); the next table measures alike;\n"
-      "hgrid 1e4: the hgrid route / the chosen one at 10,000 vertices (ms); * failed or\n"
-      "an unexpected triangle count\n",
+      "ours: PolygonRings::Triangulate (reading, crossing test, route), the mean of 3 calls\n"
+      "at every size, the first on blocks mapped anew, the last two on the pages that the\n"
+      "first freed (with --benchmark_repetitions, the median of the repetitions' means);\n"
+      "ours min: the quickest single call of them (outside load only ever adds time, so\n"
+      "the minimum is the steadiest estimate of a call's own cost); cross%%: the crossing\n"
+      "test alone as a share of ours, on the same millimetres; device%%: the same on the\n"
+      "device integers, as the polygon output runs it before the triangulator; ratio: ours\n"
+      "/ the better CGAL order%s; gr inproc, gr min: 1e6 / 1e5 of ours and of ours min,\n"
+      "both sizes measured alike; hgrid 1e4: the hgrid route / the chosen one at 10,000\n"
+      "vertices (ms); * failed or an unexpected triangle count\n",
       cgal ? "" : " (CGAL not found)");
 }
 
 // Medians of the fresh-process calls, by "kind/family/n/cold" or ".../warm".
 struct FreshFigures {
   double ms = -1;
+  double least = -1;  // the quickest run
   double faults = -1;
   bool problem = false;
 };
@@ -327,6 +364,7 @@ void RunFresh(int runs, const std::string& self, bool quick) {
       faults.push_back(static_cast<double>(c.faults));
     }
     figures.ms = Median(ms);
+    figures.least = *std::min_element(ms.begin(), ms.end());
     figures.faults = Median(faults);
     fresh[key] = figures;
   }
@@ -337,20 +375,24 @@ FreshFigures GetFresh(Kind kind, const char* family, int n, bool warm) {
   return it == fresh.end() ? FreshFigures{} : it->second;
 }
 
-// The better CGAL order at one size; -1 when neither ran.
-double BestCgal(const char* family, int n, bool warm) {
-  const double in = GetFresh(Kind::kCgalInput, family, n, warm).ms;
-  const double sorted = GetFresh(Kind::kCgalSorted, family, n, warm).ms;
+// The better CGAL order at one size (by medians, or by the quickest runs);
+// -1 when neither ran.
+double BestCgal(const char* family, int n, bool warm, bool least = false) {
+  const FreshFigures inFigures = GetFresh(Kind::kCgalInput, family, n, warm);
+  const FreshFigures sortedFigures = GetFresh(Kind::kCgalSorted, family, n, warm);
+  const double in = least ? inFigures.least : inFigures.ms;
+  const double sorted = least ? sortedFigures.least : sortedFigures.ms;
   if (in < 0) return sorted;
   if (sorted < 0) return in;
   return std::min(in, sorted);
 }
 
 void PrintFreshTable(int runs, bool quick) {
-  std::printf("\nEach call in a fresh process, medians of %d\n", runs);
-  std::printf("%-10s %8s | %9s %8s %9s %6s %7s %7s | %9s %8s %9s %6s %7s %7s\n", "", "", "cold ms",
-              "faults", "cgal ms", "ratio", "growth", "cgal gr", "warm ms", "faults", "cgal ms",
-              "ratio", "growth", "cgal gr");
+  std::printf("\nEach call in a fresh process, medians and minima of %d\n", runs);
+  std::printf("%-10s %8s | %9s %8s %8s %9s %6s %7s %7s %7s %7s | %9s %8s %8s %9s %6s %7s %7s %7s %7s\n",
+              "", "", "cold ms", "min", "faults", "cgal ms", "ratio", "growth", "gr min",
+              "cgal gr", "cg min", "warm ms", "min", "faults", "cgal ms", "ratio", "growth",
+              "gr min", "cgal gr", "cg min");
   std::printf("%-10s %8s |\n", "family", "n");
   for (const families::Family& f : families::AllFamilies()) {
     for (int n : {100000, 1000000}) {
@@ -361,9 +403,18 @@ void PrintFreshTable(int runs, bool quick) {
         const FreshFigures small = GetFresh(Kind::kChosen, f.name, 100000, warm);
         const double cgal = BestCgal(f.name, n, warm);
         const double cgalSmall = BestCgal(f.name, 100000, warm);
+        const double cgalLeast = BestCgal(f.name, n, warm, true);
+        const double cgalLeastSmall = BestCgal(f.name, 100000, warm, true);
         char ms[32] = "-", faults[32] = "-", cgalMs[32] = "-", ratio[32] = "-", growth[32] = "-",
-             cgalGrowth[32] = "-";
+             cgalGrowth[32] = "-", least[32] = "-", leastGrowth[32] = "-",
+             cgalLeastGrowth[32] = "-";
+        if (n > 100000 && ours.least > 0 && small.least > 0)
+          std::snprintf(leastGrowth, sizeof leastGrowth, "%.1fx", ours.least / small.least);
+        if (n > 100000 && cgalLeast > 0 && cgalLeastSmall > 0)
+          std::snprintf(cgalLeastGrowth, sizeof cgalLeastGrowth, "%.1fx",
+                        cgalLeast / cgalLeastSmall);
         if (ours.ms >= 0) {
+          std::snprintf(least, sizeof least, "%.1f", ours.least);
           std::snprintf(ms, sizeof ms, "%.1f%s", ours.ms, ours.problem ? "*" : "");
           std::snprintf(faults, sizeof faults, "%.0f", ours.faults);
         }
@@ -373,7 +424,8 @@ void PrintFreshTable(int runs, bool quick) {
           std::snprintf(growth, sizeof growth, "%.1fx", ours.ms / small.ms);
         if (n > 100000 && cgal > 0 && cgalSmall > 0)
           std::snprintf(cgalGrowth, sizeof cgalGrowth, "%.1fx", cgal / cgalSmall);
-        std::printf(" | %9s %8s %9s %6s %7s %7s", ms, faults, cgalMs, ratio, growth, cgalGrowth);
+        std::printf(" | %9s %8s %8s %9s %6s %7s %7s %7s %7s", ms, least, faults, cgalMs, ratio,
+                    growth, leastGrowth, cgalGrowth, cgalLeastGrowth);
       }
       std::printf("\n");
     }
@@ -384,9 +436,12 @@ void PrintFreshTable(int runs, bool quick) {
       "back first, so every page it touches faults at both sizes); warm: the second of two\n"
       "alike in a process whose heap keeps every freed block, so both sizes reuse the pages\n"
       "of the first call.\n"
-      "ms: wall time of PolygonRings::Triangulate (ours) or of the better of CGAL's two\n"
-      "orders (cgal ms), the polygon's copy made before; faults: page faults during it;\n"
-      "ratio: ours / cgal ms; growth, cgal gr: 1e6 / 1e5, both sizes measured alike;\n"
+      "ms: median wall time of PolygonRings::Triangulate (ours) or of the better of CGAL's\n"
+      "two orders (cgal ms), the polygon's copy made before; min: ours' quickest run (outside\n"
+      "load only ever adds time, so the minimum is the steadiest estimate of a call's own\n"
+      "cost); faults: page faults during it; ratio: ours / cgal ms; growth, cgal gr: 1e6 /\n"
+      "1e5 of the medians; gr min, cg min: the same of the minima; both sizes and CGAL are\n"
+      "run the same number of times, alike;\n"
       "a CGAL order that took over twice the other's time in this process is not run again;\n"
       "* failed or an unexpected triangle count in some run\n");
 }
@@ -399,7 +454,7 @@ int main(int argc, char** argv) {
   if (argc == 6 && std::strcmp(argv[1], "--fresh-call") == 0) return FreshChild(argv);
   bool quick = false;
   std::vector<char*> args = tarvo::bench::WithoutFlag(argc, argv, "--quick", quick);
-  int freshRuns = 3;
+  int freshRuns = 5;
   for (auto it = args.begin(); it != args.end();) {
     constexpr const char* kFlag = "--fresh-runs=";
     if (std::strncmp(*it, kFlag, std::strlen(kFlag)) != 0) {
@@ -433,7 +488,7 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark((std::string(k.name) + "/" + f.name).c_str(), BM_Route, &f,
                                      k.kind)
             ->Arg(n)
-            ->Iterations(n > 100000 ? 1 : 3)
+            ->Iterations(kCalls)
             ->Unit(benchmark::kMillisecond);
       }
     }
@@ -441,7 +496,7 @@ int main(int argc, char** argv) {
       benchmark::RegisterBenchmark((std::string(k.name) + "/" + f.name).c_str(), BM_Route, &f,
                                    k.kind)
           ->Arg(10000)
-          ->Iterations(3)
+          ->Iterations(kCalls)
           ->Unit(benchmark::kMillisecond);
     }
   }
