@@ -16,36 +16,40 @@ namespace tarvo::triangle::cdt {
 
 namespace {
 
-// Entries point to a smaller index, with the parity between the two; a root
-// points to itself.
+// Entries point to a smaller index, with the parity between the two in the
+// top bit (triangle indices stay below 2^29); a root points to itself, even.
+// One word a triangle: a fifth fewer fresh pages than a byte of parity
+// apart.
 struct ParityForest {
-  std::vector<int32_t> parent;
-  std::vector<uint8_t> parity;
+  static constexpr uint32_t kOdd = 1u << 31;
+  uint32_t* entry;
 
-  explicit ParityForest(int32_t n) : parent(static_cast<size_t>(n)), parity(parent.size(), 0) {
-    for (int32_t t = 0; t < n; ++t) parent[t] = t;
+  ParityForest(uint32_t* words, int32_t n) : entry(words) {
+    for (int32_t t = 0; t < n; ++t) entry[t] = static_cast<uint32_t>(t);
   }
-  // Root of x and the parity between them, halving the path on the way.
-  std::pair<int32_t, uint8_t> Find(int32_t x) {
-    uint8_t p = 0;
-    while (parent[x] != x) {
-      const int32_t y = parent[x];
-      if (parent[y] != y) {
-        parity[x] ^= parity[y];
-        parent[x] = parent[y];
+  static int32_t Up(uint32_t e) { return static_cast<int32_t>(e & ~kOdd); }
+  // Root of x and the parity between them (kOdd or 0), halving the path on
+  // the way.
+  std::pair<int32_t, uint32_t> Find(int32_t x) {
+    uint32_t p = 0;
+    for (uint32_t ex = entry[x]; Up(ex) != x; ex = entry[x]) {
+      const int32_t y = Up(ex);
+      const uint32_t ey = entry[y];
+      if (Up(ey) != y) {
+        ex = static_cast<uint32_t>(Up(ey)) | ((ex ^ ey) & kOdd);
+        entry[x] = ex;
       }
-      p ^= parity[x];
-      x = parent[x];
+      p ^= ex & kOdd;
+      x = Up(ex);
     }
     return {x, p};
   }
-  void Join(int32_t a, int32_t b, uint8_t across) {
+  void Join(int32_t a, int32_t b, bool across) {
     const auto [ra, pa] = Find(a);
     const auto [rb, pb] = Find(b);
     if (ra == rb) return;  // closed rings never disagree
     const int32_t low = std::min(ra, rb), high = std::max(ra, rb);
-    parent[high] = low;
-    parity[high] = pa ^ pb ^ across;
+    entry[high] = static_cast<uint32_t>(low) | (pa ^ pb ^ (across ? kOdd : 0));
   }
 };
 
@@ -53,30 +57,32 @@ struct ParityForest {
 
 std::vector<IndexTriple> Mesh::Interior() const {
   const int32_t n = TriangleCount();
-  ParityForest forest(n);
+  std::vector<uint32_t> words(static_cast<size_t>(n));
+  ParityForest forest(words.data(), n);
   for (int32_t t = 0; t < n; ++t) {
     for (int k = 0; k < 3; ++k) {
       const EdgeRef e = Nb(t, k);
       if (e == kNone || Tri(e) > t) continue;  // each edge once
-      forest.Join(t, Tri(e), Fixed(t, k) ? 1 : 0);
+      forest.Join(t, Tri(e), Fixed(t, k));
     }
   }
   // Straight to the root, in index order: an entry's parent comes before it
-  // and points to the root already.
-  std::vector<int32_t>& parent = forest.parent;
-  std::vector<uint8_t>& parity = forest.parity;
+  // and points to the root already. A root's parity bit is clear.
+  uint32_t* entry = forest.entry;
+  constexpr uint32_t kOdd = ParityForest::kOdd;
   for (int32_t t = 0; t < n; ++t) {
-    const int32_t y = parent[t];
-    if (y == t || parent[y] == y) continue;
-    parity[t] ^= parity[y];
-    parent[t] = parent[y];
+    const int32_t y = ParityForest::Up(entry[t]);
+    if (y == t) continue;
+    const uint32_t ey = entry[y];
+    if (ParityForest::Up(ey) == y) continue;
+    entry[t] = static_cast<uint32_t>(ParityForest::Up(ey)) | ((entry[t] ^ ey) & kOdd);
   }
   const int32_t outside = vertexTriangle_[box_];
-  const int32_t root = parent[outside];
-  const uint8_t outsideParity = outside == root ? 0 : parity[outside];
+  const int32_t root = ParityForest::Up(entry[outside]);
+  const uint32_t outsideParity = entry[outside] & kOdd;
   const auto inside = [&](int32_t t) {
-    if (parent[t] != root) return false;  // cut off from the box: no side
-    return (t == root ? 0 : parity[t]) != outsideParity;
+    if (ParityForest::Up(entry[t]) != root) return false;  // cut off from the box: no side
+    return (entry[t] & kOdd) != outsideParity;
   };
   size_t count = 0;
   for (int32_t t = 0; t < n; ++t) count += inside(t) ? 1 : 0;
