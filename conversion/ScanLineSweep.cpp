@@ -351,7 +351,7 @@ bool Sweep::InsertBeside(int32_t id, int64_t y) {
     if (succ < 0 || Precedes(id, succ, y)) return InsertAfter(id, y, last, true, true);
     return false;
   }
-  return InsertNearFigure(id, y);
+  return gone < 0 && InsertNearFigure(id, y);
 }
 
 // The first edge of a lowest vertex: an edge of its figure a few steps
