@@ -39,6 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {"polyline 0 0 -5 7 2147483647 -2147483648"}},
         GoodLine{"polyline\t+3  -0", {"polyline 3 0"}},
         GoodLine{"polygon 007 -0012 5 6#seven", {"polygon 7 -12 5 6"}},
+        GoodLine{"polyline 00000000000000000001 -000000000002147483648 1000000000 -999999999",
+                 {"polyline 1 -2147483648 1000000000 -999999999"}},
         GoodLine{"polyline", {"polyline"}},
         GoodLine{"polygon 1 2 3 4 5 6", {"polygon 1 2 3 4 5 6"}},
         GoodLine{"curve 1 2", {"curve 1 2"}},
@@ -122,6 +124,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "dir/f.plot:1: a coordinate y 2147483648 is out of range (-2147483648 to "
                 "2147483647)"},
         BadLine{"polyline 1 2x", "dir/f.plot:1: expected a coordinate y, found '2x'"},
+        BadLine{"polygon 9999999999 0",
+                "dir/f.plot:1: a coordinate x 9999999999 is out of range (-2147483648 to "
+                "2147483647)"},
         BadLine{"polygon -2147483649 0",
                 "dir/f.plot:1: a coordinate x -2147483649 is out of range (-2147483648 to "
                 "2147483647)"},
