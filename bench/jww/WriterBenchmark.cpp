@@ -16,9 +16,9 @@
 #endif
 
 #include "framework/File.h"
-#include "platform/Files.h"
 #include "jww/Document.h"
 #include "jww/Writer.h"
+#include "platform/Files.h"
 
 namespace {
 
