@@ -22,11 +22,19 @@ class MergedPairing final : public SweepListener {
   bool Span(double, double) override { return true; }
 
   void Leaving(int32_t id, double y) override {
+    left_ = {leaving_ == 0 ? id : -1, sweep_.Next(id), state_[id].leftPartner, state_[id].partner};
+    ++leaving_;
     if (state_[id].partner >= 0) Close(id, y);
     if (state_[id].leftPartner >= 0) Close(state_[id].leftPartner, y);
   }
 
   void Changed(double y, const std::vector<int32_t>& touched) override {
+    const bool alone = leaving_ == 1;
+    leaving_ = 0;
+    if (alone && TookThePlace(touched)) {
+      Continue(touched.back(), y);
+      return;
+    }
     for (int32_t id : touched) Mark(id);
     // From left to right, so that each stretch starts from settled windings;
     // closing a trapezoid unsettles its other edge, hence the rounds.
@@ -40,6 +48,29 @@ class MergedPairing final : public SweepListener {
   }
 
  private:
+  // The commonest event: one edge left and another running the same way
+  // (mostly the next of its figure) took its place, nothing else changed.
+  // Every winding stays as it was, and the trapezoid that the edge bounded,
+  // closed as it left, goes on from here with the new edge in its place:
+  // what settling the stretch would find, without the walk. Such an event
+  // touched only the edge that was after the one leaving (if any) and one
+  // entering edge, exchanged none, and the entering edge sits right before
+  // that edge after.
+  bool TookThePlace(const std::vector<int32_t>& touched) const {
+    const size_t expected = left_.next >= 0 ? 2 : 1;
+    if (touched.size() != expected || (expected == 2 && touched[0] != left_.next)) return false;
+    const int32_t id = touched.back();
+    return left_.id >= 0 && sweep_.Next(id) == left_.next &&
+           sweep_.edges()[id].step == sweep_.edges()[left_.id].step;
+  }
+  void Continue(int32_t id, double y) {
+    for (const int32_t p : pending_) state_[p].dirty = 0;
+    pending_.clear();
+    state_[id].winding = state_[left_.id].winding;
+    if (left_.partner >= 0) Open(id, left_.partner, y);
+    if (left_.leftPartner >= 0) Open(left_.leftPartner, id, y);
+  }
+
   // The pending edges by their places in the order. They mostly lie within
   // a few places of each other (the edges of one event): walking up to
   // kNearby places either way from one of them gathers those near it, in
@@ -242,6 +273,13 @@ class MergedPairing final : public SweepListener {
     uint8_t dirty = 0;
   };
   std::vector<EdgeState> state_;
+  // The edge that left at the present height, while it is the only one:
+  // the edge then after it and the partners it had.
+  struct Left {
+    int32_t id = -1, next = -1, leftPartner = -1, partner = -1;
+  };
+  Left left_;
+  int32_t leaving_ = 0;  // edges that left at the present height
   std::vector<int32_t> pending_;
   std::vector<int32_t> candidates_;
   std::vector<std::pair<size_t, size_t>> groups_;   // stretches of order_

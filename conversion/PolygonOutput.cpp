@@ -40,46 +40,40 @@ void DirectSolid(const DeviceMapping& map, JobDrawing& job, const DevicePoint* p
 }  // namespace tarvo::conversion
 
 namespace tarvo::conversion {
+namespace {
 
-void LargePolygon(const DeviceMapping& map, JobDrawing& job, const DevicePoint* points,
-                  int32_t count) {
-  if (points == nullptr || count < 0 || !HasDocument(job)) return;
-  // A crossing ring never reaches the triangulator: its triangles would miss
-  // parts of the region or cover parts twice. The scan lines fill it as the
-  // host meant, and just as well a ring the triangulator gave up on, so that
-  // no polygon is lost.
-  if (RingCrossesItself(points, count) || !TriangulatedSolids(map, job, points, count)) {
-    ScanLineFill(map, job, {FigureView{points, count, true}}, HostFillsNonzero(job));
-  }
+bool IsClosed(const DevicePoint* points, int32_t count) {
+  return count > 0 && points[0].x == points[count - 1].x && points[0].y == points[count - 1].y;
 }
 
-bool RingCrossesItself(const DevicePoint* points, int32_t count) {
+// The crossing test on the device integers as doubles, closed once, in
+// `ring`; left there for the triangulator, which takes the same room.
+bool RingCrosses(const DevicePoint* points, int32_t count, std::vector<triangle::Vect2D>& ring) {
   if (points == nullptr || count < 2) return false;
-  std::vector<triangle::Vect2D> ring;
+  ring.clear();
   ring.reserve(static_cast<size_t>(count) + 1);
   for (int32_t i = 0; i < count; ++i) ring.push_back({double(points[i].x), double(points[i].y)});
-  const bool closed = points[0].x == points[count - 1].x && points[0].y == points[count - 1].y;
-  if (!closed) ring.push_back(ring.front());
+  if (!IsClosed(points, count)) ring.push_back(ring.front());
   return triangle::RingsCross(ring, {static_cast<int32_t>(ring.size())});
 }
 
-// One ring of the polygon's points in drawing millimetres, closed once; each
-// triangle (a, b, c) becomes a solid (a, a, b, c) in the fill's own colour,
-// like a direct solid: a fill's colour must not depend on its shape.
-bool TriangulatedSolids(const DeviceMapping& map, JobDrawing& job, const DevicePoint* points,
-                        int32_t count) {
+// One ring of the polygon's points in drawing millimetres, closed once, in
+// the room of `ring` (whatever it held); each triangle (a, b, c) becomes a
+// solid (a, a, b, c) in the fill's own colour, like a direct solid: a fill's
+// colour must not depend on its shape.
+bool SolidsOfRing(const DeviceMapping& map, JobDrawing& job, const DevicePoint* points,
+                  int32_t count, std::vector<triangle::Vect2D>&& ring) {
   if (points == nullptr || count < 0 || !HasDocument(job)) return true;
   bool triangulated = false;
   triangle::PolygonRings rings;
   try {
-    rings.points.reserve(static_cast<size_t>(count) + 1);
+    ring.resize(static_cast<size_t>(count) + (count > 0 && !IsClosed(points, count) ? 1 : 0));
     for (int32_t i = 0; i < count; ++i) {
       const DrawingPoint p = map(points[i].x, points[i].y);
-      rings.points.push_back({p.x, p.y});
+      ring[static_cast<size_t>(i)] = {p.x, p.y};
     }
-    const bool closed =
-        count > 0 && points[0].x == points[count - 1].x && points[0].y == points[count - 1].y;
-    if (!closed && count > 0) rings.points.push_back(rings.points.front());
+    if (ring.size() > static_cast<size_t>(count)) ring.back() = ring.front();
+    rings.points = std::move(ring);
     rings.ringSizes.push_back(static_cast<int32_t>(rings.points.size()));
     triangulated = rings.Triangulate();
   } catch (const std::bad_alloc&) {
@@ -108,6 +102,35 @@ bool TriangulatedSolids(const DeviceMapping& map, JobDrawing& job, const DeviceP
                                       job.currentColour));
   }
   return true;
+}
+
+}  // namespace
+
+void LargePolygon(const DeviceMapping& map, JobDrawing& job, const DevicePoint* points,
+                  int32_t count) {
+  if (points == nullptr || count < 0 || !HasDocument(job)) return;
+  // A crossing ring never reaches the triangulator: its triangles would miss
+  // parts of the region or cover parts twice. The scan lines fill it as the
+  // host meant, and just as well a ring the triangulator gave up on, so that
+  // no polygon is lost.
+  std::vector<triangle::Vect2D> ring;
+  bool filled = false;
+  if (!RingCrosses(points, count, ring))
+    filled = SolidsOfRing(map, job, points, count, std::move(ring));
+  if (!filled) {
+    std::vector<triangle::Vect2D>().swap(ring);  // the scan lines need none of it
+    ScanLineFill(map, job, {FigureView{points, count, true}}, HostFillsNonzero(job));
+  }
+}
+
+bool RingCrossesItself(const DevicePoint* points, int32_t count) {
+  std::vector<triangle::Vect2D> ring;
+  return RingCrosses(points, count, ring);
+}
+
+bool TriangulatedSolids(const DeviceMapping& map, JobDrawing& job, const DevicePoint* points,
+                        int32_t count) {
+  return SolidsOfRing(map, job, points, count, {});
 }
 
 }  // namespace tarvo::conversion

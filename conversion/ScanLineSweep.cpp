@@ -349,6 +349,43 @@ bool Sweep::InsertBeside(int32_t id, int64_t y) {
     if (Precedes(id, last, y)) return InsertAfter(id, y, nodes_[last].prev, true);
     const int32_t succ = nodes_[last].next;
     if (succ < 0 || Precedes(id, succ, y)) return InsertAfter(id, y, last, true, true);
+    return false;
+  }
+  return gone < 0 && InsertNearFigure(id, y);
+}
+
+// The first edge of a lowest vertex: an edge of its figure a few steps
+// along that is still active at this height mostly lies a few places from
+// where it belongs (a figure's neighbouring edges cross a scan line near
+// each other). From the nearest such edge the list is walked to the place,
+// a few steps at most; farther off, the search.
+bool Sweep::InsertNearFigure(int32_t id, int64_t y) {
+  constexpr int32_t kReach = 8, kWalk = 8;
+  const auto count = static_cast<int32_t>(edges_.size());
+  int32_t finger = -1;
+  for (int32_t d = 1; d <= kReach && finger < 0; ++d) {
+    if (id >= d && Active(id - d)) {
+      finger = places_[id - d].node;
+    } else if (id + d < count && Active(id + d)) {
+      finger = places_[id + d].node;
+    }
+  }
+  if (finger < 0) return false;
+  if (Precedes(id, finger, y)) {
+    // Leftwards to the first node that it does not precede.
+    int32_t succ = finger;
+    for (int32_t step = 0; step < kWalk; ++step) {
+      const int32_t pred = nodes_[succ].prev;
+      if (pred < 0 || !Precedes(id, pred, y)) return InsertAfter(id, y, pred, true, true);
+      succ = pred;
+    }
+    return false;
+  }
+  int32_t pred = finger;
+  for (int32_t step = 0; step < kWalk; ++step) {
+    const int32_t succ = nodes_[pred].next;
+    if (succ < 0 || Precedes(id, succ, y)) return InsertAfter(id, y, pred, true, true);
+    pred = succ;
   }
   return false;
 }

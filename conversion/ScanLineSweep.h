@@ -97,6 +97,7 @@ class Sweep {
   void Hold(int32_t node, int32_t id);
   int32_t Insert(int32_t id, int64_t y);
   bool InsertBeside(int32_t id, int64_t y);
+  bool InsertNearFigure(int32_t id, int64_t y);
   bool InsertAfter(int32_t id, int64_t y, int32_t predNode, bool succKnown, bool predKnown = false);
   int32_t NewNode(int32_t id);
   void Link(int32_t n, int32_t parent, bool left, int32_t pred, int32_t succ);

@@ -1,5 +1,6 @@
 #include "plotscript/ScriptReader.h"
 
+#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <limits>
@@ -7,6 +8,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "host/LittleEndian.h"
 #include "plotscript/Keywords.h"
 #include "plotscript/Utf8.h"
 
@@ -22,6 +24,26 @@ bool IsSpace(char c) { return c == ' ' || c == '\t'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
+// Eight bytes of a line at once, the first in the lowest byte: how many of
+// them, from the first, are digits. A digit has high nibble 3 both as it is
+// and with 6 added; a carry out of a byte only reaches bytes past a non-digit.
+int LeadingDigits(uint64_t chunk) {
+  constexpr uint64_t kHigh = 0xF0F0F0F0F0F0F0F0, kThrees = 0x3030303030303030,
+                     kSixes = 0x0606060606060606;
+  const uint64_t other = ((chunk & kHigh) ^ kThrees) | (((chunk + kSixes) & kHigh) ^ kThrees);
+  return other == 0 ? 8 : std::countr_zero(other) / 8;
+}
+
+// The value of the first `count` (1 to 7) digits of the chunk: moved up
+// behind '0's to make eight digits, then combined in pairs, fours, eights.
+uint32_t DigitsValue(uint64_t chunk, int count) {
+  const int shift = 8 * (8 - count);
+  chunk = (chunk << shift) | (0x3030303030303030 >> (64 - shift));
+  chunk = ((chunk & 0x0F0F0F0F0F0F0F0F) * 2561) >> 8;
+  chunk = ((chunk & 0x00FF00FF00FF00FF) * 6553601) >> 16;
+  return static_cast<uint32_t>(((chunk & 0x0000FFFF0000FFFF) * 42949672960001) >> 32);
+}
+
 int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -34,6 +56,9 @@ int HexValue(char c) {
 class Cursor {
  public:
   explicit Cursor(std::string_view line) : line_(line) {}
+
+  // What is left of the line.
+  std::string_view Rest() const { return line_.substr(pos_); }
 
   // True when only blanks or a comment remain.
   bool AtEnd() {
@@ -86,8 +111,25 @@ class Cursor {
     SkipSpace();
     const char* first = line_.data() + pos_;
     const char* last = line_.data() + line_.size();
-    const auto [end, error] = std::from_chars(first, last, value);
-    if (error != std::errc() || (end != last && !IsSpace(*end) && *end != '#')) return false;
+    const char* end = nullptr;
+    if (last - first >= 9) {
+      // Up to seven digits, read eight bytes at a time (after a '-').
+      const bool negative = *first == '-';
+      const char* digits = first + (negative ? 1 : 0);
+      const uint64_t chunk = LoadLE<uint64_t>(digits);
+      const int count = LeadingDigits(chunk);
+      if (count >= 1 && count <= 7) {
+        const auto magnitude = static_cast<int32_t>(DigitsValue(chunk, count));
+        end = digits + count;
+        if (!IsSpace(*end) && *end != '#') return false;  // eight bytes on: never the line's end
+        value = negative ? -magnitude : magnitude;
+      }
+    }
+    if (end == nullptr) {
+      const auto [stop, error] = std::from_chars(first, last, value);
+      if (error != std::errc() || (stop != last && !IsSpace(*stop) && *stop != '#')) return false;
+      end = stop;
+    }
     pos_ += static_cast<size_t>(end - first);
     return true;
   }
@@ -263,6 +305,11 @@ bool NameCharacters(const std::u16string& units, std::string& bytes) {
 
 std::vector<DevicePoint>& Points(Cursor& cursor, std::vector<DevicePoint>& points) {
   points.clear();
+  // A point takes four characters of the line at least and usually twice
+  // that: room for as many up front, so that a long line's list grows at
+  // most once instead of being copied onto fresh pages at every doubling
+  // (room never touched takes no memory).
+  points.reserve(cursor.Rest().size() / 8);
   while (!cursor.AtEnd()) {
     int32_t x = 0;
     if (!cursor.PlainInt32(x)) x = cursor.Int32("a coordinate x");

@@ -1,6 +1,8 @@
-// Writing a drawing of one million lines, against a plain buffered write of
-// the same number of bytes through the same file object in the same run; and
-// the memory the document holds against the size of its file.
+// Writing a drawing of one million lines (or solids, as a large fill makes
+// them), against plain writes of the same number of bytes in the same run:
+// in large blocks through the same file object, and as one buffer handed to
+// the system in one write; and the memory the document holds against the
+// size of its file.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -16,6 +18,7 @@
 #include "framework/File.h"
 #include "jww/Document.h"
 #include "jww/Writer.h"
+#include "platform/Files.h"
 
 namespace {
 
@@ -34,6 +37,18 @@ void AppendLines(jww::JwwDocument& document, size_t count) {
   for (size_t k = 0; k < count; ++k) {
     const double t = static_cast<double>(k);
     document.Append(jww::CDataSen(attributes, t, -t, t + 0.5, 2 * t));
+  }
+}
+
+// Triangles of a fill: solids in their own colour, reserved once.
+void AppendSolids(jww::JwwDocument& document, size_t count) {
+  jww::EntityAttributes attributes;
+  attributes.penColour = jww::kSolidOwnColour;
+  document.Reserve<jww::CDataSolid>(count);
+  for (size_t k = 0; k < count; ++k) {
+    const double t = static_cast<double>(k);
+    document.Append(
+        jww::CDataSolid(attributes, t, -t, t, -t, t + 0.5, 2 * t, t - 0.5, 3 * t, 0x808080));
   }
 }
 
@@ -78,24 +93,50 @@ double PlainWrite(const std::string& path, uint64_t bytes, const std::vector<uns
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// Appends one million lines and writes the drawing; then writes the same
-// number of bytes in large blocks. Both through framework::File, timed apart.
+/// The floor: the same number of bytes, ready in one buffer, in one system write.
+double OneWrite(const std::string& path, const std::vector<unsigned char>& bytes,
+                benchmark::State& state) {
+  const auto start = Clock::now();
+  platform::FileHandle handle;
+  if (platform::OpenForWriting(path, platform::FileCreation::kTruncate, handle) != 0 ||
+      platform::WriteToFile(handle, bytes.data(), bytes.size()) != 0 ||
+      platform::CloseFile(handle) != 0)
+    state.SkipWithError("one write failed");
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Appends one million records and writes the drawing; then writes the same
+// number of bytes in large blocks through framework::File, and in one system
+// write of one buffer; each timed apart, the order turned every round.
+template <void (*Append)(jww::JwwDocument&, size_t)>
 void BM_WriterAgainstPlainWrite(benchmark::State& state) {
   const std::string drawingPath = BenchPath("tarvo_bench_drawing.jww");
   const std::string plainPath = BenchPath("tarvo_bench_plain.bin");
   std::vector<unsigned char> block(kPlainChunk, 0x5A);
   double writerSeconds = 0, appendSeconds = 0, plainSeconds = 0;
-  // The drawing's size, known in advance: header, count, first line with its
-  // class record, then a class reference and a body per line, and the end.
-  uint64_t fileBytes = 14368 + 2 + (6 + 8 + 47) + (kLines - 1) * (2 + 47) + 2;
+  double oneWriteSeconds = 0;
+  // The drawing's size, from a first write outside the timing.
+  uint64_t fileBytes = 0;
+  {
+    jww::JwwDocument document;
+    Append(document, kLines);
+    framework::File file;
+    if (!file.Open(drawingPath) || (jww::WriteDocument(file, document), !file.Close()))
+      state.SkipWithError("writing the drawing failed");
+    fileBytes = FileSize(drawingPath);
+  }
+  const std::vector<unsigned char> whole(static_cast<size_t>(fileBytes), 0x5A);
   double documentRatio = 0, heapRatio = 0;
   bool plainFirst = false;  // alternate, so that neither write always meets the other's writeback
   for (auto _ : state) {
-    if (plainFirst) plainSeconds += PlainWrite(plainPath, fileBytes, block, state);
+    if (plainFirst) {
+      plainSeconds += PlainWrite(plainPath, fileBytes, block, state);
+      oneWriteSeconds += OneWrite(plainPath, whole, state);
+    }
     const size_t heapBefore = HeapInUse();
     auto start = Clock::now();
     auto document = std::make_unique<jww::JwwDocument>();
-    AppendLines(*document, kLines);
+    Append(*document, kLines);
     auto appended = Clock::now();
     framework::File file;
     if (!file.Open(drawingPath)) state.SkipWithError("cannot create the drawing");
@@ -106,7 +147,10 @@ void BM_WriterAgainstPlainWrite(benchmark::State& state) {
     documentRatio = static_cast<double>(DocumentBytes(*document)) / fileBytes;
     heapRatio = static_cast<double>(HeapInUse() - heapBefore) / fileBytes;
     document.reset();
-    if (!plainFirst) plainSeconds += PlainWrite(plainPath, fileBytes, block, state);
+    if (!plainFirst) {
+      oneWriteSeconds += OneWrite(plainPath, whole, state);
+      plainSeconds += PlainWrite(plainPath, fileBytes, block, state);
+    }
     plainFirst = !plainFirst;
 
     appendSeconds += std::chrono::duration<double>(appended - start).count();
@@ -116,18 +160,28 @@ void BM_WriterAgainstPlainWrite(benchmark::State& state) {
   const double writerRate = fileBytes * n / writerSeconds;
   const double appendWriteRate = fileBytes * n / (writerSeconds + appendSeconds);
   const double plainRate = fileBytes * n / plainSeconds;
+  const double oneWriteRate = fileBytes * n / oneWriteSeconds;
   state.counters["file_MB"] = fileBytes / 1e6;
   state.counters["writer_MB/s"] = writerRate / 1e6;
   state.counters["append+write_MB/s"] = appendWriteRate / 1e6;
   state.counters["plain_MB/s"] = plainRate / 1e6;
   state.counters["writer/plain"] = writerRate / plainRate;
   state.counters["append+write/plain"] = appendWriteRate / plainRate;
+  state.counters["one_write_MB/s"] = oneWriteRate / 1e6;
+  state.counters["writer/one_write"] = writerRate / oneWriteRate;
   state.counters["document/file"] = documentRatio;
   state.counters["heap/file"] = heapRatio;
   std::filesystem::remove(drawingPath);
   std::filesystem::remove(plainPath);
 }
-BENCHMARK(BM_WriterAgainstPlainWrite)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_WriterAgainstPlainWrite<AppendLines>)
+    ->Name("BM_WriterAgainstPlainWrite/lines")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+BENCHMARK(BM_WriterAgainstPlainWrite<AppendSolids>)
+    ->Name("BM_WriterAgainstPlainWrite/solids")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 }  // namespace
 

@@ -1,7 +1,7 @@
 // The sweep under both scan-line forms keeps its active edges in their
 // left-to-right order, however an edge found its place (by a search, in the
-// place of the edge of its figure that just left, or beside the edge that
-// entered before it), and answers which of two edges comes first as its
+// place of the edge of its figure that just left, beside the edge that
+// entered before it, or a walk from an active edge of its figure), and answers which of two edges comes first as its
 // order does.
 #include <gtest/gtest.h>
 
@@ -81,7 +81,7 @@ TEST(ScanLineSweep, ActiveEdgesStayInTheirOrder) {
   std::vector<std::pair<std::string, std::vector<Segment>>> cases;
   // Lowest vertices everywhere, spikes crossing a slab by thousands, teeth
   // entering at one height, rings inside rings.
-  for (const char* name : {"spiky", "star", "comb", "holes", "spiral", "circle"}) {
+  for (const char* name : {"spiky", "random", "star", "comb", "holes", "spiral", "circle"}) {
     cases.push_back({name, Closed(Family(name, 600))});
   }
   // Random figures on a coarse grid: shared vertices and edges, vertices on

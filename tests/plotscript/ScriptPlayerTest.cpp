@@ -1,6 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <random>
+#include <string>
+
 #include "tests/plotscript/RecordingCalls.h"
 #include "tools/plotscript/ScriptPlayer.h"
 
@@ -39,6 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {"polyline 0 0 -5 7 2147483647 -2147483648"}},
         GoodLine{"polyline\t+3  -0", {"polyline 3 0"}},
         GoodLine{"polygon 007 -0012 5 6#seven", {"polygon 7 -12 5 6"}},
+        GoodLine{"polyline 00000000000000000001 -000000000002147483648 1000000000 -999999999",
+                 {"polyline 1 -2147483648 1000000000 -999999999"}},
         GoodLine{"polyline", {"polyline"}},
         GoodLine{"polygon 1 2 3 4 5 6", {"polygon 1 2 3 4 5 6"}},
         GoodLine{"curve 1 2", {"curve 1 2"}},
@@ -67,6 +73,36 @@ INSTANTIATE_TEST_SUITE_P(
         GoodLine{"\xEF\xBB\xBF"
                  "end",
                  {"end"}}));
+
+// Coordinates of every length, sign and padding of zeros, at every distance
+// from the line's end, with blanks, tabs and a comment after them: each is
+// read as its decimal value.
+TEST(ScriptPlayerTest, CoordinatesOfEveryLengthReadAsTheirValue) {
+  std::mt19937_64 random(12);
+  for (int round = 0; round < 200; ++round) {
+    std::string line = "polyline";
+    std::string expected = "polyline";
+    const int count = 2 * static_cast<int>(random() % 12);
+    for (int i = 0; i < count; ++i) {
+      const int digits = 1 + static_cast<int>(random() % 10);
+      int64_t value = 0;
+      for (int d = 0; d < digits; ++d) value = value * 10 + static_cast<int64_t>(random() % 10);
+      if (value > INT32_MAX) value %= INT32_MAX;
+      const bool negative = random() % 2 == 0;
+      line += random() % 4 == 0 ? "\t" : " ";
+      if (random() % 3 == 0) line += " ";
+      line += negative ? "-" : "";
+      line += std::string(random() % 5 == 0 ? random() % 4 : 0, '0');
+      line += std::to_string(value);
+      expected += " " + std::to_string(negative ? -value : value);
+    }
+    if (random() % 3 == 0) line += random() % 2 == 0 ? "#c" : " ";
+    RecordingCalls calls;
+    std::string error;
+    ASSERT_TRUE(PlayScript(line, "f.plot", calls, error)) << line << ": " << error;
+    EXPECT_THAT(calls.log, ElementsAre(expected)) << line;
+  }
+}
 
 TEST(ScriptPlayerTest, ByteStringsTakeCodePageBytesAsTheyAre) {
   RecordingCalls calls;
@@ -122,6 +158,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "dir/f.plot:1: a coordinate y 2147483648 is out of range (-2147483648 to "
                 "2147483647)"},
         BadLine{"polyline 1 2x", "dir/f.plot:1: expected a coordinate y, found '2x'"},
+        BadLine{"polygon 9999999999 0",
+                "dir/f.plot:1: a coordinate x 9999999999 is out of range (-2147483648 to "
+                "2147483647)"},
         BadLine{"polygon -2147483649 0",
                 "dir/f.plot:1: a coordinate x -2147483649 is out of range (-2147483648 to "
                 "2147483647)"},
