@@ -22,8 +22,7 @@ class MergedPairing final : public SweepListener {
   bool Span(double, double) override { return true; }
 
   void Leaving(int32_t id, double y) override {
-    left_ = {leaving_ == 0 ? id : -1, sweep_.Prev(id), sweep_.Next(id), state_[id].leftPartner,
-             state_[id].partner};
+    left_ = {leaving_ == 0 ? id : -1, sweep_.Next(id), state_[id].leftPartner, state_[id].partner};
     ++leaving_;
     if (state_[id].partner >= 0) Close(id, y);
     if (state_[id].leftPartner >= 0) Close(state_[id].leftPartner, y);
@@ -49,16 +48,19 @@ class MergedPairing final : public SweepListener {
   }
 
  private:
-  // The commonest event: one edge left and the next of its figure, running
-  // the same way, took its place, nothing else changed. Every winding stays
-  // as it was, and the trapezoid that the edge bounded, closed as it left,
-  // goes on from here with the new edge in its place: what settling the
-  // stretch would find, without the walk.
+  // The commonest event: one edge left and another running the same way
+  // (mostly the next of its figure) took its place, nothing else changed.
+  // Every winding stays as it was, and the trapezoid that the edge bounded,
+  // closed as it left, goes on from here with the new edge in its place:
+  // what settling the stretch would find, without the walk. Such an event
+  // touched only the edge that was after the one leaving (if any) and one
+  // entering edge, exchanged none, and the entering edge sits right before
+  // that edge after.
   bool TookThePlace(const std::vector<int32_t>& touched) const {
     const size_t expected = left_.next >= 0 ? 2 : 1;
     if (touched.size() != expected || (expected == 2 && touched[0] != left_.next)) return false;
     const int32_t id = touched.back();
-    return left_.id >= 0 && sweep_.Prev(id) == left_.prev && sweep_.Next(id) == left_.next &&
+    return left_.id >= 0 && sweep_.Next(id) == left_.next &&
            sweep_.edges()[id].step == sweep_.edges()[left_.id].step;
   }
   void Continue(int32_t id, double y) {
@@ -272,9 +274,9 @@ class MergedPairing final : public SweepListener {
   };
   std::vector<EdgeState> state_;
   // The edge that left at the present height, while it is the only one:
-  // its neighbours and the partners it had then.
+  // the edge then after it and the partners it had.
   struct Left {
-    int32_t id = -1, prev = -1, next = -1, leftPartner = -1, partner = -1;
+    int32_t id = -1, next = -1, leftPartner = -1, partner = -1;
   };
   Left left_;
   int32_t leaving_ = 0;  // edges that left at the present height
