@@ -325,10 +325,14 @@ std::vector<DevicePoint>& Points(Cursor& cursor, std::vector<DevicePoint>& point
 
 class Player {
  public:
-  Player(PlotCalls& calls, const FaceCodePage& faces) : calls_(calls), faces_(faces) {}
+  Player(PlotCalls& calls, const FaceCodePage& faces, const ReleaseRead& release)
+      : calls_(calls), faces_(faces), release_(release) {}
 
   // Plays one line; throws LineError.
-  void Line(std::string_view line) {
+  // `rest` is the text after the line; a long line's points may let go of
+  // the text read so far (see ReleaseRead), and `rest` then moves with it.
+  void Line(std::string_view line, std::string_view& rest) {
+    rest_ = &rest;
     Cursor cursor(line);
     if (cursor.AtEnd()) return;
     const std::string name = cursor.Word();
@@ -378,14 +382,17 @@ class Player {
       }
       case Call::kPolyline:
         Points(cursor, points_);
+        ReleaseLongLine(line);
         calls_.Polyline(points_.data(), static_cast<int32_t>(points_.size()));
         return;
       case Call::kPolygon:
         Points(cursor, points_);
+        ReleaseLongLine(line);
         calls_.Polygon(points_.data(), static_cast<int32_t>(points_.size()));
         return;
       case Call::kCurve:
         Points(cursor, points_);
+        ReleaseLongLine(line);
         calls_.Curve(points_.data(), static_cast<int32_t>(points_.size()));
         return;
       case Call::kBeginPath:
@@ -489,27 +496,37 @@ class Player {
                 text);
   }
 
+  // A line this long (its points in the list now) need not stay in memory
+  // while the driver fills it.
+  void ReleaseLongLine(std::string_view line) {
+    constexpr size_t kLongLine = 1 << 20;
+    if (release_ && line.size() >= kLongLine) *rest_ = release_(*rest_);
+  }
+
   PlotCalls& calls_;
   const FaceCodePage& faces_;
+  const ReleaseRead& release_;
+  std::string_view* rest_ = nullptr;
   std::vector<DevicePoint> points_;
 };
 
 }  // namespace
 
 bool ReadScript(std::string_view script, const std::string& fileName, const FaceCodePage& faces,
-                PlotCalls& calls, std::string& error) {
+                PlotCalls& calls, std::string& error, const ReleaseRead& release) {
   if (script.substr(0, 3) == "\xEF\xBB\xBF") script.remove_prefix(3);  // a byte-order mark
-  Player player(calls, faces);
+  Player player(calls, faces, release);
   size_t lineNumber = 0;
-  size_t start = 0;
-  while (start < script.size()) {
+  // `script` is what is left to read: each line is cut off its front.
+  while (!script.empty()) {
     ++lineNumber;
-    size_t end = script.find('\n', start);
+    size_t end = script.find('\n');
     if (end == std::string_view::npos) end = script.size();
-    std::string_view line = script.substr(start, end - start);
+    std::string_view line = script.substr(0, end);
+    script.remove_prefix(end < script.size() ? end + 1 : end);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     try {
-      player.Line(line);
+      player.Line(line, script);
     } catch (const LineError& bad) {
       error = fileName + ":" + std::to_string(lineNumber) + ": " + bad.message;
       return false;
@@ -518,7 +535,6 @@ bool ReadScript(std::string_view script, const std::string& fileName, const Face
       error = fileName + ":" + std::to_string(lineNumber) + ": " + failed.what();
       return false;
     }
-    start = end + 1;
   }
   return true;
 }

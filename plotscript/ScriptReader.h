@@ -15,6 +15,7 @@
 // output names are byte strings, which also take \xHH for one byte as it is
 // (a face's characters are converted to the ANSI code page); # starts a
 // comment.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -36,7 +37,14 @@ struct FaceCodePage {
 /// settings change that the calls refuse, at a start-document that answers
 /// 0 ("FILE:LINE: start-document failed") and at a call that throws
 /// CallFailed; then false and "FILE:LINE: message" in `error`.
+///
+/// `release`, when given, lets the owner of the text give up what has been
+/// read: after the points of a long line are read and before they are
+/// played, it gets the text that follows the line (a view of the end of the
+/// owner's text) and answers the same bytes, wherever they now stand; the
+/// line itself is not looked at again.
+using ReleaseRead = std::function<std::string_view(std::string_view rest)>;
 bool ReadScript(std::string_view script, const std::string& fileName, const FaceCodePage& faces,
-                PlotCalls& calls, std::string& error);
+                PlotCalls& calls, std::string& error, const ReleaseRead& release = {});
 
 }  // namespace tarvo::plotscript

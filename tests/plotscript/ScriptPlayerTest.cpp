@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -102,6 +103,33 @@ TEST(ScriptPlayerTest, CoordinatesOfEveryLengthReadAsTheirValue) {
     ASSERT_TRUE(PlayScript(line, "f.plot", calls, error)) << line << ": " << error;
     EXPECT_THAT(calls.log, ElementsAre(expected)) << line;
   }
+}
+
+// The text read before a long line's call may be let go: the calls and the
+// lines after it come as they would without, the line's text is not read
+// again once its points are in, and short lines never let go.
+TEST(ScriptPlayerTest, TextReadBeforeALongLineMayBeLetGo) {
+  std::string script = "polygon 1 2 3 4 5 6\npolygon";
+  std::string expected = "polygon";
+  for (int i = 0; script.size() < (1 << 20) + 100; ++i) {
+    script += " " + std::to_string(i) + " " + std::to_string(-7 * i);
+    expected += " " + std::to_string(i) + " " + std::to_string(-7 * i);
+  }
+  script += "\r\npen FF0000 1\n\nfrobnicate\nend\n";
+  std::string moved;
+  int releases = 0;
+  RecordingCalls calls;
+  std::string error;
+  const bool played = PlayScript(script, "f.plot", calls, error, [&](std::string_view rest) {
+    ++releases;
+    moved.assign(rest);
+    std::fill(script.begin(), script.end(), '9');  // as if the old text were freed
+    return std::string_view(moved);
+  });
+  EXPECT_FALSE(played);
+  EXPECT_EQ(error, "f.plot:5: unknown call 'frobnicate'");
+  EXPECT_EQ(releases, 1);
+  EXPECT_THAT(calls.log, ElementsAre("polygon 1 2 3 4 5 6", expected, "pen FF0000 1"));
 }
 
 TEST(ScriptPlayerTest, ByteStringsTakeCodePageBytesAsTheyAre) {

@@ -1,6 +1,7 @@
 // Plot scripts as an input of `tarvo plot`.
 #include "tools/plotscript/ScriptInput.h"
 
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,10 +26,27 @@ class ScriptReader final : public hostkit::InputReader {
   }
 
   bool Play(PlotCalls& calls, const hostkit::PlayEnvironment&, std::string& error) override {
-    return PlayScript(Text(), path_, calls, error);
+    // Checked whole before: while the driver fills a long line's points,
+    // the text read so far need not stay in memory beside them.
+    return PlayScript(Text(), path_, calls, error,
+                      [this](std::string_view rest) { return KeepOnly(rest); });
   }
 
  private:
+  // The text after the read part, in a block of its own, once the read part
+  // is the larger (so that no byte is copied more often than the text
+  // halves); the old block goes. Out of memory, the text stays as it is.
+  std::string_view KeepOnly(std::string_view rest) {
+    if (rest.size() >= script_.size() - rest.size()) return rest;
+    try {
+      std::vector<char> kept(rest.begin(), rest.end());
+      script_.swap(kept);
+    } catch (const std::bad_alloc&) {
+      return rest;
+    }
+    return Text();
+  }
+
   // The file's bytes as read: the script is played from them, not a copy.
   std::string_view Text() const { return {script_.data(), script_.size()}; }
 

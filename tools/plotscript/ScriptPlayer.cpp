@@ -18,9 +18,9 @@ bool AnsiFace(std::u16string_view units, std::string& bytes) {
 }  // namespace
 
 bool PlayScript(std::string_view script, const std::string& fileName, PlotCalls& calls,
-                std::string& error) {
+                std::string& error, const ReleaseRead& release) {
   const FaceCodePage faces{AnsiFace, platform::AnsiCodePageName()};
-  return ReadScript(script, fileName, faces, calls, error);
+  return ReadScript(script, fileName, faces, calls, error, release);
 }
 
 }  // namespace tarvo::plotscript
