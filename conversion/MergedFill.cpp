@@ -22,19 +22,25 @@ class MergedPairing final : public SweepListener {
   bool Span(double, double) override { return true; }
 
   void Leaving(int32_t id, double y) override {
-    left_ = {leaving_ == 0 ? id : -1, sweep_.Next(id), state_[id].leftPartner, state_[id].partner};
+    const Left gone{id, sweep_.Prev(id), sweep_.Next(id), state_[id].leftPartner, state_[id].partner};
+    if (leaving_ == 0) {
+      left_ = gone;
+    } else if (leaving_ == 1) {
+      second_ = gone;
+    }
     ++leaving_;
     if (state_[id].partner >= 0) Close(id, y);
     if (state_[id].leftPartner >= 0) Close(state_[id].leftPartner, y);
   }
 
   void Changed(double y, const std::vector<int32_t>& touched) override {
-    const bool alone = leaving_ == 1;
+    const bool alone = leaving_ == 1, pair = leaving_ == 2;
     leaving_ = 0;
     if (alone && TookThePlace(touched)) {
       Continue(touched.back(), y);
       return;
     }
+    if (pair && BothLeft(touched, y)) return;
     for (int32_t id : touched) Mark(id);
     // From left to right, so that each stretch starts from settled windings;
     // closing a trapezoid unsettles its other edge, hence the rounds.
@@ -63,6 +69,37 @@ class MergedPairing final : public SweepListener {
     return left_.id >= 0 && sweep_.Next(id) == left_.next &&
            sweep_.edges()[id].step == sweep_.edges()[left_.id].step;
   }
+  // The next commonest: the two edges of a highest vertex, side by side in
+  // the order, left and nothing else changed. When the winding after the
+  // right one is the one before the left one (a figure's two edges there
+  // run opposite ways), every other edge keeps its winding and its
+  // trapezoids; the only change left after their closing is the run that
+  // they parted, on either side, joining up again.
+  bool BothLeft(const std::vector<int32_t>& touched, double y) {
+    const bool inOrder = left_.next == second_.id;  // the first to leave was the left one
+    if (!inOrder && left_.prev != second_.id) return false;
+    const Left& a = inOrder ? left_ : second_;
+    const Left& b = inOrder ? second_ : left_;
+    const int32_t after = b.next;
+    if (inOrder) {
+      if (touched.size() != (after >= 0 ? 2u : 1u) || touched[0] != b.id ||
+          (after >= 0 && touched[1] != after)) {
+        return false;
+      }
+    } else if (after >= 0 ? touched.size() != 2 || touched[0] != after || touched[1] != after
+                          : !touched.empty()) {
+      return false;
+    }
+    const int64_t outside = a.prev < 0 ? 0 : state_[a.prev].winding;
+    if (state_[b.id].winding != outside) return false;
+    const bool joins = Inside(outside) && !Inside(state_[a.id].winding);
+    if (joins && (a.leftPartner < 0 || b.partner < 0)) return false;
+    for (const int32_t p : pending_) state_[p].dirty = 0;
+    pending_.clear();
+    if (joins) Open(a.leftPartner, b.partner, y);
+    return true;
+  }
+
   void Continue(int32_t id, double y) {
     for (const int32_t p : pending_) state_[p].dirty = 0;
     pending_.clear();
@@ -276,9 +313,10 @@ class MergedPairing final : public SweepListener {
   // The edge that left at the present height, while it is the only one:
   // the edge then after it and the partners it had.
   struct Left {
-    int32_t id = -1, next = -1, leftPartner = -1, partner = -1;
+    int32_t id = -1, prev = -1, next = -1, leftPartner = -1, partner = -1;
   };
   Left left_;
+  Left second_;  // the second edge to leave there, read when it is the last
   int32_t leaving_ = 0;  // edges that left at the present height
   std::vector<int32_t> pending_;
   std::vector<int32_t> candidates_;
