@@ -62,6 +62,8 @@ Mesh::Mesh(std::vector<Vect2D> points) : points_(std::move(points)) {
   // exact, so the margin needs no tuning.
   const double margin = std::max({xmax - xmin, ymax - ymin, std::fabs(xmin), std::fabs(xmax),
                                   std::fabs(ymin), std::fabs(ymax), 1.0});
+  lower_ = Vect2D(xmin, ymin);
+  upper_ = Vect2D(xmax, ymax);
   points_.push_back(Vect2D(xmin - margin, ymin - margin));
   points_.push_back(Vect2D(xmax + margin, ymin - margin));
   points_.push_back(Vect2D(xmax + margin, ymax + margin));
@@ -227,13 +229,10 @@ void Mesh::InsertSpread(const std::vector<int32_t>& order) {
   // of thin triangles, thousands of steps away on long collinear runs. A
   // coarse grid keeps the last vertex inserted in each cell; a point that
   // leaves the cell of the one before starts from the nearer of the two.
-  double xmin = P(order[0]).x, xmax = xmin, ymin = P(order[0]).y, ymax = ymin;
-  for (int32_t p : order) {
-    xmin = std::min(xmin, P(p).x);
-    xmax = std::max(xmax, P(p).x);
-    ymin = std::min(ymin, P(p).y);
-    ymax = std::max(ymax, P(p).y);
-  }
+  // The grid spans the input's bounds, kept from the start: another pass
+  // over the order's points would read them in scattered order.
+  const double xmin = lower_.x, ymin = lower_.y;
+  const double xmax = upper_.x, ymax = upper_.y;
   const size_t side = std::max<size_t>(
       1, static_cast<size_t>(std::sqrt(static_cast<double>(order.size()) / kPointsPerCell)));
   const double span = std::max(xmax - xmin, ymax - ymin);

@@ -104,6 +104,7 @@ class Mesh {
   std::vector<uint8_t> flags_;
   std::vector<int32_t> vertexTriangle_;
   int32_t box_ = 0;  // first box corner
+  Vect2D lower_, upper_;  // the input's bounds
   int64_t work_ = 0;
   size_t recovered_ = 0;  // segments made edges by InsertAll
   std::vector<int32_t> stack_;  // the flips' scratch
