@@ -34,13 +34,14 @@ class MergedPairing final : public SweepListener {
   }
 
   void Changed(double y, const std::vector<int32_t>& touched) override {
-    const bool alone = leaving_ == 1, pair = leaving_ == 2;
+    const bool none = leaving_ == 0, alone = leaving_ == 1, pair = leaving_ == 2;
     leaving_ = 0;
     if (alone && TookThePlace(touched)) {
       Continue(touched.back(), y);
       return;
     }
     if (pair && BothLeft(touched, y)) return;
+    if (none && touched.size() == 2 && BothEntered(touched[0], touched[1], y)) return;
     for (int32_t id : touched) Mark(id);
     // From left to right, so that each stretch starts from settled windings;
     // closing a trapezoid unsettles its other edge, hence the rounds.
@@ -100,7 +101,42 @@ class MergedPairing final : public SweepListener {
     return true;
   }
 
+  // And its mirror: the two edges of a lowest vertex entered side by side
+  // and nothing else changed (no edge left, none exchanged). With the
+  // winding after the right one that before the left one, they open a run
+  // between them, or part the run they entered into, or bound nothing.
+  bool BothEntered(int32_t u, int32_t v, double y) {
+    if (!state_[u].fresh || !state_[v].fresh) return false;
+    const bool inOrder = sweep_.Next(u) == v;
+    if (!inOrder && sweep_.Next(v) != u) return false;
+    const int32_t a = inOrder ? u : v, b = inOrder ? v : u;
+    const int64_t outside = Before(a);
+    const int64_t between = After(outside, a);
+    if (After(between, b) != outside) return false;
+    const bool opens = !Inside(outside) && Inside(between);
+    const bool parts = Inside(outside) && !Inside(between);
+    int32_t runLeft = -1, runRight = -1;
+    if (parts) {
+      runLeft = RunStart(sweep_.Prev(a));
+      runRight = state_[runLeft].partner;
+      if (runRight < 0) return false;
+    }
+    state_[a].fresh = state_[b].fresh = 0;
+    state_[a].winding = between;
+    state_[b].winding = outside;
+    if (opens) Open(a, b, y);
+    if (parts) {
+      Close(runLeft, y);
+      state_[runLeft].dirty = state_[runRight].dirty = 0;
+      pending_.clear();
+      Open(runLeft, a, y);
+      Open(b, runRight, y);
+    }
+    return true;
+  }
+
   void Continue(int32_t id, double y) {
+    state_[id].fresh = 0;
     for (const int32_t p : pending_) state_[p].dirty = 0;
     pending_.clear();
     state_[id].winding = state_[left_.id].winding;
@@ -219,6 +255,7 @@ class MergedPairing final : public SweepListener {
   }
 
   void Mark(int32_t id) {
+    state_[id].fresh = 0;
     if (state_[id].dirty) return;
     state_[id].dirty = 1;
     pending_.push_back(id);
@@ -308,6 +345,7 @@ class MergedPairing final : public SweepListener {
     int32_t partner = -1;      // right edge of the open trapezoid it bounds on the left
     int32_t leftPartner = -1;  // and the reverse
     uint8_t dirty = 0;
+    uint8_t fresh = 1;  // entered at the present height, not looked at yet
   };
   std::vector<EdgeState> state_;
   // The edge that left at the present height, while it is the only one:
