@@ -97,6 +97,16 @@ void Mesh::Set(int32_t t, int32_t a, int32_t b, int32_t c) {
   vertexTriangle_[a] = vertexTriangle_[b] = vertexTriangle_[c] = t;
 }
 
+inline EdgeRef Mesh::ExitTowards(const Vect2D& p, int32_t t, int first, int tests) const {
+  const Triangle& tri = tris_[t];
+  for (int i = 0; i < tests; ++i) {
+    const int k = (first + i) % 3;
+    if (tri.nb[k] == kNone) continue;  // the box holds p
+    if (exact::Orient(P(tri.v[k]), P(tri.v[Next(k)]), p) < 0) return tri.nb[k];
+  }
+  return kNone;
+}
+
 int32_t Mesh::Locate(const Vect2D& p, int32_t t) {
   // In a Delaunay triangulation this walk never returns to a triangle. In
   // ring order the mesh holds constraints and is not Delaunay, and the walk
@@ -105,17 +115,7 @@ int32_t Mesh::Locate(const Vect2D& p, int32_t t) {
   int entry = -1;  // the slot the walk came in by: p lies on its inner side
   int64_t steps = 0;
   for (; steps < kWatchFrom; ++steps) {
-    const Triangle& tri = tris_[t];
-    EdgeRef next = kNone;
-    const int first = entry < 0 ? 0 : Next(entry);
-    for (int i = 0, tests = entry < 0 ? 3 : 2; i < tests; ++i) {
-      const int k = (first + i) % 3;
-      if (tri.nb[k] == kNone) continue;  // the box holds p
-      if (exact::Orient(P(tri.v[k]), P(tri.v[Next(k)]), p) < 0) {
-        next = tri.nb[k];
-        break;
-      }
-    }
+    const EdgeRef next = ExitTowards(p, t, entry < 0 ? 0 : Next(entry), entry < 0 ? 3 : 2);
     if (next == kNone) {
       work_ += steps;
       return t;
@@ -138,8 +138,6 @@ int32_t Mesh::LocateWatching(const Vect2D& p, int32_t t, int entry, int64_t step
   bool circled = false;
   uint32_t state = 0x9E3779B9u;
   for (; steps <= limit; ++steps) {
-    const Triangle& tri = tris_[t];
-    EdgeRef next = kNone;
     int first = entry < 0 ? 0 : Next(entry);
     int tests = entry < 0 ? 3 : 2;
     if (circled) {
@@ -160,14 +158,7 @@ int32_t Mesh::LocateWatching(const Vect2D& p, int32_t t, int entry, int64_t step
         since = 0;
       }
     }
-    for (int i = 0; i < tests; ++i) {
-      const int k = (first + i) % 3;
-      if (tri.nb[k] == kNone) continue;  // the box holds p
-      if (exact::Orient(P(tri.v[k]), P(tri.v[Next(k)]), p) < 0) {
-        next = tri.nb[k];
-        break;
-      }
-    }
+    const EdgeRef next = ExitTowards(p, t, first, tests);
     if (next == kNone) {
       work_ += steps;
       return t;

@@ -79,6 +79,9 @@ class Mesh {
     return tris_[t].v[0] == p ? 0 : (tris_[t].v[1] == p ? 1 : 2);
   }
 
+  // The walk's step out of triangle t: the first of `tests` slots from
+  // `first` on whose edge has p beyond it, kNone when none has.
+  EdgeRef ExitTowards(const Vect2D& p, int32_t t, int first, int tests) const;
   int32_t Locate(const Vect2D& p, int32_t start);
   // Locate's walk from its steps-th step on, in t, entered by the slot
   // entry; it ends even where the mesh is not Delaunay.
