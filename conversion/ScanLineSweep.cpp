@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "conversion/Int128.h"
+#include "triangle/KeySort.h"
 
 namespace tarvo::conversion::scanline {
 
@@ -28,20 +29,15 @@ constexpr double kDecisiveGap = 1.0 / 1024;
 
 // Sorts data[0 .. n) by the low `bits` bits of each word, words of equal
 // low bits in their order, for words whose bits above never fall from one
-// word to the next (the sweep's tags). Many words: a radix sort of the low
-// bits, eleven a pass (the 2048 counts of a pass stay in the first-level
-// cache; a digit that every word shares costs no pass), stable, so the bits
-// above ride along. Few: a comparison sort that orders ties by the bits
-// above, the same order. Returns the buffer that holds the sorted words
-// (data or spare, which has room for n words).
-constexpr int kDigit = 11;
-constexpr int kMaxPasses = (64 + kDigit - 1) / kDigit;
+// word to the next (the sweep's tags). Many words: the stable radix sort, so
+// the bits above ride along. Few: a comparison sort that orders ties by the
+// bits above, the same order with fewer steps than the counts take. Returns
+// the buffer that holds the sorted words (data or spare, which has room for
+// n words).
 constexpr size_t kFewWords = 512;
 uint64_t* SortByLowBits(uint64_t* data, uint64_t* spare, size_t n, int bits) {
-  const int passes = (bits + kDigit - 1) / kDigit;
-  if (n < 2 || passes <= 0) return data;
+  if (n < 2 || bits <= 0) return data;
   if (n <= kFewWords) {
-    // A small path: fewer steps than the counts take.
     const uint64_t mask = bits >= 64 ? ~uint64_t{0} : (uint64_t{1} << bits) - 1;
     std::sort(data, data + n, [mask, bits](uint64_t a, uint64_t b) {
       if ((a & mask) != (b & mask)) return (a & mask) < (b & mask);
@@ -49,34 +45,7 @@ uint64_t* SortByLowBits(uint64_t* data, uint64_t* spare, size_t n, int bits) {
     });
     return data;
   }
-  uint64_t masks[kMaxPasses];
-  for (int p = 0; p < passes; ++p) {
-    masks[p] = (uint64_t{1} << std::min(kDigit, bits - kDigit * p)) - 1;
-  }
-  std::vector<uint32_t> counts(static_cast<size_t>(passes) << kDigit, 0);
-  for (size_t i = 0; i < n; ++i) {
-    const uint64_t word = data[i];
-    for (int p = 0; p < passes; ++p) {
-      ++counts[(static_cast<size_t>(p) << kDigit) + ((word >> (kDigit * p)) & masks[p])];
-    }
-  }
-  uint64_t* from = data;
-  uint64_t* to = spare;
-  for (int p = 0; p < passes; ++p) {
-    uint32_t* count = &counts[static_cast<size_t>(p) << kDigit];
-    const int shift = kDigit * p;
-    const uint64_t mask = masks[p];
-    if (count[(from[0] >> shift) & mask] == n) continue;  // one value: no change
-    uint32_t sum = 0;
-    for (uint64_t v = 0; v <= mask; ++v) {
-      const uint32_t c = count[v];
-      count[v] = sum;
-      sum += c;
-    }
-    for (size_t i = 0; i < n; ++i) to[count[(from[i] >> shift) & mask]++] = from[i];
-    std::swap(from, to);
-  }
-  return from;
+  return triangle::SortWords(data, spare, n, bits);
 }
 
 bool LaterCrossing(double ya, int32_t aa, int32_t ab, double yb, int32_t ba, int32_t bb) {
