@@ -98,6 +98,9 @@ class Mesh {
   void Recover(int32_t a, int32_t b);
   // Marks the edge a-b fixed on both sides when it is an edge; true then.
   bool FixIfEdge(int32_t a, int32_t b);
+  // Marks edge k of t fixed on both sides; a segment given twice leaves by
+  // SegmentsMeet.
+  void FixEdge(int32_t t, int k);
   // Cuts out the triangles that segment a-b crosses and triangulates the
   // two sides again; the new edge a-b is fixed.
   void RetriangulateAlong(int32_t a, int32_t b);
