@@ -15,22 +15,61 @@
 namespace tarvo::triangle::cdt {
 
 void Mesh::RecoverAll(const std::vector<IndexedEdge>& segments) {
-  // Most segments are edges already and cost one walk round their start;
-  // in a mesh larger than the cache each walk waits for the start's
-  // triangle and then for that triangle's record. Both are fetched ahead:
-  // the triangle some segments before, its record a few before.
-  constexpr size_t kAheadTriangle = 16, kAheadRecord = 8;
   const size_t n = segments.size();
+  if (recovered_ >= n) return;
+  // Most segments are edges already. Walking round each one's start to see
+  // would wait, in a mesh larger than the cache, for triangles scattered
+  // over it; instead one pass over the triangles in memory order finds the
+  // edges that are segments, by each vertex's outgoing segment (the last,
+  // where rings touch at a vertex: the others are left to the walk).
+  struct Outgoing {
+    int32_t to = -1;
+    int32_t segment = -1;
+  };
+  std::vector<Outgoing> outgoing(points_.size());
   for (size_t i = recovered_; i < n; ++i) {
-    if (i + kAheadTriangle < n) __builtin_prefetch(&vertexTriangle_[segments[i + kAheadTriangle].from]);
-    if (i + kAheadRecord < n) {
-      const int32_t t = vertexTriangle_[segments[i + kAheadRecord].from];
-      if (t >= 0) __builtin_prefetch(&tris_[t]);
+    const IndexedEdge& s = segments[i];
+    if (s.from != s.to) outgoing[s.from] = Outgoing{s.to, static_cast<int32_t>(i)};
+  }
+  std::vector<EdgeRef> edgeOf(n, kNone);  // the segment's edge, from -> to
+  const int32_t triangles = TriangleCount();
+  for (int32_t t = 0; t < triangles; ++t) {
+    const Triangle& tri = tris_[t];
+    for (int k = 0; k < 3; ++k) {
+      const Outgoing& o = outgoing[tri.v[k]];
+      if (o.to == tri.v[Next(k)]) edgeOf[o.segment] = Ref(t, k);
+    }
+  }
+  // In segment order, as the walk went: a segment that is still the edge
+  // found is fixed there (the recovery of an earlier one may have cut it
+  // out, or made it an edge since); any other goes to Recover.
+  constexpr size_t kAhead = 8;
+  for (size_t i = recovered_; i < n; ++i) {
+    if (i + kAhead < n && edgeOf[i + kAhead] != kNone) {
+      __builtin_prefetch(&tris_[Tri(edgeOf[i + kAhead])]);
     }
     const IndexedEdge& s = segments[i];
-    if (s.from != s.to) Recover(s.from, s.to);
+    if (s.from == s.to) continue;
+    const EdgeRef e = edgeOf[i];
+    if (e != kNone) {
+      const int32_t t = Tri(e);
+      const int k = Slot(e);
+      if (V(t, k) == s.from && V(t, Next(k)) == s.to) {
+        FixEdge(t, k);
+        continue;
+      }
+    }
+    Recover(s.from, s.to);
   }
   recovered_ = n;
+}
+
+void Mesh::FixEdge(int32_t t, int k) {
+  // Given before: two rings share this edge (or one runs back over it).
+  if (Fixed(t, k)) throw SegmentsMeet{{P(V(t, k)), P(V(t, Next(k)))}, {P(V(t, Next(k))), P(V(t, k))}};
+  SetFixed(t, k, true);
+  const EdgeRef twin = Nb(t, k);
+  if (twin != kNone) SetFixed(Tri(twin), Slot(twin), true);
 }
 
 bool Mesh::FixIfEdge(int32_t a, int32_t b) {
@@ -40,11 +79,7 @@ bool Mesh::FixIfEdge(int32_t a, int32_t b) {
   int k = CornerOf(t, a);
   do {
     if (V(t, Next(k)) == b) {
-      // Given before: two rings share this edge (or one runs back over it).
-      if (Fixed(t, k)) throw SegmentsMeet{{P(a), P(b)}, {P(b), P(a)}};
-      SetFixed(t, k, true);
-      const EdgeRef twin = Nb(t, k);
-      if (twin != kNone) SetFixed(Tri(twin), Slot(twin), true);
+      FixEdge(t, k);
       return true;
     }
     // Around a: across the edge that ends at a, whose twin starts there.
