@@ -169,6 +169,22 @@ TEST(RobustRouteTest, DegenerateRingsOnAGrid) {
   EXPECT_GE(crossing, 1000);
 }
 
+// A star of 20,000 vertices: its spikes are so thin that the recovery after
+// the insertion cuts out and refills the triangles beside thousands of
+// segments that it had found as edges already.
+TEST(RobustRouteTest, ThinSpikesRecoveredAfterTheInsertion) {
+  for (bool reversed : {false, true}) {
+    families::DevicePolygon polygon = families::Star(20000);
+    if (reversed) std::reverse(polygon[0].begin(), polygon[0].end());
+    PolygonRings rings = families::ToRings(polygon);
+    const testing::Outcome o = RunRobust(rings);
+    ASSERT_TRUE(o.ok) << o.err;
+    EXPECT_EQ(check::CheckTriangulation(rings), "") << reversed;
+    EXPECT_EQ(check::CheckConstrainedDelaunay(rings), "") << reversed;
+    EXPECT_EQ(rings.triangles.size(), ExpectedTriangles(polygon)) << reversed;
+  }
+}
+
 // A rectangle with `side` points on each side, counter-clockwise from its
 // lower left corner: long collinear runs, which make the route leave ring
 // order and recover the segments after the insertion.
