@@ -433,12 +433,20 @@ void Sweep::Exchange(int32_t a, int32_t b) {
 // when a lies right of b there; they do so at the height where their lines
 // meet, rounded once from the exact quotient and kept within the sweep's
 // present height and that top.
-void Sweep::Schedule(int32_t a, int32_t b) {
+// Mostly a lies plainly left of b at that top, or both end in one point
+// there: nothing to schedule, decided without the call.
+inline void Sweep::Schedule(int32_t a, int32_t b) {
   const SweepEdge& p = edges_[a];
   const SweepEdge& q = edges_[b];
   const int64_t top = std::min(p.y1, q.y1);
   const double gap = RoundedXAt(p, top) - RoundedXAt(q, top);
-  if (gap < -kDecisiveGap) return;
+  if (gap < -kDecisiveGap || (p.y1 == q.y1 && p.x1 == q.x1)) return;
+  ScheduleMeeting(a, b, top, gap);
+}
+
+void Sweep::ScheduleMeeting(int32_t a, int32_t b, int64_t top, double gap) {
+  const SweepEdge& p = edges_[a];
+  const SweepEdge& q = edges_[b];
   const Wide dp = p.y1 - p.y0, dq = q.y1 - q.y0;
   if (gap <= kDecisiveGap && ScaledXAt(p, top) * dq <= ScaledXAt(q, top) * dp) return;
   const Wide dxp = p.x1 - p.x0, dxq = q.x1 - q.x0;
@@ -482,16 +490,15 @@ void Sweep::CrossUpTo(double y) {
 }
 
 uint64_t Sweep::SlabCountBound() const {
-  uint64_t bound = 0;
-  int64_t crossing = 0;
+  uint64_t bound = 0, crossing = 0;
   const auto levelOnly = static_cast<uint64_t>(edges_.size());
-  for (size_t i = 0; i < events_.size(); ++i) {
+  const size_t count = events_.size();
+  for (size_t i = 0; i < count; ++i) {
     const uint64_t word = events_[i];
-    if (word >> keyBits_ != levelOnly) crossing += (word & 1) != 0 ? 1 : -1;
+    if (word >> keyBits_ != levelOnly) crossing += (word & 1) != 0 ? 1 : ~uint64_t{0};
     // After a level's last event the edges crossing the slab above it.
-    if (i + 1 == events_.size() || ((events_[i + 1] ^ word) & keyMask_) >> 1 != 0) {
-      bound += static_cast<uint64_t>(crossing / 2);
-    }
+    const bool last = i + 1 == count || ((events_[i + 1] ^ word) & keyMask_) > 1;
+    bound += last ? crossing / 2 : 0;
   }
   return bound;
 }

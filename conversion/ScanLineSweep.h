@@ -119,6 +119,7 @@ class Sweep {
   void RotateUp(int32_t n);
   void Exchange(int32_t a, int32_t b);
   void Schedule(int32_t a, int32_t b);
+  void ScheduleMeeting(int32_t a, int32_t b, int64_t top, double gap);
   void CrossUpTo(double y);
 
   // The height of the level that an event word belongs to.
