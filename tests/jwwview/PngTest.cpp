@@ -8,7 +8,9 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <string>
 
+#include "tests/jwwview/EveryKind.h"
 #include "tests/support/TempFolder.h"
 #include "tools/jwwview/Png.h"
 #include "tools/jwwview/Svg.h"
@@ -77,6 +79,42 @@ TEST(Png, TwoTrianglesMakeOneSquareWithoutASeam) {
   }
   EXPECT_EQ(image.At(cx + half * 2, cy), 0xFFFFFFu);  // the paper
   EXPECT_EQ(image.At(2, 2), 0xD8D8D8u);               // the desk
+}
+
+TEST(Png, PartsDrawnOverOneAnotherMakeTheWholePicture) {
+  const JwwDocument document = EveryKind();
+  testing::TempFolder folder;
+  std::string error;
+  const std::string wholePath = folder / "whole.png";
+  ASSERT_TRUE(WritePngInParts(document, wholePath, 1000, error)) << error;
+  const Image whole = Read(wholePath);
+  ASSERT_EQ(whole.width, static_cast<int>(kPictureSize));
+  const int cx = whole.width / 2, cy = whole.height / 2;
+  const double pixelsPerMm = whole.width / (297 * 1.08);
+  const auto at = [&](const Image& image, double x, double y) {
+    return image.At(cx + static_cast<int>(x * pixelsPerMm), cy - static_cast<int>(y * pixelsPerMm));
+  };
+  EXPECT_EQ(at(whole, -30, -30), 0xFF0000u);   // red, alone
+  EXPECT_EQ(at(whole, 10, 45), 0x00FF00u);     // green over red
+  EXPECT_EQ(at(whole, 30, 30), 0x0000FFu);     // blue over green
+  EXPECT_EQ(at(whole, -120, -90), 0xFFFFFFu);  // the paper
+  EXPECT_EQ(whole.At(2, 2), 0xD8D8D8u);        // the desk
+
+  for (size_t perPart : {1, 2, 3, 6}) {
+    const std::string path = folder / ("parts" + std::to_string(perPart) + ".png");
+    ASSERT_TRUE(WritePngInParts(document, path, perPart, error)) << error;
+    const Image parts = Read(path);
+    ASSERT_EQ(parts.width, whole.width);
+    ASSERT_EQ(parts.height, whole.height);
+    const int stride = cairo_image_surface_get_stride(whole.surface.get());
+    ASSERT_EQ(cairo_image_surface_get_stride(parts.surface.get()), stride);
+    // Pixel for pixel: the smoothed edges too.
+    EXPECT_EQ(std::memcmp(cairo_image_surface_get_data(parts.surface.get()),
+                          cairo_image_surface_get_data(whole.surface.get()),
+                          static_cast<size_t>(stride) * static_cast<size_t>(whole.height)),
+              0)
+        << perPart << " elements per part";
+  }
 }
 
 TEST(Png, AFileThatCannotBeWrittenLeavesNothing) {

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <regex>
 #include <sstream>
+#include <string>
+#include <vector>
 
+#include "tests/jwwview/EveryKind.h"
 #include "tools/jwwview/Svg.h"
 
 namespace tarvo::jwwview {
@@ -114,6 +118,60 @@ TEST(Svg, SolidsAreOutlinedInTheirOwnColour) {
   EXPECT_NE(fill.find("fill=\"#ffffff\""), std::string::npos) << fill;
   EXPECT_NE(fill.find("stroke=\"#ffffff\""), std::string::npos) << fill;
   EXPECT_GT(Attribute(fill, "stroke-width"), 0);
+}
+
+// Cuts a picture at its group's opening line and at its closing.
+struct Cut {
+  std::string head, body;
+};
+Cut CutAtGroup(const std::string& svg) {
+  const size_t open = svg.find("<g ");
+  const size_t bodyStart = svg.find('\n', open) + 1;
+  const size_t close = svg.rfind("</g>");
+  if (open == std::string::npos || close == std::string::npos || close < bodyStart) return {};
+  return {svg.substr(0, bodyStart), svg.substr(bodyStart, close - bodyStart)};
+}
+
+TEST(Svg, PartsHoldTheWholePictureInOrderWithTheBackgroundOnce) {
+  const JwwDocument document = EveryKind();
+  const std::string whole = Svg(document);
+  const Cut all = CutAtGroup(whole);
+  ASSERT_EQ(std::count(all.body.begin(), all.body.end(), '\n'), 7) << whole;
+  // A later part's head: the whole one's without the desk and the sheet.
+  const std::string laterHead = std::regex_replace(all.head, std::regex("<rect [^\n]*\n"), "");
+  ASSERT_NE(laterHead, all.head);
+  for (size_t perPart : {1, 2, 3, 6, 7, 100}) {
+    std::vector<std::string> parts;
+    ASSERT_TRUE(WriteSvgParts(document, perPart, [&](const std::string& part) {
+      parts.push_back(part);
+      return true;
+    }));
+    ASSERT_EQ(parts.size(), (7 + perPart - 1) / perPart) << perPart;
+    std::string body;
+    for (size_t k = 0; k < parts.size(); ++k) {
+      const Cut cut = CutAtGroup(parts[k]);
+      EXPECT_EQ(cut.head, k == 0 ? all.head : laterHead) << perPart << " part " << k;
+      EXPECT_EQ(parts[k].substr(cut.head.size() + cut.body.size()), "</g>\n</svg>\n");
+      EXPECT_LE(static_cast<size_t>(std::count(cut.body.begin(), cut.body.end(), '\n')), perPart);
+      body += cut.body;
+    }
+    EXPECT_EQ(body, all.body) << perPart;
+  }
+}
+
+TEST(Svg, PartsOfAnEmptyDrawingAreOnePictureAndDrawingCanStop) {
+  std::vector<std::string> parts;
+  const auto keep = [&](const std::string& part) {
+    parts.push_back(part);
+    return true;
+  };
+  ASSERT_TRUE(WriteSvgParts(JwwDocument(), 10, keep));
+  ASSERT_EQ(parts.size(), 1u);
+  EXPECT_EQ(parts[0], Svg(JwwDocument()));
+
+  size_t drawn = 0;
+  EXPECT_FALSE(WriteSvgParts(EveryKind(), 2, [&](const std::string&) { return ++drawn < 2; }));
+  EXPECT_EQ(drawn, 2u);
 }
 
 }  // namespace

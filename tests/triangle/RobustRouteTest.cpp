@@ -220,6 +220,79 @@ TEST(RobustRouteTest, DegenerateRingsOnAGrid) {
   EXPECT_GE(crossing, 1000);
 }
 
+// A star of 20,000 vertices: its spikes are so thin that the recovery after
+// the insertion cuts out and refills the triangles beside thousands of
+// segments that it had found as edges already.
+TEST(RobustRouteTest, ThinSpikesRecoveredAfterTheInsertion) {
+  for (bool reversed : {false, true}) {
+    families::DevicePolygon polygon = families::Star(20000);
+    if (reversed) std::reverse(polygon[0].begin(), polygon[0].end());
+    PolygonRings rings = families::ToRings(polygon);
+    const testing::Outcome o = RunRobust(rings);
+    ASSERT_TRUE(o.ok) << o.err;
+    EXPECT_EQ(check::CheckTriangulation(rings), "") << reversed;
+    EXPECT_EQ(check::CheckConstrainedDelaunay(rings), "") << reversed;
+    EXPECT_EQ(rings.triangles.size(), ExpectedTriangles(polygon)) << reversed;
+  }
+}
+
+// A rectangle with `side` points on each side, counter-clockwise from its
+// lower left corner: long collinear runs, which make the route leave ring
+// order and recover the segments after the insertion.
+std::vector<Vect2D> CollinearRectangle(double x0, double y0, double x1, double y1, int side) {
+  std::vector<Vect2D> ring;
+  for (int i = 0; i < side; ++i) ring.push_back(Vect2D(x0 + (x1 - x0) * i / side, y0));
+  for (int i = 0; i < side; ++i) ring.push_back(Vect2D(x1, y0 + (y1 - y0) * i / side));
+  for (int i = 0; i < side; ++i) ring.push_back(Vect2D(x1 - (x1 - x0) * i / side, y1));
+  for (int i = 0; i < side; ++i) ring.push_back(Vect2D(x0, y1 - (y1 - y0) * i / side));
+  return ring;
+}
+
+// Rings that touch at a vertex, share a side or cross, after the insertion:
+// a vertex with two outgoing segments, a segment given twice, a segment
+// that crosses an edge of the mesh. The route refuses exactly the rings
+// that cross and triangulates the others.
+TEST(RobustRouteTest, RingsThatMeetWhenRecoveredAfterTheInsertion) {
+  struct Case {
+    const char* name;
+    std::vector<std::vector<Vect2D>> rings;
+  };
+  const int k = 600;
+  const Case cases[] = {
+      {"touching at a corner",
+       {CollinearRectangle(0, 0, 1200, 600, k), CollinearRectangle(1200, 600, 2400, 1200, k)}},
+      {"a hole touching the outer ring",
+       {CollinearRectangle(0, 0, 2400, 1200, k), CollinearRectangle(600, 0, 1800, 600, k)}},
+      {"sharing a side",
+       {CollinearRectangle(0, 0, 1200, 600, k), CollinearRectangle(1200, 0, 2400, 600, k)}},
+      {"crossing",
+       {CollinearRectangle(0, 0, 1200, 600, k), CollinearRectangle(601, 301, 1801, 901, k)}},
+      {"crossing, the other first",
+       {CollinearRectangle(601, 301, 1801, 901, k), CollinearRectangle(0, 0, 1200, 600, k)}},
+      {"crossing at a slant",
+       {CollinearRectangle(0, 0, 1200, 600, k),
+        {Vect2D(1100, -50), Vect2D(1300, 350), Vect2D(1250, 700), Vect2D(1000, 650)}}},
+  };
+  for (const Case& c : cases) {
+    PolygonRings r;
+    for (const std::vector<Vect2D>& ring : c.rings) {
+      r.points.insert(r.points.end(), ring.begin(), ring.end());
+      r.points.push_back(ring.front());
+      r.ringSizes.push_back(static_cast<int32_t>(ring.size() + 1));
+    }
+    const bool cross = RingsCross(r.points, r.ringSizes);
+    const testing::Outcome o = RunRobust(r);
+    ASSERT_EQ(o.ok, !cross) << c.name << ": " << o.err;
+    if (cross) {
+      EXPECT_TRUE(r.triangles.empty()) << c.name;
+      EXPECT_NE(o.err.find("the rings cross"), std::string::npos) << c.name;
+      continue;
+    }
+    EXPECT_EQ(check::CheckTriangulation(r), "") << c.name;
+    EXPECT_EQ(check::CheckConstrainedDelaunay(r), "") << c.name;
+  }
+}
+
 TEST(RobustRouteTest, CrossingRingsAreRefused) {
   PolygonRings r = testing::RingsOf({{{0, 0}, {2, 2}, {2, 0}, {0, 2}, {0, 0}}});
   const testing::Outcome o = RunRobust(r);

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
-#include <sstream>
 
 #include "tools/jwwview/Svg.h"
 
@@ -37,38 +36,48 @@ bool PixelSize(RsvgHandle* handle, int& width, int& height) {
 bool PngAvailable() { return true; }
 
 bool WritePng(const jww::JwwDocument& document, const std::string& path, std::string& error) {
-  std::ostringstream svg;
-  WriteSvg(svg, document);
-  const std::string text = std::move(svg).str();
+  return WritePngInParts(document, path, kElementsPerPart, error);
+}
 
-  GError* failure = nullptr;
-  Owned<RsvgHandle> handle(rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(text.data()),
-                                                     text.size(), &failure));
-  Owned<GError> failed(failure);
-  if (!handle) {
-    error = std::string("the picture could not be read back: ") +
-            (failed ? failed->message : "unknown error");
-    return false;
-  }
-  int width = 0, height = 0;
-  if (!PixelSize(handle.get(), width, height)) {
-    error = "the picture has no usable size";
-    return false;
-  }
-  Owned<cairo_surface_t> surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
-  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
-    error = cairo_status_to_string(cairo_surface_status(surface.get()));
-    return false;
-  }
-  Owned<cairo_t> cairo(cairo_create(surface.get()));
-  RsvgRectangle viewport = {0, 0, static_cast<double>(width), static_cast<double>(height)};
-  failure = nullptr;
-  if (!rsvg_handle_render_document(handle.get(), cairo.get(), &viewport, &failure)) {
-    Owned<GError> renderFailed(failure);
-    error = std::string("the picture could not be drawn: ") +
-            (renderFailed ? renderFailed->message : "unknown error");
-    return false;
-  }
+bool WritePngInParts(const jww::JwwDocument& document, const std::string& path,
+                     size_t elementsPerPart, std::string& error) {
+  Owned<cairo_surface_t> surface;
+  Owned<cairo_t> cairo;
+  RsvgRectangle viewport = {};
+  const auto drawPart = [&](const std::string& text) {
+    GError* failure = nullptr;
+    Owned<RsvgHandle> handle(rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(text.data()),
+                                                       text.size(), &failure));
+    Owned<GError> failed(failure);
+    if (!handle) {
+      error = std::string("the picture could not be read back: ") +
+              (failed ? failed->message : "unknown error");
+      return false;
+    }
+    if (!surface) {  // every part has the first one's size
+      int width = 0, height = 0;
+      if (!PixelSize(handle.get(), width, height)) {
+        error = "the picture has no usable size";
+        return false;
+      }
+      surface.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
+      if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
+        error = cairo_status_to_string(cairo_surface_status(surface.get()));
+        return false;
+      }
+      cairo.reset(cairo_create(surface.get()));
+      viewport = {0, 0, static_cast<double>(width), static_cast<double>(height)};
+    }
+    failure = nullptr;
+    if (!rsvg_handle_render_document(handle.get(), cairo.get(), &viewport, &failure)) {
+      Owned<GError> renderFailed(failure);
+      error = std::string("the picture could not be drawn: ") +
+              (renderFailed ? renderFailed->message : "unknown error");
+      return false;
+    }
+    return true;
+  };
+  if (!WriteSvgParts(document, elementsPerPart, drawPart)) return false;
   cairo_surface_flush(surface.get());
   const cairo_status_t written = cairo_surface_write_to_png(surface.get(), path.c_str());
   if (written != CAIRO_STATUS_SUCCESS) {

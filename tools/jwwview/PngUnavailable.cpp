@@ -10,4 +10,9 @@ bool WritePng(const jww::JwwDocument&, const std::string&, std::string& error) {
   return false;
 }
 
+bool WritePngInParts(const jww::JwwDocument& document, const std::string& path, size_t,
+                     std::string& error) {
+  return WritePng(document, path, error);
+}
+
 }  // namespace tarvo::jwwview

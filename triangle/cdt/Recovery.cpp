@@ -15,22 +15,59 @@
 namespace tarvo::triangle::cdt {
 
 void Mesh::RecoverAll(const std::vector<IndexedEdge>& segments) {
-  // Most segments are edges already and cost one walk round their start;
-  // in a mesh larger than the cache each walk waits for the start's
-  // triangle and then for that triangle's record. Both are fetched ahead:
-  // the triangle some segments before, its record a few before.
-  constexpr size_t kAheadTriangle = 16, kAheadRecord = 8;
   const size_t n = segments.size();
+  if (recovered_ >= n) return;
+  // Most segments are edges already. Walking round each one's start to see
+  // would wait, in a mesh larger than the cache, for triangles scattered
+  // over it; instead one pass over the triangles in memory order finds the
+  // edges that are segments, by each vertex's outgoing segment (the last,
+  // where rings touch at a vertex: the others are left to the walk), and
+  // keeps each with the edge across it, so that fixing it later reads no
+  // triangle.
+  struct Outgoing {
+    int32_t to = -1;
+    EdgeRef edge = kNone;  // from -> to, in the mesh as the pass found it
+    EdgeRef twin = kNone;
+  };
+  std::vector<Outgoing> outgoing(points_.size());
   for (size_t i = recovered_; i < n; ++i) {
-    if (i + kAheadTriangle < n) __builtin_prefetch(&vertexTriangle_[segments[i + kAheadTriangle].from]);
-    if (i + kAheadRecord < n) {
-      const int32_t t = vertexTriangle_[segments[i + kAheadRecord].from];
-      if (t >= 0) __builtin_prefetch(&tris_[t]);
-    }
     const IndexedEdge& s = segments[i];
-    if (s.from != s.to) Recover(s.from, s.to);
+    if (s.from != s.to) outgoing[s.from].to = s.to;
+  }
+  const int32_t triangles = TriangleCount();
+  for (int32_t t = 0; t < triangles; ++t) {
+    const Triangle& tri = tris_[t];
+    flags_[t] &= static_cast<uint8_t>(~kRefilled);
+    for (int k = 0; k < 3; ++k) {
+      Outgoing& o = outgoing[tri.v[k]];
+      if (o.to == tri.v[Next(k)]) {
+        o.edge = Ref(t, k);
+        o.twin = tri.nb[k];
+      }
+    }
+  }
+  // In segment order, as the walk went: a segment whose edge is as the pass
+  // found it (neither side filled anew by the recovery of an earlier one)
+  // is fixed there; any other goes the old way.
+  for (size_t i = recovered_; i < n; ++i) {
+    const IndexedEdge& s = segments[i];
+    if (s.from == s.to) continue;
+    const Outgoing& o = outgoing[s.from];
+    if (o.to == s.to && o.edge != kNone && (flags_[Tri(o.edge)] & kRefilled) == 0 &&
+        (o.twin == kNone || (flags_[Tri(o.twin)] & kRefilled) == 0)) {
+      FixEdge(Tri(o.edge), Slot(o.edge), o.twin);
+      continue;
+    }
+    Recover(s.from, s.to);
   }
   recovered_ = n;
+}
+
+void Mesh::FixEdge(int32_t t, int k, EdgeRef twin) {
+  // Given before: two rings share this edge (or one runs back over it).
+  if (Fixed(t, k)) throw SegmentsMeet{{P(V(t, k)), P(V(t, Next(k)))}, {P(V(t, Next(k))), P(V(t, k))}};
+  SetFixed(t, k, true);
+  if (twin != kNone) SetFixed(Tri(twin), Slot(twin), true);
 }
 
 bool Mesh::FixIfEdge(int32_t a, int32_t b) {
@@ -40,11 +77,7 @@ bool Mesh::FixIfEdge(int32_t a, int32_t b) {
   int k = CornerOf(t, a);
   do {
     if (V(t, Next(k)) == b) {
-      // Given before: two rings share this edge (or one runs back over it).
-      if (Fixed(t, k)) throw SegmentsMeet{{P(a), P(b)}, {P(b), P(a)}};
-      SetFixed(t, k, true);
-      const EdgeRef twin = Nb(t, k);
-      if (twin != kNone) SetFixed(Tri(twin), Slot(twin), true);
+      FixEdge(t, k, Nb(t, k));
       return true;
     }
     // Around a: across the edge that ends at a, whose twin starts there.
@@ -204,7 +237,7 @@ void Mesh::RetriangulateAlong(int32_t a, int32_t b) {
       if (used == crossed_.size()) TARVO_THROW_INTER("Cavity refill needs more triangles");
       const int32_t t = crossed_[used++];
       Set(t, p0, p1, q[c]);
-      flags_[t] = 0;
+      flags_[t] = kRefilled;
       if (j.parent >= 0) {
         Link(t, 0, Ref(j.parent, j.slot));
       } else {
