@@ -17,7 +17,9 @@ namespace {
 class MergedPairing final : public SweepListener {
  public:
   MergedPairing(const Sweep& sweep, bool nonzero, const TrapezoidSink& sink)
-      : sweep_(sweep), nonzero_(nonzero), sink_(sink), state_(sweep.edges().size()) {}
+      : sweep_(sweep), nonzero_(nonzero), sink_(sink), state_(sweep.edges().size()) {
+    FetchAlongside(state_.data(), sizeof(EdgeState));
+  }
 
   bool Span(double, double) override { return true; }
 

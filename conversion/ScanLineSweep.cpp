@@ -48,6 +48,19 @@ uint64_t* SortByLowBits(uint64_t* data, uint64_t* spare, size_t n, int bits) {
   return triangle::SortWords(data, spare, n, bits);
 }
 
+// A hint to bring the line holding p into the cache. Written so that no
+// optimisation drops it: a function whose only effect is a plain prefetch
+// builtin counts as having none, and its calls went away.
+inline void Fetch(const void* p) {
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+  asm volatile("prefetcht0 %0" : : "m"(*static_cast<const char*>(p)));
+#elif defined(__GNUC__)
+  __builtin_prefetch(p);
+#else
+  (void)p;
+#endif
+}
+
 bool LaterCrossing(double ya, int32_t aa, int32_t ab, double yb, int32_t ba, int32_t bb) {
   if (ya != yb) return ya > yb;
   return aa != ba ? aa > ba : ab > bb;
@@ -57,8 +70,9 @@ bool LaterCrossing(double ya, int32_t aa, int32_t ab, double yb, int32_t ba, int
 
 // Every segment's end heights as events, sorted once: an edge enters at its
 // lower and leaves at its upper end; a horizontal segment only adds a level.
-// In height order, ties in the segments' order, so that the edges of a level
-// enter and leave in that order.
+// In height order, at each height the edges leaving before those entering,
+// each in the segments' order. The sorted words are the sweep's only
+// schedule: no list per level.
 Sweep::Sweep(const std::vector<Segment>& segments) {
   edges_.reserve(segments.size());
   int64_t low = 0, high = 0;
@@ -76,7 +90,8 @@ Sweep::Sweep(const std::vector<Segment>& segments) {
     events += 2;
     SweepEdge edge =
         sy < ey ? SweepEdge{sx, sy, ex, ey, 0.0, 1} : SweepEdge{ex, ey, sx, sy, 0.0, -1};
-    edge.slope = static_cast<double>(edge.x1 - edge.x0) / static_cast<double>(edge.y1 - edge.y0);
+    edge.slope = (static_cast<double>(edge.x1) - static_cast<double>(edge.x0)) /
+                 (static_cast<double>(edge.y1) - static_cast<double>(edge.y0));
     edges_.push_back(edge);
   }
   places_.assign(edges_.size(), Place{});
@@ -90,66 +105,64 @@ Sweep::Sweep(const std::vector<Segment>& segments) {
       break;
     }
   }
-  entering_.reserve(edges_.size());
-  leaving_.reserve(edges_.size());
-  if (events == 0) return;
-  // About one level per vertex: room for that many, and more as needed.
-  levels_.reserve(segments.size() + 1);
-  enterStart_.reserve(segments.size() + 2);
-  leaveStart_.reserve(segments.size() + 2);
+  if (edges_.empty()) return;  // nothing crosses a slab
 
-  // An event's tag: 2·edge when it enters, 2·edge + 1 when it leaves, one
-  // past those for a level alone.
-  const uint64_t levelOnly = 2 * static_cast<uint64_t>(edges_.size());
+  // An event's word: its edge (one past the edges for a level alone) above
+  // the key, the key being the height's place (over the lowest, or its rank
+  // among the heights) times two, plus one when the edge enters.
+  const uint64_t levelOnly = edges_.size();
   const int tagBits = std::bit_width(levelOnly);
   const auto span = static_cast<uint64_t>(high) - static_cast<uint64_t>(low);
-  auto take = [&](int64_t y, uint64_t tag) {
-    if (levels_.empty() || levels_.back() != y) {
-      levels_.push_back(y);
-      enterStart_.push_back(static_cast<int32_t>(entering_.size()));
-      leaveStart_.push_back(static_cast<int32_t>(leaving_.size()));
-    }
-    if (tag == levelOnly) return;
-    (tag & 1 ? leaving_ : entering_).push_back(static_cast<int32_t>(tag >> 1));
-  };
   auto forEachEvent = [&](auto&& add) {
-    size_t edge = 0;
+    uint64_t edge = 0;
     for (const Segment& g : segments) {
       const auto sy = static_cast<int64_t>(g.s.y), ey = static_cast<int64_t>(g.e.y);
       if (sy == ey) {
-        add(sy, levelOnly);
+        add(sy, levelOnly, 0);
         continue;
       }
-      add(std::min(sy, ey), 2 * edge);
-      add(std::max(sy, ey), 2 * edge + 1);
+      add(std::min(sy, ey), edge, 1);
+      add(std::max(sy, ey), edge, 0);
       ++edge;
     }
   };
-  const int keyBits = std::bit_width(span);
-  if (keyBits < 64 && keyBits + tagBits <= 64) {
-    // The tag above the height over the lowest, in one word; the radix sort
-    // reads only the height's digits, and ties keep the segments' order.
-    std::vector<uint64_t> words, spare(events);
-    words.reserve(events);
-    forEachEvent([&](int64_t y, uint64_t tag) {
-      words.push_back((tag << keyBits) | (static_cast<uint64_t>(y) - static_cast<uint64_t>(low)));
+  const int heightBits = std::bit_width(span);
+  events_.resize(events);
+  if (heightBits < 64 && heightBits + 1 + tagBits <= 64) {
+    // The radix sort reads only the key's digits; ties keep the segments'
+    // order.
+    keyBits_ = heightBits + 1;
+    low_ = low;
+    std::vector<uint64_t> spare(events);
+    uint64_t* word = events_.data();
+    forEachEvent([&](int64_t y, uint64_t tag, uint64_t entering) {
+      *word++ = (tag << keyBits_) | ((static_cast<uint64_t>(y) - static_cast<uint64_t>(low)) << 1) |
+                entering;
     });
-    const uint64_t* sorted = SortByLowBits(words.data(), spare.data(), events, keyBits);
-    const uint64_t keyMask = keyBits == 0 ? 0 : ~uint64_t{0} >> (64 - keyBits);
-    for (size_t i = 0; i < events; ++i) {
-      take(static_cast<int64_t>(static_cast<uint64_t>(low) + (sorted[i] & keyMask)),
-           sorted[i] >> keyBits);
+    if (SortByLowBits(events_.data(), spare.data(), events, keyBits_) != events_.data()) {
+      events_.swap(spare);
     }
   } else {
-    // Heights too far apart for one word (beyond device coordinates).
+    // Heights too far apart for one word (beyond device coordinates): each
+    // height stands for its rank among them.
     std::vector<std::pair<int64_t, uint64_t>> pairs;
     pairs.reserve(events);
-    forEachEvent([&](int64_t y, uint64_t tag) { pairs.emplace_back(y, tag); });
+    forEachEvent([&](int64_t y, uint64_t tag, uint64_t entering) {
+      pairs.emplace_back(y, (entering << 32) | tag);
+    });
     std::sort(pairs.begin(), pairs.end());
-    for (const auto& [y, tag] : pairs) take(y, tag);
+    for (size_t i = 0; i < events; ++i) {
+      if (i == 0 || pairs[i].first != pairs[i - 1].first) rankHeights_.push_back(pairs[i].first);
+    }
+    keyBits_ = std::bit_width(rankHeights_.size() - 1) + 1;
+    uint64_t rank = 0;
+    for (size_t i = 0; i < events; ++i) {
+      if (i > 0 && pairs[i].first != pairs[i - 1].first) ++rank;
+      events_[i] =
+          ((pairs[i].second & 0xFFFFFFFFu) << keyBits_) | (rank << 1) | (pairs[i].second >> 32);
+    }
   }
-  enterStart_.push_back(static_cast<int32_t>(entering_.size()));
-  leaveStart_.push_back(static_cast<int32_t>(leaving_.size()));
+  keyMask_ = ~uint64_t{0} >> (64 - keyBits_);
 }
 
 // Through the lowest node above both: the one that came up from its left
@@ -471,9 +484,14 @@ void Sweep::CrossUpTo(double y) {
 uint64_t Sweep::SlabCountBound() const {
   uint64_t bound = 0;
   int64_t crossing = 0;
-  for (size_t l = 0; l + 1 < levels_.size(); ++l) {
-    crossing += (enterStart_[l + 1] - enterStart_[l]) - (leaveStart_[l + 1] - leaveStart_[l]);
-    bound += static_cast<uint64_t>(crossing / 2);
+  const auto levelOnly = static_cast<uint64_t>(edges_.size());
+  for (size_t i = 0; i < events_.size(); ++i) {
+    const uint64_t word = events_[i];
+    if (word >> keyBits_ != levelOnly) crossing += (word & 1) != 0 ? 1 : -1;
+    // After a level's last event the edges crossing the slab above it.
+    if (i + 1 == events_.size() || ((events_[i + 1] ^ word) & keyMask_) >> 1 != 0) {
+      bound += static_cast<uint64_t>(crossing / 2);
+    }
   }
   return bound;
 }
@@ -491,21 +509,59 @@ void Sweep::Reset() {
   current_ = 0;
 }
 
+// The records of the edge of the event kFar ahead, and then the place in the
+// order that the edge kNear ahead points to (its own, or that of the edge of
+// its figure that leaves where it enters), fetched before the sweep reaches
+// them: the edges of consecutive events lie anywhere in memory, and waiting
+// for each in turn took more of the sweep than its work.
+inline void Sweep::FetchAhead(size_t k, const SweepListener& listener) const {
+  constexpr size_t kFar = 16, kNear = 6;
+  const auto levelOnly = static_cast<uint64_t>(edges_.size());
+  if (k + kFar < events_.size()) {
+    const uint64_t tag = events_[k + kFar] >> keyBits_;
+    if (tag != levelOnly) {
+      Fetch(&places_[tag]);
+      Fetch(&edges_[tag]);
+      if (listener.alongside_ != nullptr) {
+        Fetch(listener.alongside_ + tag * listener.alongsideStride_);
+      }
+    }
+  }
+  if (k + kNear < events_.size()) {
+    const uint64_t tag = events_[k + kNear] >> keyBits_;
+    if (tag != levelOnly) {
+      const Place& place = places_[tag];
+      const int32_t near = place.node >= 0   ? place.node
+                           : place.gone >= 0 ? places_[place.gone].node
+                                             : -1;
+      if (near >= 0) Fetch(&nodes_[near]);
+    }
+  }
+}
+
 bool Sweep::Run(SweepListener& listener) {
-  if (edges_.empty() || levels_.size() < 2) return true;
-  const size_t levelCount = levels_.size();
-  double previous = static_cast<double>(levels_.front());
-  size_t level = 0;
-  while (level < levelCount) {
-    const double levelY = static_cast<double>(levels_[level]);
+  if (edges_.empty()) return true;  // else at least two levels
+  const size_t count = events_.size();
+  const auto levelOnly = static_cast<uint64_t>(edges_.size());
+  for (size_t k = 0; k < 16 && k < count; ++k) FetchAhead(k, listener);
+  double previous = static_cast<double>(LevelHeight(events_[0]));
+  size_t next = 0;  // the first event of the next level
+  while (next < count) {
+    const int64_t height = LevelHeight(events_[next]);
+    const auto levelY = static_cast<double>(height);
     const bool atLevel = crossings_.empty() || !(crossings_.front().y < levelY);
     const double y = atLevel ? levelY : crossings_.front().y;
     if (activeCount_ > 0 && y > previous && !listener.Span(previous, y)) return false;
     current_ = y;
     CrossUpTo(y);
     if (atLevel) {
-      for (int32_t k = leaveStart_[level]; k < leaveStart_[level + 1]; ++k) {
-        const int32_t id = leaving_[k];
+      const uint64_t leavingKey = events_[next] & keyMask_ & ~uint64_t{1};
+      size_t k = next;
+      for (; k < count && (events_[k] & keyMask_) == leavingKey; ++k) {
+        FetchAhead(k, listener);
+        const uint64_t tag = events_[k] >> keyBits_;
+        if (tag == levelOnly) continue;
+        const auto id = static_cast<int32_t>(tag);
         listener.Leaving(id, y);
         const int32_t before = Prev(id), after = Next(id);
         places_[id].leftBeside = before;
@@ -515,9 +571,10 @@ bool Sweep::Run(SweepListener& listener) {
       }
       CrossUpTo(y);
       lastEntered_ = -1;
-      for (int32_t k = enterStart_[level]; k < enterStart_[level + 1]; ++k) {
-        const int32_t id = entering_[k];
-        if (!InsertBeside(id, levels_[level])) Insert(id, levels_[level]);
+      for (; k < count && (events_[k] & keyMask_) == (leavingKey | 1); ++k) {
+        FetchAhead(k, listener);
+        const auto id = static_cast<int32_t>(events_[k] >> keyBits_);
+        if (!InsertBeside(id, height)) Insert(id, height);
         lastEntered_ = id;
         touched_.push_back(id);
         const int32_t before = Prev(id), after = Next(id);
@@ -525,7 +582,7 @@ bool Sweep::Run(SweepListener& listener) {
         if (after >= 0) Schedule(id, after);
       }
       CrossUpTo(y);
-      ++level;
+      next = k;
     }
     listener.Changed(y, touched_);
     touched_.clear();

@@ -4,6 +4,7 @@
 // kept in their left-to-right order, exchanged where two of them cross. The
 // order is decided exactly on the device integers; only the heights of
 // crossings are rounded.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -15,16 +16,19 @@ namespace tarvo::conversion::scanline {
 /// end (x1, y1), y0 < y1.
 struct SweepEdge {
   int64_t x0, y0, x1, y1;
-  double slope;  // (x1 − x0) / (y1 − y0), rounded: positions to order by, not corners
+  // (x1 − x0) / (y1 − y0) in doubles: positions to order by, and the quotient
+  // that XAt of the segment divides out either way round (both differences
+  // change sign together), so the corners too.
+  double slope;
   int32_t step;  // +1 when the figure runs upward along it, else -1
 };
 
 /// XAt of the segment that the edge was made of, in its own direction: the
-/// same corners, without going back to the segment.
+/// same corners, without going back to the segment, and with its quotient
+/// divided once.
 inline double XAt(const SweepEdge& g, double y) {
-  const auto x0 = static_cast<double>(g.x0), y0 = static_cast<double>(g.y0);
-  const auto x1 = static_cast<double>(g.x1), y1 = static_cast<double>(g.y1);
-  return g.step > 0 ? x0 + (x1 - x0) / (y1 - y0) * (y - y0) : x1 + (x0 - x1) / (y0 - y1) * (y - y1);
+  return g.step > 0 ? static_cast<double>(g.x0) + g.slope * (y - static_cast<double>(g.y0))
+                    : static_cast<double>(g.x1) + g.slope * (y - static_cast<double>(g.y1));
 }
 
 /// What the forms do as the sweep goes up.
@@ -42,6 +46,17 @@ class SweepListener {
 
  protected:
   ~SweepListener() = default;
+  /// The listener's own record of each edge, at base + id · stride: the
+  /// sweep fetches it a few events before the edge enters or leaves.
+  void FetchAlongside(const void* base, size_t stride) {
+    alongside_ = static_cast<const char*>(base);
+    alongsideStride_ = stride;
+  }
+
+ private:
+  friend class Sweep;
+  const char* alongside_ = nullptr;
+  size_t alongsideStride_ = 0;
 };
 
 class Sweep {
@@ -51,8 +66,6 @@ class Sweep {
   explicit Sweep(const std::vector<Segment>& segments);
 
   const std::vector<SweepEdge>& edges() const { return edges_; }
-  /// Distinct vertex heights, ascending (figures' horizontal edges included).
-  const std::vector<int64_t>& levels() const { return levels_; }
 
   /// Half the edges crossing each slab between consecutive levels, summed:
   /// the slab form's trapezoid count before crossings cut slabs.
@@ -92,6 +105,7 @@ class Sweep {
     int32_t a, b;  // a left of b before they cross
   };
 
+  void FetchAhead(size_t k, const SweepListener& listener) const;
   bool Precedes(int32_t id, int32_t node, int64_t y) const;
   bool PrecedesExactly(int32_t id, int32_t other, int64_t y) const;
   void Hold(int32_t node, int32_t id);
@@ -107,10 +121,21 @@ class Sweep {
   void Schedule(int32_t a, int32_t b);
   void CrossUpTo(double y);
 
+  // The height of the level that an event word belongs to.
+  int64_t LevelHeight(uint64_t word) const {
+    const uint64_t place = (word & keyMask_) >> 1;
+    return rankHeights_.empty() ? static_cast<int64_t>(static_cast<uint64_t>(low_) + place)
+                                : rankHeights_[place];
+  }
+
   std::vector<SweepEdge> edges_;
-  std::vector<int64_t> levels_;
-  std::vector<int32_t> enterStart_, leaveStart_;  // per level, into entering_ and leaving_
-  std::vector<int32_t> entering_, leaving_;
+  // The events in the sweep's order: edge << keyBits_ | height's place << 1
+  // | entering (a level alone carries one past the edges).
+  std::vector<uint64_t> events_;
+  std::vector<int64_t> rankHeights_;  // per place, when places are ranks
+  int64_t low_ = 0;                   // else the lowest height, place 0
+  int keyBits_ = 1;
+  uint64_t keyMask_ = 1;
   struct Place {
     int32_t node = -1;        // in the order while active
     int32_t leftBeside = -1;  // once it left: the edge then before it, or -1

@@ -128,6 +128,44 @@ TEST(ScanLineForms, MergedStaysWithinAFewTrapezoidsPerEdge) {
   }
 }
 
+// Heights far beyond device units (too far apart to share a sort word with
+// the edge) are ordered by their ranks: overlapping rectangles give the same
+// trapezoids, corner for corner and in the same order, whether their heights
+// are small or spread over 2^58 units by an order-keeping map.
+TEST(ScanLineForms, FarApartHeightsGiveTheSameTrapezoids) {
+  triangle::families::Random random(29);
+  auto far = [](double k) { return (k - 4) * 36028797018963968.0; };  // 2^55 a step
+  for (int trial = 0; trial < 200; ++trial) {
+    Figures small, spread;
+    for (int r = 0; r < 10; ++r) {
+      double x0 = double(random.Next() % 9), x1 = double(random.Next() % 9);
+      double y0 = double(random.Next() % 9), y1 = double(random.Next() % 9);
+      if (x0 == x1 || y0 == y1) continue;
+      small.push_back({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
+      spread.push_back({{x0, far(y0)}, {x1, far(y0)}, {x1, far(y1)}, {x0, far(y1)}});
+    }
+    for (bool nonzero : {false, true}) {
+      const auto slabs = Slabs(small, nonzero), spreadSlabs = Slabs(spread, nonzero);
+      const auto merged = Merged(small, nonzero), spreadMerged = Merged(spread, nonzero);
+      for (const auto& [mine, theirs] :
+           {std::pair{&slabs, &spreadSlabs}, {&merged, &spreadMerged}}) {
+        ASSERT_EQ(mine->size(), theirs->size()) << "trial " << trial;
+        for (size_t i = 0; i < mine->size(); ++i) {
+          const Trapezoid& a = (*mine)[i];
+          const Trapezoid& b = (*theirs)[i];
+          const bool same = a.lLo.x == b.lLo.x && a.lHi.x == b.lHi.x && a.rHi.x == b.rHi.x &&
+                            a.rLo.x == b.rLo.x && far(a.lLo.y) == b.lLo.y &&
+                            far(a.lHi.y) == b.lHi.y && far(a.rHi.y) == b.rHi.y &&
+                            far(a.rLo.y) == b.rLo.y;
+          ASSERT_TRUE(same) << "trial " << trial << ", trapezoid " << i;
+        }
+      }
+    }
+    EXPECT_EQ(conversion::scanline::SlabCountBound(Segments(spread)),
+              conversion::scanline::SlabCountBound(Segments(small)));
+  }
+}
+
 // The slab form gives up as soon as its count bound passes the budget.
 TEST(ScanLineForms, SlabFormStopsAtTheBudget) {
   namespace families = triangle::families;

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
+#include <set>
 #include <utility>
 #include <vector>
 #include <string>
@@ -60,6 +62,55 @@ TEST(RobustRouteTest, SampleFilesOfTheCorpus) {
     EXPECT_EQ(check::CheckTriangulation(rings), "") << name;
     EXPECT_EQ(check::CheckConstrainedDelaunay(rings), "") << name;
     EXPECT_EQ(rings.triangles.size(), ExpectedTriangles(polygon)) << name;
+  }
+}
+
+// From 262,144 points on the spatial insertion order follows a finer curve.
+// In long-test mode only, and with the checks that stay near n log n (the
+// full check tests every centroid against every ring): constrained Delaunay
+// by the exact test, every ring edge an edge of the triangles, their count,
+// and their area against the outer ring's less the holes'.
+TEST(RobustRouteTest, LargeFamiliesInTheFinerSpatialOrder) {
+  const char* value = std::getenv("TARVO_LONG_TESTS");
+  if (value == nullptr || *value == '\0' || *value == '0') GTEST_SKIP() << "long-test mode only";
+  constexpr int kSize = 300000;
+  for (const families::Family& f : families::AllFamilies()) {
+    // At this size the random family needs a larger radius to stay simple.
+    const families::DevicePolygon polygon = std::string(f.name) == "random"
+                                                ? families::RandomSimple(kSize, 11, 1e8)
+                                                : f.make(kSize);
+    PolygonRings rings = families::ToRings(polygon);
+    ASSERT_TRUE(RunRobust(rings).ok) << f.name;
+    EXPECT_EQ(check::CheckConstrainedDelaunay(rings), "") << f.name;
+    EXPECT_EQ(rings.triangles.size(), ExpectedTriangles(polygon)) << f.name;
+    // The families' points are distinct but for each ring's closing repeat.
+    const std::vector<check::Ring> all = check::ClosedRings(rings);
+    std::vector<int32_t> canonical(rings.points.size());
+    for (size_t i = 0; i < canonical.size(); ++i) canonical[i] = static_cast<int32_t>(i);
+    for (const check::Ring& r : all) {
+      if (r.start + r.size < canonical.size()) canonical[r.start + r.size] = static_cast<int32_t>(r.start);
+    }
+    std::set<std::pair<int32_t, int32_t>> edges;
+    double area = 0;
+    for (const IndexTriple& t : rings.triangles) {
+      const int32_t v[3] = {canonical[t.a], canonical[t.b], canonical[t.c]};
+      for (int k = 0; k < 3; ++k) edges.insert({std::min(v[k], v[(k + 1) % 3]), std::max(v[k], v[(k + 1) % 3])});
+      const Vect2D &a = rings.points[t.a], &b = rings.points[t.b], &c = rings.points[t.c];
+      area += 0.5 * ((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x));
+    }
+    double expected = 0;
+    size_t missing = 0;
+    for (size_t i = 0; i < all.size(); ++i) {
+      const check::Ring& r = all[i];
+      expected += (i == 0 ? 1 : -1) * std::fabs(check::RingArea(rings, r));
+      for (size_t k = 0; k < r.size; ++k) {
+        const int32_t a = static_cast<int32_t>(r.start + k);
+        const int32_t b = static_cast<int32_t>(r.start + (k + 1) % r.size);
+        missing += edges.count({std::min(a, b), std::max(a, b)}) ? 0 : 1;
+      }
+    }
+    EXPECT_EQ(missing, 0u) << f.name;
+    EXPECT_NEAR(area, expected, 1e-9 * expected) << f.name;
   }
 }
 
@@ -167,6 +218,79 @@ TEST(RobustRouteTest, DegenerateRingsOnAGrid) {
   }
   EXPECT_GE(clean, 1000);
   EXPECT_GE(crossing, 1000);
+}
+
+// A star of 20,000 vertices: its spikes are so thin that the recovery after
+// the insertion cuts out and refills the triangles beside thousands of
+// segments that it had found as edges already.
+TEST(RobustRouteTest, ThinSpikesRecoveredAfterTheInsertion) {
+  for (bool reversed : {false, true}) {
+    families::DevicePolygon polygon = families::Star(20000);
+    if (reversed) std::reverse(polygon[0].begin(), polygon[0].end());
+    PolygonRings rings = families::ToRings(polygon);
+    const testing::Outcome o = RunRobust(rings);
+    ASSERT_TRUE(o.ok) << o.err;
+    EXPECT_EQ(check::CheckTriangulation(rings), "") << reversed;
+    EXPECT_EQ(check::CheckConstrainedDelaunay(rings), "") << reversed;
+    EXPECT_EQ(rings.triangles.size(), ExpectedTriangles(polygon)) << reversed;
+  }
+}
+
+// A rectangle with `side` points on each side, counter-clockwise from its
+// lower left corner: long collinear runs, which make the route leave ring
+// order and recover the segments after the insertion.
+std::vector<Vect2D> CollinearRectangle(double x0, double y0, double x1, double y1, int side) {
+  std::vector<Vect2D> ring;
+  for (int i = 0; i < side; ++i) ring.push_back(Vect2D(x0 + (x1 - x0) * i / side, y0));
+  for (int i = 0; i < side; ++i) ring.push_back(Vect2D(x1, y0 + (y1 - y0) * i / side));
+  for (int i = 0; i < side; ++i) ring.push_back(Vect2D(x1 - (x1 - x0) * i / side, y1));
+  for (int i = 0; i < side; ++i) ring.push_back(Vect2D(x0, y1 - (y1 - y0) * i / side));
+  return ring;
+}
+
+// Rings that touch at a vertex, share a side or cross, after the insertion:
+// a vertex with two outgoing segments, a segment given twice, a segment
+// that crosses an edge of the mesh. The route refuses exactly the rings
+// that cross and triangulates the others.
+TEST(RobustRouteTest, RingsThatMeetWhenRecoveredAfterTheInsertion) {
+  struct Case {
+    const char* name;
+    std::vector<std::vector<Vect2D>> rings;
+  };
+  const int k = 600;
+  const Case cases[] = {
+      {"touching at a corner",
+       {CollinearRectangle(0, 0, 1200, 600, k), CollinearRectangle(1200, 600, 2400, 1200, k)}},
+      {"a hole touching the outer ring",
+       {CollinearRectangle(0, 0, 2400, 1200, k), CollinearRectangle(600, 0, 1800, 600, k)}},
+      {"sharing a side",
+       {CollinearRectangle(0, 0, 1200, 600, k), CollinearRectangle(1200, 0, 2400, 600, k)}},
+      {"crossing",
+       {CollinearRectangle(0, 0, 1200, 600, k), CollinearRectangle(601, 301, 1801, 901, k)}},
+      {"crossing, the other first",
+       {CollinearRectangle(601, 301, 1801, 901, k), CollinearRectangle(0, 0, 1200, 600, k)}},
+      {"crossing at a slant",
+       {CollinearRectangle(0, 0, 1200, 600, k),
+        {Vect2D(1100, -50), Vect2D(1300, 350), Vect2D(1250, 700), Vect2D(1000, 650)}}},
+  };
+  for (const Case& c : cases) {
+    PolygonRings r;
+    for (const std::vector<Vect2D>& ring : c.rings) {
+      r.points.insert(r.points.end(), ring.begin(), ring.end());
+      r.points.push_back(ring.front());
+      r.ringSizes.push_back(static_cast<int32_t>(ring.size() + 1));
+    }
+    const bool cross = RingsCross(r.points, r.ringSizes);
+    const testing::Outcome o = RunRobust(r);
+    ASSERT_EQ(o.ok, !cross) << c.name << ": " << o.err;
+    if (cross) {
+      EXPECT_TRUE(r.triangles.empty()) << c.name;
+      EXPECT_NE(o.err.find("the rings cross"), std::string::npos) << c.name;
+      continue;
+    }
+    EXPECT_EQ(check::CheckTriangulation(r), "") << c.name;
+    EXPECT_EQ(check::CheckConstrainedDelaunay(r), "") << c.name;
+  }
 }
 
 TEST(RobustRouteTest, CrossingRingsAreRefused) {

@@ -59,8 +59,9 @@ class Mesh {
     EdgeRef nb[3] = {kNone, kNone, kNone};
   };
   // In the flags, beside the three constraint bits: the triangle is being
-  // cut out by the recovery.
+  // cut out by the recovery; the recovery has filled it anew.
   static constexpr uint8_t kInCavity = 8;
+  static constexpr uint8_t kRefilled = 16;
 
   // The two triangles of the box, no vertex inserted.
   void Start();
@@ -98,6 +99,9 @@ class Mesh {
   void Recover(int32_t a, int32_t b);
   // Marks the edge a-b fixed on both sides when it is an edge; true then.
   bool FixIfEdge(int32_t a, int32_t b);
+  // Marks edge k of t fixed on both sides (twin: what lies across it); a
+  // segment given twice leaves by SegmentsMeet.
+  void FixEdge(int32_t t, int k, EdgeRef twin);
   // Cuts out the triangles that segment a-b crosses and triangulates the
   // two sides again; the new edge a-b is fixed.
   void RetriangulateAlong(int32_t a, int32_t b);

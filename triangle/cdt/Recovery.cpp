@@ -15,22 +15,68 @@
 namespace tarvo::triangle::cdt {
 
 void Mesh::RecoverAll(const std::vector<IndexedEdge>& segments) {
-  // Most segments are edges already and cost one walk round their start;
-  // in a mesh larger than the cache each walk waits for the start's
-  // triangle and then for that triangle's record. Both are fetched ahead:
-  // the triangle some segments before, its record a few before.
-  constexpr size_t kAheadTriangle = 16, kAheadRecord = 8;
   const size_t n = segments.size();
+  if (recovered_ >= n) return;
+  // Most segments are edges already. Walking round each one's start to see
+  // would wait, in a mesh larger than the cache, for triangles scattered
+  // over it; instead one pass over the triangles in memory order finds the
+  // edges that are segments, by each vertex's outgoing segment (the last,
+  // where rings touch at a vertex: the others are left to the walk), and
+  // keeps each with the edge across it, so that fixing it later reads no
+  // triangle. The segments' ends are a table of their own: the pass looks
+  // up every corner of every triangle there, in scattered order.
+  std::vector<int32_t> to(points_.size(), -1);
+  for (size_t i = recovered_; i < n; ++i) {
+    const IndexedEdge& s = segments[i];
+    if (s.from != s.to) to[s.from] = s.to;
+  }
+  struct Found {
+    EdgeRef edge = kNone;  // from -> to, in the mesh as the pass found it
+    EdgeRef twin = kNone;
+  };
+  std::vector<Found> found(points_.size());
+  const int32_t triangles = TriangleCount();
+  for (int32_t t = 0; t < triangles; ++t) {
+    const Triangle& tri = tris_[t];
+    flags_[t] &= static_cast<uint8_t>(~kRefilled);
+    for (int k = 0; k < 3; ++k) {
+      if (to[tri.v[k]] == tri.v[Next(k)]) found[tri.v[k]] = Found{Ref(t, k), tri.nb[k]};
+    }
+  }
+  // In segment order, as the walk went: a segment whose edge is as the pass
+  // found it (neither side filled anew by the recovery of an earlier one)
+  // is fixed there; any other goes the old way, whose walk round the start
+  // would wait for the start's triangle and then for its record: both are
+  // fetched ahead, the triangle some segments before, its record a few
+  // before.
+  constexpr size_t kAheadTriangle = 16, kAheadRecord = 8;
   for (size_t i = recovered_; i < n; ++i) {
     if (i + kAheadTriangle < n) __builtin_prefetch(&vertexTriangle_[segments[i + kAheadTriangle].from]);
     if (i + kAheadRecord < n) {
-      const int32_t t = vertexTriangle_[segments[i + kAheadRecord].from];
-      if (t >= 0) __builtin_prefetch(&tris_[t]);
+      const IndexedEdge& ahead = segments[i + kAheadRecord];
+      const int32_t t = vertexTriangle_[ahead.from];
+      if ((found[ahead.from].edge == kNone || to[ahead.from] != ahead.to) && t >= 0) {
+        __builtin_prefetch(&tris_[t]);
+      }
     }
     const IndexedEdge& s = segments[i];
-    if (s.from != s.to) Recover(s.from, s.to);
+    if (s.from == s.to) continue;
+    const Found& o = found[s.from];
+    if (to[s.from] == s.to && o.edge != kNone && (flags_[Tri(o.edge)] & kRefilled) == 0 &&
+        (o.twin == kNone || (flags_[Tri(o.twin)] & kRefilled) == 0)) {
+      FixEdge(Tri(o.edge), Slot(o.edge), o.twin);
+      continue;
+    }
+    Recover(s.from, s.to);
   }
   recovered_ = n;
+}
+
+void Mesh::FixEdge(int32_t t, int k, EdgeRef twin) {
+  // Given before: two rings share this edge (or one runs back over it).
+  if (Fixed(t, k)) throw SegmentsMeet{{P(V(t, k)), P(V(t, Next(k)))}, {P(V(t, Next(k))), P(V(t, k))}};
+  SetFixed(t, k, true);
+  if (twin != kNone) SetFixed(Tri(twin), Slot(twin), true);
 }
 
 bool Mesh::FixIfEdge(int32_t a, int32_t b) {
@@ -40,11 +86,7 @@ bool Mesh::FixIfEdge(int32_t a, int32_t b) {
   int k = CornerOf(t, a);
   do {
     if (V(t, Next(k)) == b) {
-      // Given before: two rings share this edge (or one runs back over it).
-      if (Fixed(t, k)) throw SegmentsMeet{{P(a), P(b)}, {P(b), P(a)}};
-      SetFixed(t, k, true);
-      const EdgeRef twin = Nb(t, k);
-      if (twin != kNone) SetFixed(Tri(twin), Slot(twin), true);
+      FixEdge(t, k, Nb(t, k));
       return true;
     }
     // Around a: across the edge that ends at a, whose twin starts there.
@@ -204,7 +246,7 @@ void Mesh::RetriangulateAlong(int32_t a, int32_t b) {
       if (used == crossed_.size()) TARVO_THROW_INTER("Cavity refill needs more triangles");
       const int32_t t = crossed_[used++];
       Set(t, p0, p1, q[c]);
-      flags_[t] = 0;
+      flags_[t] = kRefilled;
       if (j.parent >= 0) {
         Link(t, 0, Ref(j.parent, j.slot));
       } else {
