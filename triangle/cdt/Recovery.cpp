@@ -170,6 +170,35 @@ void Mesh::Recover(int32_t a, int32_t b) {
 }
 
 void Mesh::RetriangulateAlong(int32_t a, int32_t b) {
+  if (crossed_.size() == 2) {
+    // One edge crossed, the usual case: the two triangles take the segment
+    // as their diagonal, corner for corner and link for link as the refill
+    // below makes them, without its table.
+    const int32_t s = crossed_[0], u = crossed_[1];
+    const int32_t l = left_[0], r = right_[0];
+    const int k = CornerOf(s, a);  // s = (a, r, l)
+    const int j = CornerOf(u, l);  // u = (l, r, b)
+    const EdgeRef acrossAR = Nb(s, k), acrossLA = Nb(s, Prev(k));
+    const EdgeRef acrossRB = Nb(u, Next(j)), acrossBL = Nb(u, Prev(j));
+    const bool fixedAR = Fixed(s, k), fixedLA = Fixed(s, Prev(k));
+    const bool fixedRB = Fixed(u, Next(j)), fixedBL = Fixed(u, Prev(j));
+    Set(s, a, b, l);
+    flags_[s] = kRefilled;
+    Link(s, 2, acrossLA);
+    SetFixed(s, 2, fixedLA);
+    Link(s, 1, acrossBL);
+    SetFixed(s, 1, fixedBL);
+    Set(u, b, a, r);
+    flags_[u] = kRefilled;
+    Link(u, 2, acrossRB);
+    SetFixed(u, 2, fixedRB);
+    Link(u, 1, acrossAR);
+    SetFixed(u, 1, fixedAR);
+    Link(s, 0, Ref(u, 0));
+    SetFixed(s, 0, true);
+    SetFixed(u, 0, true);
+    return;
+  }
   // Cavity membership in the flags; the refill clears it.
   for (int32_t t : crossed_) flags_[t] |= kInCavity;
 
