@@ -2,35 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <utility>
+
+#include "triangle/KeySort.h"
 
 namespace tarvo::triangle {
 
 namespace {
-
-// Stable LSD radix sort of words by their bytes from `low` up, eight bits a
-// pass; a byte that every word shares costs no pass.
-void SortWords(std::vector<uint64_t>& from, int low) {
-  const size_t n = from.size();
-  std::vector<uint32_t> counts(8 * 256, 0);
-  for (const uint64_t w : from) {
-    for (int b = low; b < 8; ++b) ++counts[b * 256 + ((w >> (8 * b)) & 0xFF)];
-  }
-  std::vector<uint64_t> to(n);
-  for (int b = low; b < 8; ++b) {
-    uint32_t* count = &counts[static_cast<size_t>(b) * 256];
-    const int shift = 8 * b;
-    if (count[(from[0] >> shift) & 0xFF] == n) continue;  // one value: no change
-    uint32_t sum = 0;
-    for (int v = 0; v < 256; ++v) {
-      const uint32_t c = count[v];
-      count[v] = sum;
-      sum += c;
-    }
-    for (const uint64_t w : from) to[count[(w >> shift) & 0xFF]++] = w;
-    std::swap(from, to);
-  }
-}
 
 // Maps [lo, hi] onto keys of the given bits. Subtracting, scaling and
 // truncating never reverse two values, so a smaller key means a smaller
@@ -74,28 +53,45 @@ std::vector<uint32_t> PointOrder(const std::vector<Vect2D>& points) {
   // holds different values is put right by comparing the points themselves.
   // A few more key values than points: the runs stay short, and the sort
   // needs fewer passes than for full 32-bit keys. Each point is one word,
-  // its keys above its position: sorting the words sorts by the keys, and
-  // equal keys keep the points' order.
+  // its position above its keys: sorting the words by the keys keeps equal
+  // keys in the points' order.
   int positionBits = 1;
   while (positionBits < 32 && (uint64_t{1} << positionBits) < n) ++positionBits;
   int bits = 8;
   while (bits < 32 && (size_t{1} << (bits - 2)) < n) ++bits;
   bits = std::min(bits, (64 - positionBits) / 2);
+  const int keyBits = 2 * bits;
   const Scale sx(xmin, xmax, bits), sy(ymin, ymax, bits);
-  std::vector<uint64_t> words(n);
+  const auto words = std::make_unique_for_overwrite<uint64_t[]>(n);
+  const auto spare = std::make_unique_for_overwrite<uint64_t[]>(n);
   for (size_t i = 0; i < n; ++i) {
-    const uint64_t key = (sx(points[i].x) << bits) | sy(points[i].y);
-    words[i] = key << positionBits | i;
+    words[i] = uint64_t{i} << keyBits | sx(points[i].x) << bits | sy(points[i].y);
   }
-  SortWords(words, positionBits / 8);
-  const uint64_t positionMask = (uint64_t{1} << positionBits) - 1;
-  const int xShift = positionBits + bits;
-  for (size_t i = 0; i < n; ++i) order[i] = static_cast<uint32_t>(words[i] & positionMask);
+  const uint64_t* sorted = SortWords(words.get(), spare.get(), n, keyBits);
+  for (size_t i = 0; i < n; ++i) order[i] = static_cast<uint32_t>(sorted[i] >> keyBits);
+  const uint64_t keysMask = (uint64_t{1} << keyBits) - 1;
+  const auto xKey = [&](size_t i) { return (sorted[i] & keysMask) >> bits; };
+  const auto keys = [&](size_t i) { return sorted[i] & keysMask; };
+  // Only runs of equal x keys read their points, in the sorted (scattered)
+  // order, which in a mesh larger than the cache waits on memory at every
+  // read: such points are fetched some entries ahead.
+  constexpr size_t kAhead = 16;
+  size_t fetched = 0;
+  const auto fetchUpTo = [&](size_t end) {
+    for (end = std::min(end, n - 1); fetched < end; ++fetched) {
+      if (xKey(fetched) == xKey(fetched + 1)) {
+        __builtin_prefetch(&points[order[fetched]]);
+        __builtin_prefetch(&points[order[fetched + 1]]);
+      }
+    }
+  };
   for (size_t begin = 0; begin < n;) {
+    fetchUpTo(begin + kAhead);
     // A run of equal x keys: one x value, or the exact order must decide.
     size_t end = begin + 1;
     bool oneX = true;
-    while (end < n && words[end] >> xShift == words[begin] >> xShift) {
+    while (end < n && xKey(end) == xKey(begin)) {
+      fetchUpTo(end + kAhead);
       oneX = oneX && points[order[end]].x == points[order[begin]].x;
       ++end;
     }
@@ -105,7 +101,7 @@ std::vector<uint32_t> PointOrder(const std::vector<Vect2D>& points) {
       for (size_t b = begin; b < end;) {
         size_t e = b + 1;
         bool oneY = true;
-        while (e < end && words[e] >> positionBits == words[b] >> positionBits) {
+        while (e < end && keys(e) == keys(b)) {
           oneY = oneY && points[order[e]].y == points[order[b]].y;
           ++e;
         }

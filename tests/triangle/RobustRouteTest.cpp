@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
+#include <set>
 #include <utility>
 #include <vector>
 #include <string>
@@ -60,6 +62,55 @@ TEST(RobustRouteTest, SampleFilesOfTheCorpus) {
     EXPECT_EQ(check::CheckTriangulation(rings), "") << name;
     EXPECT_EQ(check::CheckConstrainedDelaunay(rings), "") << name;
     EXPECT_EQ(rings.triangles.size(), ExpectedTriangles(polygon)) << name;
+  }
+}
+
+// From 262,144 points on the spatial insertion order follows a finer curve.
+// In long-test mode only, and with the checks that stay near n log n (the
+// full check tests every centroid against every ring): constrained Delaunay
+// by the exact test, every ring edge an edge of the triangles, their count,
+// and their area against the outer ring's less the holes'.
+TEST(RobustRouteTest, LargeFamiliesInTheFinerSpatialOrder) {
+  const char* value = std::getenv("TARVO_LONG_TESTS");
+  if (value == nullptr || *value == '\0' || *value == '0') GTEST_SKIP() << "long-test mode only";
+  constexpr int kSize = 300000;
+  for (const families::Family& f : families::AllFamilies()) {
+    // At this size the random family needs a larger radius to stay simple.
+    const families::DevicePolygon polygon = std::string(f.name) == "random"
+                                                ? families::RandomSimple(kSize, 11, 1e8)
+                                                : f.make(kSize);
+    PolygonRings rings = families::ToRings(polygon);
+    ASSERT_TRUE(RunRobust(rings).ok) << f.name;
+    EXPECT_EQ(check::CheckConstrainedDelaunay(rings), "") << f.name;
+    EXPECT_EQ(rings.triangles.size(), ExpectedTriangles(polygon)) << f.name;
+    // The families' points are distinct but for each ring's closing repeat.
+    const std::vector<check::Ring> all = check::ClosedRings(rings);
+    std::vector<int32_t> canonical(rings.points.size());
+    for (size_t i = 0; i < canonical.size(); ++i) canonical[i] = static_cast<int32_t>(i);
+    for (const check::Ring& r : all) {
+      if (r.start + r.size < canonical.size()) canonical[r.start + r.size] = static_cast<int32_t>(r.start);
+    }
+    std::set<std::pair<int32_t, int32_t>> edges;
+    double area = 0;
+    for (const IndexTriple& t : rings.triangles) {
+      const int32_t v[3] = {canonical[t.a], canonical[t.b], canonical[t.c]};
+      for (int k = 0; k < 3; ++k) edges.insert({std::min(v[k], v[(k + 1) % 3]), std::max(v[k], v[(k + 1) % 3])});
+      const Vect2D &a = rings.points[t.a], &b = rings.points[t.b], &c = rings.points[t.c];
+      area += 0.5 * ((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x));
+    }
+    double expected = 0;
+    size_t missing = 0;
+    for (size_t i = 0; i < all.size(); ++i) {
+      const check::Ring& r = all[i];
+      expected += (i == 0 ? 1 : -1) * std::fabs(check::RingArea(rings, r));
+      for (size_t k = 0; k < r.size; ++k) {
+        const int32_t a = static_cast<int32_t>(r.start + k);
+        const int32_t b = static_cast<int32_t>(r.start + (k + 1) % r.size);
+        missing += edges.count({std::min(a, b), std::max(a, b)}) ? 0 : 1;
+      }
+    }
+    EXPECT_EQ(missing, 0u) << f.name;
+    EXPECT_NEAR(area, expected, 1e-9 * expected) << f.name;
   }
 }
 

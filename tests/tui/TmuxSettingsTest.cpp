@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -10,7 +11,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <source_location>
 #include <string>
 #include <thread>
 #include <vector>
@@ -53,17 +56,28 @@ T At(const std::vector<unsigned char>& block, size_t offset) {
   return LoadLE<T>(block.data() + offset);
 }
 
+// How long a test waits for the screen or the program to reach a state:
+// far beyond what a sanitizer build on a loaded machine needs, and spent in
+// full only when the state never comes.
+constexpr auto kPatience = std::chrono::seconds(90);
+
 // One tmux server of our own, running `tarvo settings` in a pane of its own
 // (100 x 30 unless a test asks for another size) with a fresh host folder.
+//
+// The program redraws after every key, and tmux takes its output in pieces:
+// a screen read at any moment may show a state half drawn, or one that the
+// keys already sent will change. So a test waits for the whole state it
+// checks (every text of it, on its lines), never for a time, and reads
+// nothing from a screen it has not waited for.
 class TarvoInTmux : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(Shell("command -v tmux"), 0) << "tmux is needed (scripts/packages.txt)";
-    socket_ = "tarvo-test-" + std::to_string(getpid());
+    // A server of its own for each test, also when one process runs several.
+    static int tests = 0;
+    socket_ = "tarvo-test-" + std::to_string(getpid()) + "-" + std::to_string(++tests);
   }
-  void TearDown() override {
-    Shell(Tmux("kill-server"));
-  }
+  void TearDown() override { Shell(Tmux("kill-server")); }
 
   std::string Tmux(const std::string& arguments) const {
     // UTF-8 whatever the environment, so that frames show as box characters.
@@ -72,10 +86,12 @@ class TarvoInTmux : public ::testing::Test {
   std::string Tarvo() const { return std::string(TARVO_BINARY_DIR) + "/bin/tarvo"; }
   std::string HostEnvironment() const { return "env TARVO_HOME=" + Quote(home_.string()); }
 
-  /// Starts `tarvo ARGS` in the pane; its exit status goes to a file.
+  /// Starts `tarvo ARGS` in the pane; its exit status goes to a file, and
+  /// the pane stays (until the server is killed) so that its last screen
+  /// can be read.
   void Start(const std::string& args, int columns = 100, int rows = 30) {
     std::string program = HostEnvironment() + " LC_ALL=C.UTF-8 " + Quote(Tarvo()) + " " + args +
-                          "; echo $? > " + Quote((home_ / "status").string()) + "; sleep 60";
+                          "; echo $? > " + Quote((home_ / "status").string()) + "; sleep 600";
     ASSERT_EQ(Shell(Tmux("new-session -d -s tarvo -x " + std::to_string(columns) + " -y " +
                          std::to_string(rows) + " " + Quote(program))),
               0);
@@ -91,17 +107,68 @@ class TarvoInTmux : public ::testing::Test {
     Shell(Tmux(std::string("capture-pane -p ") + (attributes ? "-e " : "") + "-t tarvo"), &screen);
     return screen;
   }
-  /// Waits until the screen shows the text; the screen as last seen.
-  std::string WaitFor(const std::string& text) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  /// Waits until the screen is as `wanted` says; the screen as last seen.
+  /// With `attributes` the screen has the escape sequences of the character
+  /// attributes (Screen).
+  std::string WaitUntil(const std::string& what,
+                        const std::function<bool(const std::string& screen)>& wanted,
+                        bool attributes = false,
+                        std::source_location where = std::source_location::current()) {
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
     std::string screen;
-    while (std::chrono::steady_clock::now() < deadline) {
-      screen = Screen();
-      if (screen.find(text) != std::string::npos) return screen;
+    for (;;) {
+      screen = Screen(attributes);
+      if (wanted(screen)) return screen;
+      if (std::chrono::steady_clock::now() > deadline) break;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    ADD_FAILURE() << "the screen never showed \"" << text << "\":\n" << screen;
+    ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
+        << "the screen never showed " << what << ":\n"
+        << screen;
     return screen;
+  }
+  /// A text the screen is to show: on the line that holds `label`, or
+  /// anywhere where the label is empty.
+  struct Shown {
+    std::string label, text;
+  };
+  /// Waits until the screen shows every text at once.
+  std::string WaitFor(std::initializer_list<Shown> shown,
+                      std::source_location where = std::source_location::current()) {
+    std::string what;
+    for (const Shown& s : shown)
+      what += (what.empty() ? "\"" : ", \"") + s.text +
+              (s.label.empty() ? "\"" : "\" on the line of \"" + s.label + "\"");
+    const std::vector<Shown> all(shown);
+    return WaitUntil(
+        what,
+        [&](const std::string& screen) {
+          return std::all_of(all.begin(), all.end(), [&](const Shown& s) {
+            const std::string line = s.label.empty() ? screen : LineWith(screen, s.label);
+            return !line.empty() && line.find(s.text) != std::string::npos;
+          });
+        },
+        false, where);
+  }
+  std::string WaitFor(const std::string& text,
+                      std::source_location where = std::source_location::current()) {
+    return WaitFor({{"", text}}, where);
+  }
+  /// Waits until the dialog is drawn whole: the program draws from the top
+  /// row down, and the footer on the last row ends with "Esc cancel".
+  std::string WaitForDialog(std::source_location where = std::source_location::current()) {
+    return WaitUntil(
+        "the whole dialog",
+        [&](const std::string& screen) {
+          const std::vector<std::string> lines = Lines(screen);
+          return screen.find("KOLT Tarvo Driver") != std::string::npos && !lines.empty() &&
+                 Trimmed(lines.back()).ends_with("Esc cancel");
+        },
+        false, where);
+  }
+  static std::string Trimmed(const std::string& line) {
+    const size_t end = line.find_last_not_of(' ');
+    return end == std::string::npos ? std::string() : line.substr(0, end + 1);
   }
   /// The line of the screen that holds the text.
   static std::string LineWith(const std::string& screen, const std::string& text) {
@@ -131,13 +198,14 @@ class TarvoInTmux : public ::testing::Test {
     return n;
   }
   std::string ExitStatus() {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (std::chrono::steady_clock::now() < deadline) {
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    for (;;) {
       std::vector<unsigned char> status = ReadFile(home_ / "status");
-      if (!status.empty()) return std::string(status.begin(), status.end());
+      if (!status.empty() && status.back() == '\n')
+        return std::string(status.begin(), status.end());
+      if (std::chrono::steady_clock::now() > deadline) return "(still running)";
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    return "(still running)";
   }
   std::string RunTarvo(const std::string& args) {
     std::string output;
@@ -152,24 +220,21 @@ class TarvoInTmux : public ::testing::Test {
 
 TEST_F(TarvoInTmux, ChoosingPaperAndPrecisionAndPressingOkStoresTheSettings) {
   Start("settings");
-  std::string screen = WaitFor("KOLT Tarvo Driver");
-  EXPECT_NE(LineWith(screen, "Precision:").find("0.01"), std::string::npos) << screen;
-  EXPECT_NE(LineWith(screen, "Paper size:").find("A4"), std::string::npos) << screen;
+  WaitForDialog();
+  WaitFor({{"Precision:", "0.01"}, {"Paper size:", "A4"}});
 
   // The focus starts on OK; Cancel, then the precision list (0.001, 0.01, 0.1).
   Keys("Tab Tab Up");
-  screen = WaitFor("0.001");
+  WaitFor("0.001");
   // The paper list follows; F4 opens it and A3 is the paper before A4.
   Keys("Tab F4");
-  screen = WaitFor("Legal");
-  EXPECT_NE(screen.find("B5 (JIS)"), std::string::npos) << screen;
+  WaitFor({{"", "Legal"}, {"", "B5 (JIS)"}});
+  // The paper's sizes follow the chosen paper.
   Keys("Up Enter");
-  screen = WaitFor("[A3 ");
-  EXPECT_NE(LineWith(screen, "Width:").find("297"), std::string::npos) << screen;
-  EXPECT_NE(LineWith(screen, "Height:").find("420"), std::string::npos) << screen;
+  WaitFor({{"", "[A3 "}, {"Width:", "297"}, {"Height:", "420"}});
   Keys("Enter");
   EXPECT_EQ(ExitStatus(), "0\n");
-  EXPECT_NE(Screen().find("settings stored in"), std::string::npos) << Screen();
+  WaitFor("settings stored in");
 
   std::vector<unsigned char> block = ReadFile(home_ / "settings.bin");
   ASSERT_EQ(block.size(), 1180u);
@@ -187,31 +252,29 @@ TEST_F(TarvoInTmux, ChoosingPaperAndPrecisionAndPressingOkStoresTheSettings) {
 
 TEST_F(TarvoInTmux, TheFocusIsShownAndEscapeStoresNothing) {
   Start("settings");
-  WaitFor("KOLT Tarvo Driver");
-  // The focused control is drawn in reverse video (SGR 7).
-  EXPECT_NE(Screen(true).find("7m[ OK ]"), std::string::npos) << Screen(true);
+  WaitForDialog();
+  // The focused control is drawn in reverse video (SGR 7), and only that one.
+  const auto focusOn = [](const std::string& button, const std::string& other) {
+    return [=](const std::string& screen) {
+      return screen.find("7m" + button) != std::string::npos &&
+             screen.find("7m" + other) == std::string::npos;
+    };
+  };
+  WaitUntil("the focus on OK alone", focusOn("[ OK ]", "[ Cancel ]"), true);
   Keys("Tab");
-  WaitFor("KOLT Tarvo Driver");
-  std::string screen;
-  for (int n = 0; n < 100 && screen.find("7m[ Cancel ]") == std::string::npos; ++n) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    screen = Screen(true);
-  }
-  EXPECT_NE(screen.find("7m[ Cancel ]"), std::string::npos) << screen;
-  EXPECT_EQ(screen.find("7m[ OK ]"), std::string::npos) << screen;
+  WaitUntil("the focus on Cancel alone", focusOn("[ Cancel ]", "[ OK ]"), true);
   Keys("Tab Up Escape");
   EXPECT_EQ(ExitStatus(), "0\n");
-  EXPECT_NE(Screen().find("settings unchanged"), std::string::npos) << Screen();
+  WaitFor("settings unchanged");
   EXPECT_FALSE(fs::exists(home_ / "settings.bin"));
 }
 
 TEST_F(TarvoInTmux, TheCustomPaperDialogAddsAPaperThatTheSettingsThenUse) {
   Start("settings");
-  WaitFor("KOLT Tarvo Driver");
+  WaitForDialog();
   // OK, Cancel, precision, paper, then the "Customized paper..." button.
   Keys("Tab Tab Tab Tab Enter");
-  std::string screen = WaitFor("Customized paper ");
-  EXPECT_NE(LineWith(screen, "Paper name:").find("A4"), std::string::npos) << screen;
+  WaitFor({{"", "Customized paper "}, {"Paper name:", "A4"}});
 
   // An empty name is refused with a message over the dialog.
   Keys("BSpace BSpace Enter");
@@ -224,9 +287,8 @@ TEST_F(TarvoInTmux, TheCustomPaperDialogAddsAPaperThatTheSettingsThenUse) {
   Keys("Tab Tab");
   Type("700");
   Keys("Enter");
-  screen = WaitFor("[CustomPoster");
   // The paper's width: the area and A4's margins.
-  EXPECT_NE(LineWith(screen, "Width:").find("[511.6 "), std::string::npos) << screen;
+  WaitFor({{"", "[CustomPoster"}, {"Width:", "[511.6 "}});
   // The focus is back on "Customized paper..."; OK is four controls before.
   Keys("BTab BTab BTab BTab Enter");
   EXPECT_EQ(ExitStatus(), "0\n");
@@ -241,7 +303,7 @@ TEST_F(TarvoInTmux, TheCustomPaperDialogAddsAPaperThatTheSettingsThenUse) {
 
 TEST_F(TarvoInTmux, OnATerminalOf80By24TheWholeDialogAndATrueFooterShow) {
   Start("settings", 80, 24);
-  std::string screen = WaitFor("KOLT Tarvo Driver");
+  std::string screen = WaitForDialog();
   std::vector<std::string> lines = Lines(screen);
   ASSERT_GE(lines.size(), 24u) << screen;
   // The footer fits the width and names what Enter presses: the focus starts on OK.
@@ -270,56 +332,52 @@ TEST_F(TarvoInTmux, OnATerminalOf80By24TheWholeDialogAndATrueFooterShow) {
   WaitFor("Enter Cancel");
   Keys("Enter");
   EXPECT_EQ(ExitStatus(), "0\n");
-  EXPECT_NE(Screen().find("settings unchanged"), std::string::npos) << Screen();
+  WaitFor("settings unchanged");
   EXPECT_FALSE(fs::exists(home_ / "settings.bin"));
 }
 
 TEST_F(TarvoInTmux, TabSelectsTheWholeTextOfEditsAndEditableComboBoxes) {
   Start("settings", 80, 24);
-  WaitFor("KOLT Tarvo Driver");
+  WaitForDialog();
   Keys("Tab Tab Tab Tab Enter");
-  std::string screen = WaitFor("Customized paper ");
-  EXPECT_NE(LineWith(screen, "Paper name:").find("[A4 "), std::string::npos) << screen;
+  WaitFor({{"", "Customized paper "}, {"Paper name:", "[A4 "}});
   // Into the left margin and back into the name: typing replaces the name.
   Keys("Tab BTab");
   Type("Poster");
-  screen = WaitFor("[Poster ");
+  std::string screen = WaitFor({{"Paper name:", "[Poster "}});
   EXPECT_EQ(screen.find("A4Poster"), std::string::npos) << screen;
   // The left margin's text goes the same way.
   Keys("Tab");
   Type("12");
-  screen = WaitFor("[12 ");
-  EXPECT_NE(LineWith(screen, "Left").find("[12 "), std::string::npos) << screen;
-  // Backspace on a selected name takes all of it.
+  WaitFor({{"Left", "[12 "}});
+  // Backspace on a selected name takes all of it, not its last letter.
   Keys("BTab BSpace");
-  for (int n = 0; n < 100 && LineWith(screen, "Paper name:").find("Poster") != std::string::npos;
-       ++n) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    screen = Screen();
-  }
-  EXPECT_EQ(LineWith(screen, "Paper name:").find("Poster"), std::string::npos) << screen;
-  EXPECT_EQ(LineWith(screen, "Paper name:").find("Poste"), std::string::npos) << screen;
+  WaitUntil("the whole name gone", [&](const std::string& shown) {
+    const std::string name = LineWith(shown, "Paper name:");
+    return !name.empty() && name.find("Po") == std::string::npos;
+  });
   // Cancel both dialogs: nothing is stored.
   Keys("Escape");
-  WaitFor("Enter OK");
+  WaitUntil("the settings dialog alone", [&](const std::string& shown) {
+    return shown.find("Paper name:") == std::string::npos &&
+           shown.find("KOLT Tarvo Driver") != std::string::npos;
+  });
   Keys("Escape");
   EXPECT_EQ(ExitStatus(), "0\n");
-  EXPECT_NE(Screen().find("settings unchanged"), std::string::npos) << Screen();
+  WaitFor("settings unchanged");
   EXPECT_EQ(RunTarvo("papers list").find("Poster"), std::string::npos);
 }
 
 TEST_F(TarvoInTmux, ListsJumpToATypedInitialAndRadioArrowsCheckTheNextButton) {
   Start("settings");
-  WaitFor("KOLT Tarvo Driver");
+  WaitForDialog();
   // OK, Cancel, precision, then the paper list on A4: "l" goes to the next
   // paper beginning with it, again to the one after, Home to the first.
   Keys("Tab Tab Tab");
   Type("l");
-  std::string screen = WaitFor("[Letter ");
-  EXPECT_NE(LineWith(screen, "Width:").find("215.9"), std::string::npos) << screen;
+  WaitFor({{"", "[Letter "}, {"Width:", "215.9"}});
   Type("l");
-  screen = WaitFor("[Legal ");
-  EXPECT_NE(LineWith(screen, "Height:").find("355.6"), std::string::npos) << screen;
+  WaitFor({{"", "[Legal "}, {"Height:", "355.6"}});
   Keys("Home");
   WaitFor("[A0 ");
   // "Customized paper...", then the units: the arrows check the next button
@@ -327,16 +385,14 @@ TEST_F(TarvoInTmux, ListsJumpToATypedInitialAndRadioArrowsCheckTheNextButton) {
   Keys("Tab Tab");
   WaitFor("(*) Metric");
   Keys("Down");
-  screen = WaitFor("(*) English");
-  EXPECT_NE(screen.find("( ) Metric"), std::string::npos) << screen;
+  WaitFor({{"", "(*) English"}, {"", "( ) Metric"}});
   Keys("Down Down");
-  screen = WaitFor("(*) Pixels");
+  WaitFor({{"", "(*) Pixels"}, {"", "( ) English"}});
   Keys("Up");
-  screen = WaitFor("(*) English");
-  EXPECT_NE(screen.find("( ) Pixels"), std::string::npos) << screen;
+  WaitFor({{"", "(*) English"}, {"", "( ) Pixels"}});
   Keys("Escape");
   EXPECT_EQ(ExitStatus(), "0\n");
-  EXPECT_NE(Screen().find("settings unchanged"), std::string::npos) << Screen();
+  WaitFor("settings unchanged");
   EXPECT_FALSE(fs::exists(home_ / "settings.bin"));
 }
 
@@ -359,22 +415,19 @@ TEST_F(TarvoInTmux, JapanesePaperNamesKeepTheColumnsOfTheDialog) {
       RunTarvo("papers add 日本工業規格特大判用紙横長一号試作版用紙 800 600 0 0 0 0").find("added"),
       std::string::npos);
   Start("settings", 80, 24);
-  std::string screen = WaitFor("KOLT Tarvo Driver");
+  std::string screen = WaitForDialog();
   std::string line = LineWith(screen, "Paper size:");
   const size_t button = Columns(line, line.find("Customized paper"));
   // OK, Cancel, precision, then the paper list; the new paper comes last.
   Keys("Tab Tab Tab F4");
   WaitFor("B5 (JIS)");
   Keys("End Enter");
-  WaitFor("[日本工業規格");
-  // The field shows the name before the list is closed and the sizes are
-  // filled in: a loaded machine may show the screen in between.
-  screen = WaitFor("800");
+  // The name is cut at the field's end: nothing of it runs on past the box.
+  screen = WaitFor({{"Paper size:", "[日本工業規格"},
+                    {"Paper size:", "v]  Customized paper"},
+                    {"Width:", "800"}});
   line = LineWith(screen, "Paper size:");
   EXPECT_EQ(Columns(line, line.find("Customized paper")), button) << screen;
-  // The name is cut at the field's end: nothing of it runs on past the box.
-  EXPECT_NE(line.find("v]  Customized paper"), std::string::npos) << screen;
-  EXPECT_NE(LineWith(screen, "Width:").find("800"), std::string::npos) << screen;
   Keys("Escape");
   EXPECT_EQ(ExitStatus(), "0\n");
 }

@@ -2,25 +2,35 @@
 
 #include <algorithm>
 #include <bit>
+#include <memory>
 #include <utility>
+
+#include "triangle/KeySort.h"
 
 namespace tarvo::triangle::cdt {
 
 namespace {
 
-// Curve positions take kOrder * 2 bits, the round the bits above them.
-constexpr int kOrder = 13;  // an 8192 x 8192 grid
-constexpr int kRoundShift = 2 * kOrder;
+// The curve's finest grid has n/32 to n/16 cells along each side, at least
+// 8192: points along a ring then fill its cells about as densely at every
+// size. In a fixed grid a million points along the sides of a rectangle
+// crowd 30 to a cell, and the curve, which visits a row of cells in
+// stretches, leaves gaps that the walks of the next round must cross (fans
+// of long thin triangles, hundreds of steps each). Much finer grids cost
+// more than they save (measured on stars and collinear runs).
+constexpr int kMinOrder = 13;
 constexpr size_t kFirstRound = 64;
+// Bits of a point's round: rounds number at most bit_width(n / 64) < 32.
+constexpr int kRoundBits = 5;
 
-// Position of the cell (x, y) along the curve.
-uint32_t HilbertIndex(uint32_t x, uint32_t y) {
-  const uint32_t n = 1u << kOrder;
-  uint32_t d = 0;
+// Position of the cell (x, y) along the curve of 2^order x 2^order cells.
+uint64_t HilbertIndex(uint32_t x, uint32_t y, int order) {
+  const uint32_t n = 1u << order;
+  uint64_t d = 0;
   for (uint32_t s = n >> 1; s > 0; s >>= 1) {
     const uint32_t rx = (x & s) ? 1 : 0;
     const uint32_t ry = (y & s) ? 1 : 0;
-    d += s * s * ((3 * rx) ^ ry);
+    d += uint64_t{s} * s * ((3 * rx) ^ ry);
     if (ry == 0) {  // rotate the quadrant
       if (rx == 1) {
         x = n - 1 - x;
@@ -30,25 +40,6 @@ uint32_t HilbertIndex(uint32_t x, uint32_t y) {
     }
   }
   return d;
-}
-
-struct Keyed {
-  uint32_t key;
-  int32_t index;
-};
-
-// Stable radix sort of n entries by key, eight bits a pass.
-void SortByKey(Keyed* data, Keyed* scratch, size_t n) {
-  Keyed* from = data;
-  Keyed* to = scratch;
-  for (int shift = 0; shift < 32; shift += 8) {
-    size_t count[257] = {};
-    for (size_t i = 0; i < n; ++i) ++count[((from[i].key >> shift) & 0xFF) + 1];
-    for (int b = 0; b < 256; ++b) count[b + 1] += count[b];
-    for (size_t i = 0; i < n; ++i) to[count[(from[i].key >> shift) & 0xFF]++] = from[i];
-    std::swap(from, to);
-  }
-  // Four passes: the sorted entries are back in data.
 }
 
 // A well-mixed 64-bit value of x (the finaliser of splitmix64).
@@ -72,8 +63,15 @@ std::vector<int32_t> InsertionOrder(const std::vector<Vect2D>& points,
     ymin = std::min(ymin, points[i].y);
     ymax = std::max(ymax, points[i].y);
   }
+  // Each point's word: its index above its sort key (round, then curve
+  // position); the sort by the key keeps equal keys in their order.
+  const uint64_t n = chosen.size();
+  const int indexBits = std::max(1, static_cast<int>(std::bit_width(points.size() - 1)));
+  const int order = std::min(std::max(kMinOrder, static_cast<int>(std::bit_width(n)) - 5),
+                             (64 - indexBits - kRoundBits) / 2);
+  const int keyBits = kRoundBits + 2 * order;
   const double span = std::max(xmax - xmin, ymax - ymin);
-  const double top = static_cast<double>((1u << kOrder) - 1);
+  const double top = static_cast<double>((1u << order) - 1);
   const double scale = span > 0 ? top / span : 0.0;
   const auto cell = [&](double v, double lo) {
     return static_cast<uint32_t>(std::min(std::max((v - lo) * scale, 0.0), top));
@@ -84,21 +82,21 @@ std::vector<int32_t> InsertionOrder(const std::vector<Vect2D>& points,
   // place (deterministic, the same on every build; the round sizes come
   // out as expected, without moving the points about). One sort by round,
   // then curve position, gives the order.
-  const uint64_t n = chosen.size();
-  std::vector<Keyed> keyed(chosen.size());
-  for (size_t i = 0; i < chosen.size(); ++i) {
+  // Both buffers are written before they are read: no clearing.
+  const auto words = std::make_unique_for_overwrite<uint64_t[]>(n);
+  const auto spare = std::make_unique_for_overwrite<uint64_t[]>(n);
+  for (size_t i = 0; i < n; ++i) {
     const Vect2D& p = points[chosen[i]];
     const uint64_t rank = ((Mix(i) >> 32) * n) >> 32;  // uniform in [0, n)
-    const uint32_t round = static_cast<uint32_t>(std::bit_width(rank / kFirstRound));
-    keyed[i] = {(round << kRoundShift) | HilbertIndex(cell(p.x, xmin), cell(p.y, ymin)),
-                chosen[i]};
+    const uint64_t round = std::bit_width(rank / kFirstRound);
+    const uint64_t key =
+        (round << (2 * order)) | HilbertIndex(cell(p.x, xmin), cell(p.y, ymin), order);
+    words[i] = (static_cast<uint64_t>(chosen[i]) << keyBits) | key;
   }
-  std::vector<Keyed> scratch(keyed.size());
-  SortByKey(keyed.data(), scratch.data(), keyed.size());
-  std::vector<int32_t> order;
-  order.reserve(keyed.size());
-  for (const Keyed& k : keyed) order.push_back(k.index);
-  return order;
+  const uint64_t* sorted = SortWords(words.get(), spare.get(), n, keyBits);
+  std::vector<int32_t> result(n);
+  for (size_t i = 0; i < n; ++i) result[i] = static_cast<int32_t>(sorted[i] >> keyBits);
+  return result;
 }
 
 }  // namespace tarvo::triangle::cdt

@@ -23,37 +23,46 @@ void Mesh::RecoverAll(const std::vector<IndexedEdge>& segments) {
   // edges that are segments, by each vertex's outgoing segment (the last,
   // where rings touch at a vertex: the others are left to the walk), and
   // keeps each with the edge across it, so that fixing it later reads no
-  // triangle.
-  struct Outgoing {
-    int32_t to = -1;
+  // triangle. The segments' ends are a table of their own: the pass looks
+  // up every corner of every triangle there, in scattered order.
+  std::vector<int32_t> to(points_.size(), -1);
+  for (size_t i = recovered_; i < n; ++i) {
+    const IndexedEdge& s = segments[i];
+    if (s.from != s.to) to[s.from] = s.to;
+  }
+  struct Found {
     EdgeRef edge = kNone;  // from -> to, in the mesh as the pass found it
     EdgeRef twin = kNone;
   };
-  std::vector<Outgoing> outgoing(points_.size());
-  for (size_t i = recovered_; i < n; ++i) {
-    const IndexedEdge& s = segments[i];
-    if (s.from != s.to) outgoing[s.from].to = s.to;
-  }
+  std::vector<Found> found(points_.size());
   const int32_t triangles = TriangleCount();
   for (int32_t t = 0; t < triangles; ++t) {
     const Triangle& tri = tris_[t];
     flags_[t] &= static_cast<uint8_t>(~kRefilled);
     for (int k = 0; k < 3; ++k) {
-      Outgoing& o = outgoing[tri.v[k]];
-      if (o.to == tri.v[Next(k)]) {
-        o.edge = Ref(t, k);
-        o.twin = tri.nb[k];
-      }
+      if (to[tri.v[k]] == tri.v[Next(k)]) found[tri.v[k]] = Found{Ref(t, k), tri.nb[k]};
     }
   }
   // In segment order, as the walk went: a segment whose edge is as the pass
   // found it (neither side filled anew by the recovery of an earlier one)
-  // is fixed there; any other goes the old way.
+  // is fixed there; any other goes the old way, whose walk round the start
+  // would wait for the start's triangle and then for its record: both are
+  // fetched ahead, the triangle some segments before, its record a few
+  // before.
+  constexpr size_t kAheadTriangle = 16, kAheadRecord = 8;
   for (size_t i = recovered_; i < n; ++i) {
+    if (i + kAheadTriangle < n) __builtin_prefetch(&vertexTriangle_[segments[i + kAheadTriangle].from]);
+    if (i + kAheadRecord < n) {
+      const IndexedEdge& ahead = segments[i + kAheadRecord];
+      const int32_t t = vertexTriangle_[ahead.from];
+      if ((found[ahead.from].edge == kNone || to[ahead.from] != ahead.to) && t >= 0) {
+        __builtin_prefetch(&tris_[t]);
+      }
+    }
     const IndexedEdge& s = segments[i];
     if (s.from == s.to) continue;
-    const Outgoing& o = outgoing[s.from];
-    if (o.to == s.to && o.edge != kNone && (flags_[Tri(o.edge)] & kRefilled) == 0 &&
+    const Found& o = found[s.from];
+    if (to[s.from] == s.to && o.edge != kNone && (flags_[Tri(o.edge)] & kRefilled) == 0 &&
         (o.twin == kNone || (flags_[Tri(o.twin)] & kRefilled) == 0)) {
       FixEdge(Tri(o.edge), Slot(o.edge), o.twin);
       continue;
@@ -161,6 +170,35 @@ void Mesh::Recover(int32_t a, int32_t b) {
 }
 
 void Mesh::RetriangulateAlong(int32_t a, int32_t b) {
+  if (crossed_.size() == 2) {
+    // One edge crossed, the usual case: the two triangles take the segment
+    // as their diagonal, corner for corner and link for link as the refill
+    // below makes them, without its table.
+    const int32_t s = crossed_[0], u = crossed_[1];
+    const int32_t l = left_[0], r = right_[0];
+    const int k = CornerOf(s, a);  // s = (a, r, l)
+    const int j = CornerOf(u, l);  // u = (l, r, b)
+    const EdgeRef acrossAR = Nb(s, k), acrossLA = Nb(s, Prev(k));
+    const EdgeRef acrossRB = Nb(u, Next(j)), acrossBL = Nb(u, Prev(j));
+    const bool fixedAR = Fixed(s, k), fixedLA = Fixed(s, Prev(k));
+    const bool fixedRB = Fixed(u, Next(j)), fixedBL = Fixed(u, Prev(j));
+    Set(s, a, b, l);
+    flags_[s] = kRefilled;
+    Link(s, 2, acrossLA);
+    SetFixed(s, 2, fixedLA);
+    Link(s, 1, acrossBL);
+    SetFixed(s, 1, fixedBL);
+    Set(u, b, a, r);
+    flags_[u] = kRefilled;
+    Link(u, 2, acrossRB);
+    SetFixed(u, 2, fixedRB);
+    Link(u, 1, acrossAR);
+    SetFixed(u, 1, fixedAR);
+    Link(s, 0, Ref(u, 0));
+    SetFixed(s, 0, true);
+    SetFixed(u, 0, true);
+    return;
+  }
   // Cavity membership in the flags; the refill clears it.
   for (int32_t t : crossed_) flags_[t] |= kInCavity;
 

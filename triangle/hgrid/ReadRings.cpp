@@ -31,7 +31,14 @@ bool ExactKeys(const std::vector<Vect2D>& points, std::vector<int32_t>& keyOf) {
     return std::fabs(hi - lo) > kPointTolerance && lo + kPointTolerance < hi;
   };
   keyOf.assign(points.size(), -1);
+  // The sorted order reads the points and writes their keys in scattered
+  // places: both are fetched some entries ahead.
+  constexpr size_t kAhead = 16;
   for (size_t k = 0; k < order.size(); ++k) {
+    if (k + kAhead < order.size()) {
+      __builtin_prefetch(&points[order[k + kAhead]]);
+      __builtin_prefetch(&keyOf[order[k + kAhead]], 1);
+    }
     const int32_t index = static_cast<int32_t>(order[k]);
     const Vect2D& e = points[order[k]];
     if (k > 0) {
