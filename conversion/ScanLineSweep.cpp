@@ -22,7 +22,8 @@ Wide ScaledXAt(const SweepEdge& g, int64_t y) {
 // last place of coordinates below 2^33 (the height lies within the edge's
 // span, so the product stays below the span of x): beyond kDecisiveGap
 // apart, two such positions are ordered as the exact ones are.
-double RoundedXAt(const SweepEdge& g, int64_t y) {
+template <class Edge>
+double RoundedXAt(const Edge& g, int64_t y) {
   return static_cast<double>(g.x0) + g.slope * static_cast<double>(y - g.y0);
 }
 constexpr double kDecisiveGap = 1.0 / 1024;
@@ -221,7 +222,8 @@ void Sweep::RotateUp(int32_t n) {
 inline bool Sweep::Precedes(int32_t id, int32_t node, int64_t y) const {
   const Node& n = nodes_[node];
   const double gap =
-      static_cast<double>(edges_[id].x0) - (n.x0 + n.slope * (static_cast<double>(y) - n.y0));
+      static_cast<double>(edges_[id].x0) -
+      (static_cast<double>(n.x0) + n.slope * (static_cast<double>(y) - static_cast<double>(n.y0)));
   if (gap > kDecisiveGap) return false;
   if (gap < -kDecisiveGap) return true;
   return PrecedesExactly(id, n.edge, y);
@@ -242,8 +244,10 @@ void Sweep::Hold(int32_t node, int32_t id) {
   Node& n = nodes_[node];
   const SweepEdge& e = edges_[id];
   n.edge = id;
-  n.x0 = static_cast<double>(e.x0);
-  n.y0 = static_cast<double>(e.y0);
+  n.x0 = e.x0;
+  n.y0 = e.y0;
+  n.x1 = e.x1;
+  n.y1 = e.y1;
   n.slope = e.slope;
   places_[id].node = node;
 }
@@ -258,10 +262,6 @@ int32_t Sweep::NewNode(int32_t id) {
     n = static_cast<int32_t>(nodes_.size());
     nodes_.emplace_back();
   }
-  random_ ^= random_ << 13;
-  random_ ^= random_ >> 17;
-  random_ ^= random_ << 5;
-  nodes_[n].priority = random_;
   Hold(n, id);
   ++activeCount_;
   return n;
@@ -286,7 +286,8 @@ void Sweep::Link(int32_t n, int32_t parent, bool left, int32_t pred, int32_t suc
     head_ = n;
   }
   if (succ >= 0) nodes_[succ].prev = n;
-  while (nodes_[n].parent >= 0 && nodes_[nodes_[n].parent].priority > nodes_[n].priority) {
+  const uint32_t priority = Priority(n);
+  while (nodes_[n].parent >= 0 && Priority(nodes_[n].parent) > priority) {
     RotateUp(n);
   }
 }
@@ -399,7 +400,7 @@ void Sweep::Erase(int32_t id) {
   const int32_t n = places_[id].node;
   while (nodes_[n].left >= 0 && nodes_[n].right >= 0) {
     const int32_t l = nodes_[n].left, r = nodes_[n].right;
-    RotateUp(nodes_[l].priority < nodes_[r].priority ? l : r);
+    RotateUp(Priority(l) < Priority(r) ? l : r);
   }
   const int32_t child = nodes_[n].left >= 0 ? nodes_[n].left : nodes_[n].right;
   const int32_t parent = nodes_[n].parent;
@@ -433,12 +434,21 @@ void Sweep::Exchange(int32_t a, int32_t b) {
 // when a lies right of b there; they do so at the height where their lines
 // meet, rounded once from the exact quotient and kept within the sweep's
 // present height and that top.
-void Sweep::Schedule(int32_t a, int32_t b) {
-  const SweepEdge& p = edges_[a];
-  const SweepEdge& q = edges_[b];
+// Mostly a lies plainly left of b at that top, or both end in one point
+// there: nothing to schedule, decided from the two places in the order
+// without the call.
+inline void Sweep::Schedule(int32_t leftNode, int32_t rightNode) {
+  const Node& p = nodes_[leftNode];
+  const Node& q = nodes_[rightNode];
   const int64_t top = std::min(p.y1, q.y1);
   const double gap = RoundedXAt(p, top) - RoundedXAt(q, top);
-  if (gap < -kDecisiveGap) return;
+  if (gap < -kDecisiveGap || (p.y1 == q.y1 && p.x1 == q.x1)) return;
+  ScheduleMeeting(p.edge, q.edge, top, gap);
+}
+
+void Sweep::ScheduleMeeting(int32_t a, int32_t b, int64_t top, double gap) {
+  const SweepEdge& p = edges_[a];
+  const SweepEdge& q = edges_[b];
   const Wide dp = p.y1 - p.y0, dq = q.y1 - q.y0;
   if (gap <= kDecisiveGap && ScaledXAt(p, top) * dq <= ScaledXAt(q, top) * dp) return;
   const Wide dxp = p.x1 - p.x0, dxq = q.x1 - q.x0;
@@ -475,23 +485,23 @@ void Sweep::CrossUpTo(double y) {
     Exchange(c.a, c.b);
     touched_.push_back(c.a);
     touched_.push_back(c.b);
-    const int32_t before = Prev(c.b), after = Next(c.a);
-    if (before >= 0) Schedule(before, c.b);
-    if (after >= 0) Schedule(c.a, after);
+    const int32_t nb = places_[c.b].node, na = places_[c.a].node;  // b now left of a
+    const int32_t before = nodes_[nb].prev, after = nodes_[na].next;
+    if (before >= 0) Schedule(before, nb);
+    if (after >= 0) Schedule(na, after);
   }
 }
 
 uint64_t Sweep::SlabCountBound() const {
-  uint64_t bound = 0;
-  int64_t crossing = 0;
+  uint64_t bound = 0, crossing = 0;
   const auto levelOnly = static_cast<uint64_t>(edges_.size());
-  for (size_t i = 0; i < events_.size(); ++i) {
+  const size_t count = events_.size();
+  for (size_t i = 0; i < count; ++i) {
     const uint64_t word = events_[i];
-    if (word >> keyBits_ != levelOnly) crossing += (word & 1) != 0 ? 1 : -1;
+    if (word >> keyBits_ != levelOnly) crossing += (word & 1) != 0 ? 1 : ~uint64_t{0};
     // After a level's last event the edges crossing the slab above it.
-    if (i + 1 == events_.size() || ((events_[i + 1] ^ word) & keyMask_) >> 1 != 0) {
-      bound += static_cast<uint64_t>(crossing / 2);
-    }
+    const bool last = i + 1 == count || ((events_[i + 1] ^ word) & keyMask_) > 1;
+    bound += last ? crossing / 2 : 0;
   }
   return bound;
 }
@@ -505,7 +515,6 @@ void Sweep::Reset() {
   root_ = head_ = -1;
   lastEntered_ = -1;
   activeCount_ = 0;
-  random_ = 0x9E3779B9u;
   current_ = 0;
 }
 
@@ -563,9 +572,10 @@ bool Sweep::Run(SweepListener& listener) {
         if (tag == levelOnly) continue;
         const auto id = static_cast<int32_t>(tag);
         listener.Leaving(id, y);
-        const int32_t before = Prev(id), after = Next(id);
-        places_[id].leftBeside = before;
-        if (after >= 0) touched_.push_back(after);
+        const Node& n = nodes_[places_[id].node];
+        const int32_t before = n.prev, after = n.next;  // places, which outlast the erasing
+        places_[id].leftBeside = before < 0 ? -1 : nodes_[before].edge;
+        if (after >= 0) touched_.push_back(nodes_[after].edge);
         Erase(id);
         if (before >= 0 && after >= 0) Schedule(before, after);
       }
@@ -577,9 +587,10 @@ bool Sweep::Run(SweepListener& listener) {
         if (!InsertBeside(id, height)) Insert(id, height);
         lastEntered_ = id;
         touched_.push_back(id);
-        const int32_t before = Prev(id), after = Next(id);
-        if (before >= 0) Schedule(before, id);
-        if (after >= 0) Schedule(id, after);
+        const int32_t place = places_[id].node;
+        const int32_t before = nodes_[place].prev, after = nodes_[place].next;
+        if (before >= 0) Schedule(before, place);
+        if (after >= 0) Schedule(place, after);
       }
       CrossUpTo(y);
       next = k;

@@ -92,14 +92,25 @@ class Sweep {
   bool Before(int32_t a, int32_t b) const;
 
  private:
-  // A place in the order, with what a search compares of the edge in it.
-  struct Node {
+  // A place in the order, with what a search or a meeting's first test
+  // reads of the edge in it: one cache line, so that the neighbours found in
+  // the list bring their edges along. Its priority in the treap is a hash of
+  // its index.
+  struct alignas(64) Node {
+    int64_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    double slope = 0;
     int32_t left = -1, right = -1, parent = -1;
     int32_t prev = -1, next = -1;
-    uint32_t priority = 0;
     int32_t edge = -1;
-    double x0 = 0, y0 = 0, slope = 0;
   };
+  static uint32_t Priority(int32_t node) {
+    auto h = static_cast<uint32_t>(node);
+    h ^= h >> 16;
+    h *= 0x85EBCA6Bu;
+    h ^= h >> 13;
+    h *= 0xC2B2AE35u;
+    return h ^ (h >> 16);
+  }
   struct Crossing {
     double y;
     int32_t a, b;  // a left of b before they cross
@@ -118,7 +129,8 @@ class Sweep {
   void Erase(int32_t id);
   void RotateUp(int32_t n);
   void Exchange(int32_t a, int32_t b);
-  void Schedule(int32_t a, int32_t b);
+  void Schedule(int32_t leftNode, int32_t rightNode);
+  void ScheduleMeeting(int32_t a, int32_t b, int64_t top, double gap);
   void CrossUpTo(double y);
 
   // The height of the level that an event word belongs to.
@@ -149,7 +161,6 @@ class Sweep {
   int32_t root_ = -1, head_ = -1;
   int32_t lastEntered_ = -1;  // at the present level
   int32_t activeCount_ = 0;
-  uint32_t random_ = 0x9E3779B9u;
   double current_ = 0;
 };
 
