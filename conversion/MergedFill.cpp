@@ -124,8 +124,8 @@ class MergedPairing final : public SweepListener {
       if (runRight < 0) return false;
     }
     state_[a].fresh = state_[b].fresh = 0;
-    state_[a].winding = between;
-    state_[b].winding = outside;
+    state_[a].winding = static_cast<int32_t>(between);
+    state_[b].winding = static_cast<int32_t>(outside);
     if (opens) Open(a, b, y);
     if (parts) {
       Close(runLeft, y);
@@ -297,7 +297,7 @@ class MergedPairing final : public SweepListener {
       const bool wasDirty = state_[e].dirty != 0;
       const int64_t old = state_[e].winding;
       const int64_t w = After(before, e);
-      state_[e].winding = w;
+      state_[e].winding = static_cast<int32_t>(w);
       state_[e].dirty = 0;
       const bool in = Inside(before), out = !Inside(w);
       if (!in && !out) {  // e opens a run
@@ -341,9 +341,11 @@ class MergedPairing final : public SweepListener {
   const TrapezoidSink& sink_;
   // What the form keeps of each edge, side by side: an event reads them
   // together.
+  // 24 bytes: the winding after an edge is a sum of fewer steps than there
+  // are edges, so it fits the edge ids' width.
   struct EdgeState {
-    int64_t winding = 0;
     double openedAt = 0;
+    int32_t winding = 0;
     int32_t partner = -1;      // right edge of the open trapezoid it bounds on the left
     int32_t leftPartner = -1;  // and the reverse
     uint8_t dirty = 0;
