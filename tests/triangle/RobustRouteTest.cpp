@@ -293,6 +293,30 @@ TEST(RobustRouteTest, RingsThatMeetWhenRecoveredAfterTheInsertion) {
   }
 }
 
+// A segment whose cut-out triangles fold round an edge: x = (1, 0) lies in
+// the corner w = (0, 0) of the triangle w, y1, y2, and the segment from
+// (2, 20) to (2, -20) cuts that corner, crossing both triangles on the edge
+// w-x but not the edge itself; the chain on its side runs w, x, w. It is
+// the first segment, recovered after the insertion (a rectangle of long
+// collinear runs, far off, makes the route leave ring order).
+TEST(RobustRouteTest, CutOutTrianglesThatFoldRoundAnEdge) {
+  PolygonRings r;
+  const std::vector<Vect2D> rings[] = {
+      {Vect2D(2, 20), Vect2D(2, -20), Vect2D(3, -1.2), Vect2D(3, 1.2)},
+      {Vect2D(0, 0), Vect2D(1, 0), Vect2D(-4, 0.5)},
+      CollinearRectangle(1000, -500, 2000, 500, 600)};
+  for (const std::vector<Vect2D>& ring : rings) {
+    r.points.insert(r.points.end(), ring.begin(), ring.end());
+    r.points.push_back(ring.front());
+    r.ringSizes.push_back(static_cast<int32_t>(ring.size() + 1));
+  }
+  const testing::Outcome o = RunRobust(r);
+  ASSERT_TRUE(o.ok) << o.err;
+  EXPECT_EQ(check::CheckTriangulation(r), "");
+  EXPECT_EQ(check::CheckConstrainedDelaunay(r), "");
+  EXPECT_EQ(r.triangles.size(), 4 + 3 + 4 * 600 - 6u);
+}
+
 TEST(RobustRouteTest, CrossingRingsAreRefused) {
   PolygonRings r = testing::RingsOf({{{0, 0}, {2, 2}, {2, 0}, {0, 2}, {0, 0}}});
   const testing::Outcome o = RunRobust(r);

@@ -13,8 +13,9 @@ bool PngAvailable();
 
 /// Drawing elements per SVG document read back. The reader refuses documents
 /// of more than a million elements, and its time per element grows with the
-/// document's size: in parts of a few thousand a drawing of 200,000 solids
-/// takes about 0.6 of the time it takes in parts of 100,000, and little memory.
+/// document's size: in parts of a few hundred to a few thousand a drawing of
+/// 200,000 solids takes about 0.6 of the time it takes in parts of 100,000
+/// and half the time of one document (bench_view), and little memory.
 inline constexpr size_t kElementsPerPart = 5'000;
 
 /// Writes the drawing's picture (WriteSvg) as a PNG of the same pixel size.

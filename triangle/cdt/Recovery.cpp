@@ -51,7 +51,9 @@ void Mesh::RecoverAll(const std::vector<IndexedEdge>& segments) {
   // before.
   constexpr size_t kAheadTriangle = 16, kAheadRecord = 8;
   for (size_t i = recovered_; i < n; ++i) {
-    if (i + kAheadTriangle < n) __builtin_prefetch(&vertexTriangle_[segments[i + kAheadTriangle].from]);
+    if (i + kAheadTriangle < n) {
+      __builtin_prefetch(&vertexTriangle_[segments[i + kAheadTriangle].from]);
+    }
     if (i + kAheadRecord < n) {
       const IndexedEdge& ahead = segments[i + kAheadRecord];
       const int32_t t = vertexTriangle_[ahead.from];
@@ -74,7 +76,11 @@ void Mesh::RecoverAll(const std::vector<IndexedEdge>& segments) {
 
 void Mesh::FixEdge(int32_t t, int k, EdgeRef twin) {
   // Given before: two rings share this edge (or one runs back over it).
-  if (Fixed(t, k)) throw SegmentsMeet{{P(V(t, k)), P(V(t, Next(k)))}, {P(V(t, Next(k))), P(V(t, k))}};
+  if (Fixed(t, k)) {
+    const Vect2D& a = P(V(t, k));
+    const Vect2D& b = P(V(t, Next(k)));
+    throw SegmentsMeet{{a, b}, {b, a}};
+  }
   SetFixed(t, k, true);
   if (twin != kNone) SetFixed(Tri(twin), Slot(twin), true);
 }
