@@ -381,7 +381,7 @@ void MergedTrapezoids(const std::vector<Segment>& segments, bool nonzero,
 Form FillTrapezoids(const std::vector<Segment>& segments, bool nonzero, uint64_t budget,
                     const TrapezoidSink& sink, const std::function<void(size_t)>& expect) {
   Sweep sweep(segments);
-  if (sweep.SlabCountBound() <= budget) {
+  if (sweep.SlabCountBound(budget) <= budget) {
     std::vector<Trapezoid> slabs;
     if (SlabTrapezoids(sweep, nonzero, budget, slabs)) {
       if (expect) expect(slabs.size());

@@ -492,7 +492,7 @@ void Sweep::CrossUpTo(double y) {
   }
 }
 
-uint64_t Sweep::SlabCountBound() const {
+uint64_t Sweep::SlabCountBound(uint64_t cap) const {
   uint64_t bound = 0, crossing = 0;
   const auto levelOnly = static_cast<uint64_t>(edges_.size());
   const size_t count = events_.size();
@@ -502,6 +502,7 @@ uint64_t Sweep::SlabCountBound() const {
     // After a level's last event the edges crossing the slab above it.
     const bool last = i + 1 == count || ((events_[i + 1] ^ word) & keyMask_) > 1;
     bound += last ? crossing / 2 : 0;
+    if (bound > cap) break;
   }
   return bound;
 }

@@ -68,8 +68,9 @@ class Sweep {
   const std::vector<SweepEdge>& edges() const { return edges_; }
 
   /// Half the edges crossing each slab between consecutive levels, summed:
-  /// the slab form's trapezoid count before crossings cut slabs.
-  uint64_t SlabCountBound() const;
+  /// the slab form's trapezoid count before crossings cut slabs. The sum
+  /// stops as soon as it passes `cap` (then some value above cap).
+  uint64_t SlabCountBound(uint64_t cap = ~uint64_t{0}) const;
 
   /// Runs the sweep from the lowest level to the highest; false when the
   /// listener ended it. Reset makes it ready to run again.

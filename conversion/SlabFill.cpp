@@ -110,7 +110,7 @@ uint64_t SlabCountBound(const std::vector<Segment>& segments) {
 
 bool SlabTrapezoids(Sweep& sweep, bool nonzero, uint64_t budget, std::vector<Trapezoid>& out) {
   // Room for the count before crossings cut slabs, within the budget.
-  out.reserve(out.size() + static_cast<size_t>(std::min(sweep.SlabCountBound(), budget)));
+  out.reserve(out.size() + static_cast<size_t>(std::min(sweep.SlabCountBound(budget), budget)));
   SlabPairing pairing(sweep, nonzero, budget, out);
   return sweep.Run(pairing);
 }
