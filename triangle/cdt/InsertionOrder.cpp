@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <memory>
-#include <utility>
 
 #include "triangle/KeySort.h"
 
@@ -23,21 +22,71 @@ constexpr size_t kFirstRound = 64;
 // Bits of a point's round: rounds number at most bit_width(n / 64) < 32.
 constexpr int kRoundBits = 5;
 
-// Position of the cell (x, y) along the curve of 2^order x 2^order cells.
-uint64_t HilbertIndex(uint32_t x, uint32_t y, int order) {
-  const uint32_t n = 1u << order;
-  uint64_t d = 0;
-  for (uint32_t s = n >> 1; s > 0; s >>= 1) {
-    const uint32_t rx = (x & s) ? 1 : 0;
-    const uint32_t ry = (y & s) ? 1 : 0;
-    d += uint64_t{s} * s * ((3 * rx) ^ ry);
-    if (ry == 0) {  // rotate the quadrant
-      if (rx == 1) {
-        x = n - 1 - x;
-        y = n - 1 - y;
+// The curve is placed level by level from the top. What is left to place
+// lies in a copy of the whole curve under one of four transforms, which
+// commute: none, transposed (state bit 1), mirrored in both axes (bit 2).
+// one[state][x bit * 2 + y bit] holds the quadrant's place along the curve
+// in its low two bits and the next state above them; four[state] the same
+// for four levels at once (the four x bits, then the four y bits, high
+// before low: eight bits of place, the state above), so that a point costs
+// a few look-ups in a table of 2 KiB and no branch.
+struct LevelTables {
+  uint8_t one[4][4];
+  uint16_t four[4][256];
+};
+
+constexpr LevelTables MakeLevelTables() {
+  LevelTables t{};
+  for (int state = 0; state < 4; ++state) {
+    for (int q = 0; q < 4; ++q) {
+      int rx = q >> 1, ry = q & 1;
+      if (state & 2) {
+        rx ^= 1;
+        ry ^= 1;
       }
-      std::swap(x, y);
+      if (state & 1) {
+        const int swap = rx;
+        rx = ry;
+        ry = swap;
+      }
+      // Below the quadrants (0, 0) and (1, 0) the curve turns: transposed,
+      // and in the second also mirrored.
+      const int turn = ry == 0 ? (1 | (rx == 1 ? 2 : 0)) : 0;
+      t.one[state][q] = static_cast<uint8_t>(((3 * rx) ^ ry) | ((state ^ turn) << 2));
     }
+  }
+  for (int state = 0; state < 4; ++state) {
+    for (int q = 0; q < 256; ++q) {
+      int at = state, place = 0;
+      for (int level = 3; level >= 0; --level) {
+        const int bits = ((q >> (4 + level)) & 1) << 1 | ((q >> level) & 1);
+        const uint8_t e = t.one[at][bits];
+        place = place << 2 | (e & 3);
+        at = e >> 2;
+      }
+      t.four[state][q] = static_cast<uint16_t>(place | (at << 8));
+    }
+  }
+  return t;
+}
+
+constexpr LevelTables kLevels = MakeLevelTables();
+
+inline uint64_t CurvePosition(uint32_t x, uint32_t y, int order) {
+  uint64_t d = 0;
+  unsigned state = 0;
+  unsigned level = static_cast<unsigned>(order);
+  for (unsigned lead = level & 3; lead > 0; --lead) {
+    --level;
+    const uint8_t e = kLevels.one[state][((x >> level) & 1) << 1 | ((y >> level) & 1)];
+    d = d << 2 | (e & 3);
+    state = e >> 2;
+  }
+  while (level > 0) {
+    level -= 4;
+    const uint16_t e = kLevels.four[state][((x >> level) & 15) << 4 | ((y >> level) & 15)];
+    d = d << 8 | (e & 255);
+    state = e >> 8;
   }
   return d;
 }
@@ -52,6 +101,7 @@ uint64_t Mix(uint64_t x) {
 
 }  // namespace
 
+uint64_t HilbertIndex(uint32_t x, uint32_t y, int order) { return CurvePosition(x, y, order); }
 
 std::vector<int32_t> InsertionOrder(const std::vector<Vect2D>& points,
                                     const std::vector<int32_t>& chosen) {
@@ -90,7 +140,7 @@ std::vector<int32_t> InsertionOrder(const std::vector<Vect2D>& points,
     const uint64_t rank = ((Mix(i) >> 32) * n) >> 32;  // uniform in [0, n)
     const uint64_t round = std::bit_width(rank / kFirstRound);
     const uint64_t key =
-        (round << (2 * order)) | HilbertIndex(cell(p.x, xmin), cell(p.y, ymin), order);
+        (round << (2 * order)) | CurvePosition(cell(p.x, xmin), cell(p.y, ymin), order);
     words[i] = (static_cast<uint64_t>(chosen[i]) << keyBits) | key;
   }
   const uint64_t* sorted = SortWords(words.get(), spare.get(), n, keyBits);

@@ -12,6 +12,11 @@
 
 namespace tarvo::triangle::cdt {
 
+/// Position of the cell (x, y), both below 2^order, along the Hilbert curve
+/// of 2^order x 2^order cells (order 1 .. 31) that starts at (0, 0) and
+/// ends at (2^order - 1, 0).
+uint64_t HilbertIndex(uint32_t x, uint32_t y, int order);
+
 /// The chosen points in insertion order; the same input gives the same order.
 std::vector<int32_t> InsertionOrder(const std::vector<Vect2D>& points,
                                     const std::vector<int32_t>& chosen);

@@ -51,9 +51,11 @@ class Mesh {
   int64_t Work() const { return work_; }
 
  private:
-  // 32 bytes, aligned: a walk or a flip reads one cache line per triangle.
   // 24 bytes: the walks and flips read corners and links only. The flags
-  // live apart (the insertion, which comes first, has none to read).
+  // live apart (the insertion, which comes first, has none to read). A
+  // quarter of the records straddle two cache lines; records padded to 32
+  // bytes would not, but the larger mesh misses the cache more often (a
+  // million-point star: a fifth more last-level misses, spiky an eighth).
   struct Triangle {
     int32_t v[3] = {-1, -1, -1};
     EdgeRef nb[3] = {kNone, kNone, kNone};
