@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "triangle/Except.h"
 #include "triangle/ExactPredicates.h"
+#include "triangle/Except.h"
 #include "triangle/cdt/BaseCircle.h"
 #include "triangle/cdt/Cdt.h"
 #include "triangle/cdt/Mesh.h"
@@ -188,18 +188,18 @@ void Mesh::RetriangulateAlong(int32_t a, int32_t b) {
     const EdgeRef acrossRB = Nb(u, Next(j)), acrossBL = Nb(u, Prev(j));
     const bool fixedAR = Fixed(s, k), fixedLA = Fixed(s, Prev(k));
     const bool fixedRB = Fixed(u, Next(j)), fixedBL = Fixed(u, Prev(j));
-    Set(s, a, b, l);
-    flags_[s] = kRefilled;
-    Link(s, 2, acrossLA);
-    SetFixed(s, 2, fixedLA);
-    Link(s, 1, acrossBL);
-    SetFixed(s, 1, fixedBL);
-    Set(u, b, a, r);
-    flags_[u] = kRefilled;
-    Link(u, 2, acrossRB);
-    SetFixed(u, 2, fixedRB);
-    Link(u, 1, acrossAR);
-    SetFixed(u, 1, fixedAR);
+    // t = (p, q, o): edge 2 is o -> p, edge 1 is q -> o.
+    auto refill = [this](int32_t t, int32_t p, int32_t q, int32_t o, EdgeRef across2, bool fixed2,
+                         EdgeRef across1, bool fixed1) {
+      Set(t, p, q, o);
+      flags_[t] = kRefilled;
+      Link(t, 2, across2);
+      SetFixed(t, 2, fixed2);
+      Link(t, 1, across1);
+      SetFixed(t, 1, fixed1);
+    };
+    refill(s, a, b, l, acrossLA, fixedLA, acrossBL, fixedBL);
+    refill(u, b, a, r, acrossRB, fixedRB, acrossAR, fixedAR);
     Link(s, 0, Ref(u, 0));
     SetFixed(s, 0, true);
     SetFixed(u, 0, true);
