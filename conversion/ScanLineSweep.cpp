@@ -134,7 +134,7 @@ Sweep::Sweep(const std::vector<Segment>& segments) {
     // order.
     keyBits_ = heightBits + 1;
     low_ = low;
-    std::vector<uint64_t> spare(events);
+    std::vector<uint64_t, Uninitialised<uint64_t>> spare(events);
     uint64_t* word = events_.data();
     forEachEvent([&](int64_t y, uint64_t tag, uint64_t entering) {
       *word++ = (tag << keyBits_) | ((static_cast<uint64_t>(y) - static_cast<uint64_t>(low)) << 1) |

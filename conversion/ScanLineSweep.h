@@ -6,11 +6,35 @@
 // crossings are rounded.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "conversion/ScanLine.h"
 
 namespace tarvo::conversion::scanline {
+
+/// An allocator whose vectors leave new elements of trivial types
+/// uninitialised: buffers that are written whole before they are read need
+/// no clearing first.
+template <class T>
+struct Uninitialised : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = Uninitialised<U>;
+  };
+  Uninitialised() = default;
+  template <class U>
+  Uninitialised(const Uninitialised<U>&) noexcept {}  // NOLINT: as std::allocator
+  template <class U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
 
 /// A non-horizontal segment as the sweep reads it: lower end (x0, y0), upper
 /// end (x1, y1), y0 < y1.
@@ -149,7 +173,7 @@ class Sweep {
   std::vector<SweepEdge> edges_;
   // The events in the sweep's order: edge << keyBits_ | height's place << 1
   // | entering (a level alone carries one past the edges).
-  std::vector<uint64_t> events_;
+  std::vector<uint64_t, Uninitialised<uint64_t>> events_;
   std::vector<int64_t> rankHeights_;  // per place, when places are ranks
   int64_t low_ = 0;                   // else the lowest height, place 0
   int keyBits_ = 1;
