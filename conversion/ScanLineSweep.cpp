@@ -250,8 +250,12 @@ inline bool Sweep::Precedes(int32_t id, int32_t node, int64_t y) const {
 bool Sweep::PrecedesExactly(int32_t id, int32_t other, int64_t y) const {
   const SweepEdge& e = records_[id].edge;
   const SweepEdge& a = records_[other].edge;
-  const Wide here = Wide(e.x0) * (a.y1 - a.y0), there = ScaledXAt(a, y);
-  if (here != there) return here < there;
+  // From one point (the other edge of a lowest vertex, mostly) only the
+  // directions differ.
+  if (a.y0 != y || a.x0 != e.x0) {
+    const Wide here = Wide(e.x0) * (a.y1 - a.y0), there = ScaledXAt(a, y);
+    if (here != there) return here < there;
+  }
   const Wide mine = Wide(e.x1 - e.x0) * (a.y1 - a.y0);
   const Wide theirs = Wide(a.x1 - a.x0) * (e.y1 - e.y0);
   if (mine != theirs) return mine < theirs;
@@ -275,7 +279,8 @@ int32_t Sweep::NewNode(int32_t id) {
   if (!freeNodes_.empty()) {
     n = freeNodes_.back();
     freeNodes_.pop_back();
-    nodes_[n] = Node{};
+    Node& node = nodes_[n];  // its place in the list and its edge come next
+    node.left = node.right = node.parent = -1;
   } else {
     n = static_cast<int32_t>(nodes_.size());
     nodes_.emplace_back();
@@ -503,7 +508,7 @@ void Sweep::ScheduleMeeting(int32_t a, int32_t b, int64_t top, double gap) {
   });
 }
 
-void Sweep::CrossUpTo(double y) {
+void Sweep::Cross(double y) {
   auto later = [](const Crossing& u, const Crossing& v) {
     return LaterCrossing(u.y, u.a, u.b, v.y, v.a, v.b);
   };

@@ -181,7 +181,11 @@ class Sweep {
   void Exchange(int32_t a, int32_t b);
   void Schedule(int32_t leftNode, int32_t rightNode);
   void ScheduleMeeting(int32_t a, int32_t b, int64_t top, double gap);
-  void CrossUpTo(double y);
+  // The exchanges of neighbours that meet at or below y, lowest first.
+  void CrossUpTo(double y) {
+    if (!crossings_.empty() && crossings_.front().y <= y) Cross(y);
+  }
+  void Cross(double y);
 
   // The height of the level that an event word belongs to.
   int64_t LevelHeight(uint64_t word) const {
