@@ -121,6 +121,14 @@ class Mesh {
   // The recovery's scratch: crossed triangles, the chains on either side,
   // the two sides' vertex sequences and the refill's jobs.
   std::vector<int32_t> crossed_, left_, right_, seq_[2];
+  // The edges of the crossed triangles that the segment leaves uncrossed,
+  // on either side in the walk's order: what lies across each and whether
+  // it is fixed.
+  struct RimEdge {
+    EdgeRef across;
+    bool fixed;
+  };
+  std::vector<RimEdge> rim_[2];
   struct Job {
     uint32_t lo, hi;  // sequence entries lo .. hi; the base joins them
     int32_t parent;
