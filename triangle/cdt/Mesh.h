@@ -99,8 +99,6 @@ class Mesh {
 
   // Makes a-b an edge, fixed.
   void Recover(int32_t a, int32_t b);
-  // Marks the edge a-b fixed on both sides when it is an edge; true then.
-  bool FixIfEdge(int32_t a, int32_t b);
   // Marks edge k of t fixed on both sides (twin: what lies across it); a
   // segment given twice leaves by SegmentsMeet.
   void FixEdge(int32_t t, int k, EdgeRef twin);
