@@ -166,11 +166,27 @@ Sweep::Sweep(const std::vector<Segment>& segments) {
   keyMask_ = ~uint64_t{0} >> (64 - keyBits_);
 }
 
-// Through the lowest node above both: the one that came up from its left
-// comes first.
+// Each walks right to the first sampled place (or the end), meeting the
+// other on the way when both lie in one gap; else those two places decide,
+// through the lowest node above both in the treap.
 bool Sweep::Before(int32_t a, int32_t b) const {
-  int32_t na = places_[a].node, nb = places_[b].node;
+  const int32_t na = places_[a].node, nb = places_[b].node;
   if (na == nb) return false;
+  int32_t sa = na, sb = nb;
+  for (; sa >= 0 && !Sampled(sa); sa = nodes_[sa].next) {
+    if (sa == nb) return true;
+  }
+  if (sa == nb) return true;
+  for (; sb >= 0 && !Sampled(sb); sb = nodes_[sb].next) {
+    if (sb == na) return false;
+  }
+  if (sb == na) return false;
+  if (sa < 0) return false;  // a after the last sampled place, b not
+  if (sb < 0) return true;
+  return TreeBefore(sa, sb);
+}
+
+bool Sweep::TreeBefore(int32_t na, int32_t nb) const {
   auto depth = [this](int32_t n) {
     int32_t d = 0;
     for (; nodes_[n].parent >= 0; n = nodes_[n].parent) ++d;
@@ -188,8 +204,9 @@ bool Sweep::Before(int32_t a, int32_t b) const {
   return nodes_[na].left == fromA;
 }
 
-// The order is a treap (for finding where an edge enters) threaded by a list
-// (for the neighbours).
+// The order is a list (for the neighbours) and, over its sampled places
+// only, a treap (for finding where an edge enters): most places enter and
+// leave without a rotation.
 void Sweep::RotateUp(int32_t n) {
   Node& x = nodes_[n];
   const int32_t p = x.parent;
@@ -267,17 +284,11 @@ int32_t Sweep::NewNode(int32_t id) {
   return n;
 }
 
-// Hangs node n under `parent` (the root when -1) between pred and succ of
-// the order, then lifts it to its priority's place.
-void Sweep::Link(int32_t n, int32_t parent, bool left, int32_t pred, int32_t succ) {
-  nodes_[n].parent = parent;
-  if (parent < 0) {
-    root_ = n;
-  } else if (left) {
-    nodes_[parent].left = n;
-  } else {
-    nodes_[parent].right = n;
-  }
+// Threads node n into the order between pred and succ. A sampled place
+// also goes into the treap between the nearest sampled places either side
+// (treePred when the caller knows it, else found along the list), then is
+// lifted to its priority's place.
+void Sweep::Link(int32_t n, int32_t pred, int32_t succ, int32_t treePred, bool treePredKnown) {
   nodes_[n].prev = pred;
   nodes_[n].next = succ;
   if (pred >= 0) {
@@ -286,28 +297,56 @@ void Sweep::Link(int32_t n, int32_t parent, bool left, int32_t pred, int32_t suc
     head_ = n;
   }
   if (succ >= 0) nodes_[succ].prev = n;
+  if (!Sampled(n)) return;
+  if (!treePredKnown) {
+    treePred = pred;
+    while (treePred >= 0 && !Sampled(treePred)) treePred = nodes_[treePred].prev;
+  }
+  // Right of the sampled predecessor where it has no right child, else left
+  // of the sampled successor (the leftmost of that subtree, or of all).
+  int32_t parent = treePred;
+  bool left = false;
+  if (treePred < 0 || nodes_[treePred].right >= 0) {
+    parent = treePred < 0 ? root_ : nodes_[treePred].right;
+    if (parent >= 0) {
+      while (nodes_[parent].left >= 0) parent = nodes_[parent].left;
+      left = true;
+    }
+  }
+  nodes_[n].parent = parent;
+  if (parent < 0) {
+    root_ = n;
+  } else if (left) {
+    nodes_[parent].left = n;
+  } else {
+    nodes_[parent].right = n;
+  }
   const uint32_t priority = Priority(n);
   while (nodes_[n].parent >= 0 && Priority(nodes_[n].parent) > priority) {
     RotateUp(n);
   }
 }
 
+// The treap gives the sampled places either side; the list between them,
+// walked from the left, the place.
 int32_t Sweep::Insert(int32_t id, int64_t y) {
-  const int32_t n = NewNode(id);
-  int32_t parent = -1, pred = -1, succ = -1;
-  bool left = false;
+  int32_t treePred = -1, treeSucc = -1;
   for (int32_t cur = root_; cur >= 0;) {
-    parent = cur;
-    left = Precedes(id, cur, y);
-    if (left) {
-      succ = cur;
+    if (Precedes(id, cur, y)) {
+      treeSucc = cur;
       cur = nodes_[cur].left;
     } else {
-      pred = cur;
+      treePred = cur;
       cur = nodes_[cur].right;
     }
   }
-  Link(n, parent, left, pred, succ);
+  int32_t pred = treePred, succ = treePred < 0 ? head_ : nodes_[treePred].next;
+  while (succ >= 0 && succ != treeSucc && !Precedes(id, succ, y)) {
+    pred = succ;
+    succ = nodes_[succ].next;
+  }
+  const int32_t n = NewNode(id);
+  Link(n, pred, succ, treePred, true);
   return n;
 }
 
@@ -381,36 +420,27 @@ bool Sweep::InsertAfter(int32_t id, int64_t y, int32_t predNode, bool succKnown,
   const int32_t succNode = predNode < 0 ? head_ : nodes_[predNode].next;
   if (!predKnown && predNode >= 0 && Precedes(id, predNode, y)) return false;
   if (!succKnown && succNode >= 0 && !Precedes(id, succNode, y)) return false;
-  const int32_t n = NewNode(id);
-  // Right of the predecessor where it has no right child, else left of the
-  // successor, the leftmost of that subtree (or the first of all).
-  int32_t parent = -1;
-  bool left = false;
-  if (predNode >= 0 && nodes_[predNode].right < 0) {
-    parent = predNode;
-  } else if (succNode >= 0) {
-    parent = succNode;
-    left = true;
-  }
-  Link(n, parent, left, predNode, succNode);
+  Link(NewNode(id), predNode, succNode);
   return true;
 }
 
 void Sweep::Erase(int32_t id) {
   const int32_t n = places_[id].node;
-  while (nodes_[n].left >= 0 && nodes_[n].right >= 0) {
-    const int32_t l = nodes_[n].left, r = nodes_[n].right;
-    RotateUp(Priority(l) < Priority(r) ? l : r);
-  }
-  const int32_t child = nodes_[n].left >= 0 ? nodes_[n].left : nodes_[n].right;
-  const int32_t parent = nodes_[n].parent;
-  if (child >= 0) nodes_[child].parent = parent;
-  if (parent < 0) {
-    root_ = child;
-  } else if (nodes_[parent].left == n) {
-    nodes_[parent].left = child;
-  } else {
-    nodes_[parent].right = child;
+  if (Sampled(n)) {
+    while (nodes_[n].left >= 0 && nodes_[n].right >= 0) {
+      const int32_t l = nodes_[n].left, r = nodes_[n].right;
+      RotateUp(Priority(l) < Priority(r) ? l : r);
+    }
+    const int32_t child = nodes_[n].left >= 0 ? nodes_[n].left : nodes_[n].right;
+    const int32_t parent = nodes_[n].parent;
+    if (child >= 0) nodes_[child].parent = parent;
+    if (parent < 0) {
+      root_ = child;
+    } else if (nodes_[parent].left == n) {
+      nodes_[parent].left = child;
+    } else {
+      nodes_[parent].right = child;
+    }
   }
   const int32_t prev = nodes_[n].prev, next = nodes_[n].next;
   if (prev >= 0) {

@@ -96,7 +96,9 @@ class Sweep {
   // A place in the order, with what a search or a meeting's first test
   // reads of the edge in it: one cache line, so that the neighbours found in
   // the list bring their edges along. Its priority in the treap is a hash of
-  // its index.
+  // its index; only places of the lowest eighth of priorities (sampled) are
+  // in the treap, so that most places enter and leave by the list alone,
+  // and a search ends with a walk of a few places along it.
   struct alignas(64) Node {
     int64_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     double slope = 0;
@@ -112,6 +114,7 @@ class Sweep {
     h *= 0xC2B2AE35u;
     return h ^ (h >> 16);
   }
+  static bool Sampled(int32_t node) { return Priority(node) < (uint32_t{1} << 29); }
   struct Crossing {
     double y;
     int32_t a, b;  // a left of b before they cross
@@ -126,7 +129,9 @@ class Sweep {
   bool InsertNearFigure(int32_t id, int64_t y);
   bool InsertAfter(int32_t id, int64_t y, int32_t predNode, bool succKnown, bool predKnown = false);
   int32_t NewNode(int32_t id);
-  void Link(int32_t n, int32_t parent, bool left, int32_t pred, int32_t succ);
+  void Link(int32_t n, int32_t pred, int32_t succ, int32_t treePred = -1,
+            bool treePredKnown = false);
+  bool TreeBefore(int32_t na, int32_t nb) const;
   void Erase(int32_t id);
   void RotateUp(int32_t n);
   void Exchange(int32_t a, int32_t b);
