@@ -75,7 +75,7 @@ bool LaterCrossing(double ya, int32_t aa, int32_t ab, double yb, int32_t ba, int
 // each in the segments' order. The sorted words are the sweep's only
 // schedule: no list per level.
 Sweep::Sweep(const std::vector<Segment>& segments) {
-  edges_.reserve(segments.size());
+  records_.reserve(segments.size());
   int64_t low = 0, high = 0;
   size_t events = 0;
   for (const Segment& g : segments) {
@@ -93,25 +93,26 @@ Sweep::Sweep(const std::vector<Segment>& segments) {
         sy < ey ? SweepEdge{sx, sy, ex, ey, 0.0, 1} : SweepEdge{ex, ey, sx, sy, 0.0, -1};
     edge.slope = (static_cast<double>(edge.x1) - static_cast<double>(edge.x0)) /
                  (static_cast<double>(edge.y1) - static_cast<double>(edge.y0));
-    edges_.push_back(edge);
+    records_.push_back({edge, -1});
   }
-  places_.assign(edges_.size(), Place{});
+  places_.assign(records_.size(), Place{});
   // The segment before or after an edge in its figure that ends where the
   // edge starts: the edge often takes its place in the order.
-  for (size_t i = 0; i < edges_.size(); ++i) {
-    const SweepEdge& e = edges_[i];
+  for (size_t i = 0; i < records_.size(); ++i) {
+    const SweepEdge& e = records_[i].edge;
     for (const size_t c : {i - 1, i + 1}) {
-      if (c >= edges_.size() || edges_[c].y1 != e.y0 || edges_[c].x1 != e.x0) continue;
-      places_[i].gone = static_cast<int32_t>(c);
+      if (c >= records_.size() || records_[c].edge.y1 != e.y0 || records_[c].edge.x1 != e.x0)
+        continue;
+      records_[i].gone = static_cast<int32_t>(c);
       break;
     }
   }
-  if (edges_.empty()) return;  // nothing crosses a slab
+  if (records_.empty()) return;  // nothing crosses a slab
 
   // An event's word: its edge (one past the edges for a level alone) above
   // the key, the key being the height's place (over the lowest, or its rank
   // among the heights) times two, plus one when the edge enters.
-  const uint64_t levelOnly = edges_.size();
+  const uint64_t levelOnly = records_.size();
   const int tagBits = std::bit_width(levelOnly);
   const auto span = static_cast<uint64_t>(high) - static_cast<uint64_t>(low);
   auto forEachEvent = [&](auto&& add) {
@@ -134,7 +135,7 @@ Sweep::Sweep(const std::vector<Segment>& segments) {
     // order.
     keyBits_ = heightBits + 1;
     low_ = low;
-    std::vector<uint64_t> spare(events);
+    std::vector<uint64_t, Uninitialised<uint64_t>> spare(events);
     uint64_t* word = events_.data();
     forEachEvent([&](int64_t y, uint64_t tag, uint64_t entering) {
       *word++ = (tag << keyBits_) | ((static_cast<uint64_t>(y) - static_cast<uint64_t>(low)) << 1) |
@@ -239,7 +240,7 @@ void Sweep::RotateUp(int32_t n) {
 inline bool Sweep::Precedes(int32_t id, int32_t node, int64_t y) const {
   const Node& n = nodes_[node];
   const double gap =
-      static_cast<double>(edges_[id].x0) -
+      static_cast<double>(records_[id].edge.x0) -
       (static_cast<double>(n.x0) + n.slope * (static_cast<double>(y) - static_cast<double>(n.y0)));
   if (gap > kDecisiveGap) return false;
   if (gap < -kDecisiveGap) return true;
@@ -247,8 +248,8 @@ inline bool Sweep::Precedes(int32_t id, int32_t node, int64_t y) const {
 }
 
 bool Sweep::PrecedesExactly(int32_t id, int32_t other, int64_t y) const {
-  const SweepEdge& e = edges_[id];
-  const SweepEdge& a = edges_[other];
+  const SweepEdge& e = records_[id].edge;
+  const SweepEdge& a = records_[other].edge;
   const Wide here = Wide(e.x0) * (a.y1 - a.y0), there = ScaledXAt(a, y);
   if (here != there) return here < there;
   const Wide mine = Wide(e.x1 - e.x0) * (a.y1 - a.y0);
@@ -259,7 +260,7 @@ bool Sweep::PrecedesExactly(int32_t id, int32_t other, int64_t y) const {
 
 void Sweep::Hold(int32_t node, int32_t id) {
   Node& n = nodes_[node];
-  const SweepEdge& e = edges_[id];
+  const SweepEdge& e = records_[id].edge;
   n.edge = id;
   n.x0 = e.x0;
   n.y0 = e.y0;
@@ -358,7 +359,7 @@ int32_t Sweep::Insert(int32_t id, int64_t y) {
 // is sorted, so an edge after the one before the place and before the one
 // after it goes nowhere else.
 bool Sweep::InsertBeside(int32_t id, int64_t y) {
-  const int32_t gone = places_[id].gone;
+  const int32_t gone = records_[id].gone;
   if (gone >= 0 && !Active(gone)) {  // it has left: its end is this level
     const int32_t before = places_[gone].leftBeside;
     if ((before < 0 || Active(before)) &&
@@ -383,7 +384,7 @@ bool Sweep::InsertBeside(int32_t id, int64_t y) {
 // a few steps at most; farther off, the search.
 bool Sweep::InsertNearFigure(int32_t id, int64_t y) {
   constexpr int32_t kReach = 8, kWalk = 8;
-  const auto count = static_cast<int32_t>(edges_.size());
+  const auto count = static_cast<int32_t>(records_.size());
   int32_t finger = -1;
   for (int32_t d = 1; d <= kReach && finger < 0; ++d) {
     if (id >= d && Active(id - d)) {
@@ -477,8 +478,8 @@ inline void Sweep::Schedule(int32_t leftNode, int32_t rightNode) {
 }
 
 void Sweep::ScheduleMeeting(int32_t a, int32_t b, int64_t top, double gap) {
-  const SweepEdge& p = edges_[a];
-  const SweepEdge& q = edges_[b];
+  const SweepEdge& p = records_[a].edge;
+  const SweepEdge& q = records_[b].edge;
   const Wide dp = p.y1 - p.y0, dq = q.y1 - q.y0;
   if (gap <= kDecisiveGap && ScaledXAt(p, top) * dq <= ScaledXAt(q, top) * dp) return;
   const Wide dxp = p.x1 - p.x0, dxq = q.x1 - q.x0;
@@ -524,7 +525,7 @@ void Sweep::CrossUpTo(double y) {
 
 uint64_t Sweep::SlabCountBound(uint64_t cap) const {
   uint64_t bound = 0, crossing = 0;
-  const auto levelOnly = static_cast<uint64_t>(edges_.size());
+  const auto levelOnly = static_cast<uint64_t>(records_.size());
   const size_t count = events_.size();
   for (size_t i = 0; i < count; ++i) {
     const uint64_t word = events_[i];
@@ -538,7 +539,7 @@ uint64_t Sweep::SlabCountBound(uint64_t cap) const {
 }
 
 void Sweep::Reset() {
-  places_.assign(edges_.size(), Place{});
+  places_.assign(records_.size(), Place{});
   nodes_.clear();
   freeNodes_.clear();
   crossings_.clear();
@@ -556,12 +557,12 @@ void Sweep::Reset() {
 // for each in turn took more of the sweep than its work.
 inline void Sweep::FetchAhead(size_t k, const SweepListener& listener) const {
   constexpr size_t kFar = 16, kNear = 6;
-  const auto levelOnly = static_cast<uint64_t>(edges_.size());
+  const auto levelOnly = static_cast<uint64_t>(records_.size());
   if (k + kFar < events_.size()) {
     const uint64_t tag = events_[k + kFar] >> keyBits_;
     if (tag != levelOnly) {
+      Fetch(&records_[tag]);
       Fetch(&places_[tag]);
-      Fetch(&edges_[tag]);
       if (listener.alongside_ != nullptr) {
         Fetch(listener.alongside_ + tag * listener.alongsideStride_);
       }
@@ -570,19 +571,19 @@ inline void Sweep::FetchAhead(size_t k, const SweepListener& listener) const {
   if (k + kNear < events_.size()) {
     const uint64_t tag = events_[k + kNear] >> keyBits_;
     if (tag != levelOnly) {
-      const Place& place = places_[tag];
-      const int32_t near = place.node >= 0   ? place.node
-                           : place.gone >= 0 ? places_[place.gone].node
-                                             : -1;
+      const int32_t gone = records_[tag].gone;
+      const int32_t near = places_[tag].node >= 0 ? places_[tag].node
+                           : gone >= 0            ? places_[gone].node
+                                                  : -1;
       if (near >= 0) Fetch(&nodes_[near]);
     }
   }
 }
 
 bool Sweep::Run(SweepListener& listener) {
-  if (edges_.empty()) return true;  // else at least two levels
+  if (records_.empty()) return true;  // else at least two levels
   const size_t count = events_.size();
-  const auto levelOnly = static_cast<uint64_t>(edges_.size());
+  const auto levelOnly = static_cast<uint64_t>(records_.size());
   for (size_t k = 0; k < 16 && k < count; ++k) FetchAhead(k, listener);
   double previous = static_cast<double>(LevelHeight(events_[0]));
   size_t next = 0;  // the first event of the next level

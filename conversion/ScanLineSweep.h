@@ -6,11 +6,35 @@
 // crossings are rounded.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "conversion/ScanLine.h"
 
 namespace tarvo::conversion::scanline {
+
+/// An allocator whose vectors leave new elements of trivial types
+/// uninitialised: buffers that are written whole before they are read need
+/// no clearing first.
+template <class T>
+struct Uninitialised : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = Uninitialised<U>;
+  };
+  Uninitialised() = default;
+  template <class U>
+  Uninitialised(const Uninitialised<U>&) noexcept {}  // NOLINT: as std::allocator
+  template <class U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
 
 /// A non-horizontal segment as the sweep reads it: lower end (x0, y0), upper
 /// end (x1, y1), y0 < y1.
@@ -60,12 +84,32 @@ class SweepListener {
 };
 
 class Sweep {
+  // An edge, in a cache line of its own: an event, a crossing's test and
+  // a trapezoid's corners read it whole.
+  struct alignas(64) EdgeRecord {
+    SweepEdge edge;
+    int32_t gone;  // the edge beside it in its figure that leaves at its lower end
+  };
+  using Records = std::vector<EdgeRecord>;
+
  public:
   /// Keeps the non-horizontal segments; their ids are their places in
   /// `edges()`, in the segments' order.
   explicit Sweep(const std::vector<Segment>& segments);
 
-  const std::vector<SweepEdge>& edges() const { return edges_; }
+  /// The edges by id, as a vector of them reads.
+  class Edges {
+   public:
+    const SweepEdge& operator[](size_t id) const { return (*records_)[id].edge; }
+    size_t size() const { return records_->size(); }
+    bool empty() const { return records_->empty(); }
+
+   private:
+    friend class Sweep;
+    explicit Edges(const Records& records) : records_(&records) {}
+    const Records* records_;
+  };
+  Edges edges() const { return Edges(records_); }
 
   /// Half the edges crossing each slab between consecutive levels, summed:
   /// the slab form's trapezoid count before crossings cut slabs. The sum
@@ -146,20 +190,21 @@ class Sweep {
                                 : rankHeights_[place];
   }
 
-  std::vector<SweepEdge> edges_;
+  Records records_;  // per edge
+  // Where each edge is: small, so that the edges of a figure near an edge
+  // (near it in id) are found active or not from one line.
+  struct Place {
+    int32_t node = -1;        // in the order while active
+    int32_t leftBeside = -1;  // once it left: the edge then before it, or -1
+  };
+  std::vector<Place> places_;  // per edge
   // The events in the sweep's order: edge << keyBits_ | height's place << 1
   // | entering (a level alone carries one past the edges).
-  std::vector<uint64_t> events_;
+  std::vector<uint64_t, Uninitialised<uint64_t>> events_;
   std::vector<int64_t> rankHeights_;  // per place, when places are ranks
   int64_t low_ = 0;                   // else the lowest height, place 0
   int keyBits_ = 1;
   uint64_t keyMask_ = 1;
-  struct Place {
-    int32_t node = -1;        // in the order while active
-    int32_t leftBeside = -1;  // once it left: the edge then before it, or -1
-    int32_t gone = -1;        // the edge beside it in its figure that leaves at its lower end
-  };
-  std::vector<Place> places_;  // per edge
   std::vector<Node> nodes_;
   std::vector<int32_t> freeNodes_;
   std::vector<Crossing> crossings_;  // a heap, lowest first
