@@ -99,8 +99,6 @@ class Mesh {
 
   // Makes a-b an edge, fixed.
   void Recover(int32_t a, int32_t b);
-  // Marks the edge a-b fixed on both sides when it is an edge; true then.
-  bool FixIfEdge(int32_t a, int32_t b);
   // Marks edge k of t fixed on both sides (twin: what lies across it); a
   // segment given twice leaves by SegmentsMeet.
   void FixEdge(int32_t t, int k, EdgeRef twin);
@@ -121,6 +119,14 @@ class Mesh {
   // The recovery's scratch: crossed triangles, the chains on either side,
   // the two sides' vertex sequences and the refill's jobs.
   std::vector<int32_t> crossed_, left_, right_, seq_[2];
+  // The edges of the crossed triangles that the segment leaves uncrossed,
+  // on either side in the walk's order: what lies across each and whether
+  // it is fixed.
+  struct RimEdge {
+    EdgeRef across;
+    bool fixed;
+  };
+  std::vector<RimEdge> rim_[2];
   struct Job {
     uint32_t lo, hi;  // sequence entries lo .. hi; the base joins them
     int32_t parent;

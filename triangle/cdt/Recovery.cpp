@@ -85,44 +85,40 @@ void Mesh::FixEdge(int32_t t, int k, EdgeRef twin) {
   if (twin != kNone) SetFixed(Tri(twin), Slot(twin), true);
 }
 
-bool Mesh::FixIfEdge(int32_t a, int32_t b) {
-  const int32_t t0 = vertexTriangle_[a];
-  if (t0 < 0) TARVO_THROW_INTER("Constraint at a vertex not in the mesh");
-  int32_t t = t0;
-  int k = CornerOf(t, a);
-  do {
-    if (V(t, Next(k)) == b) {
-      FixEdge(t, k, Nb(t, k));
-      return true;
-    }
-    // Around a: across the edge that ends at a, whose twin starts there.
-    const EdgeRef e = Nb(t, Prev(k));
-    if (e == kNone) break;
-    t = Tri(e);
-    k = Slot(e);
-  } while (t != t0);
-  return false;
-}
-
 void Mesh::Recover(int32_t a, int32_t b) {
-  if (FixIfEdge(a, b)) return;
   const Vect2D& pa = P(a);
   const Vect2D& pb = P(b);
-  // The triangle at a whose opposite edge the segment leaves through. Every
-  // vertex ends some segment, so one lying on this segment (a neighbour of
-  // a on the line towards b, or one met further on) is a T-junction.
+  // Round a: either b is a neighbour (the segment is an edge: fixed), or
+  // the triangle whose opposite edge the segment leaves through starts the
+  // walk. Both are looked for in one round: no triangle at a holds the
+  // segment's direction strictly inside while a-b is an edge. Every vertex
+  // ends some segment, so one lying on this segment (a neighbour of a on
+  // the line towards b, or one met further on) is a T-junction. Each step
+  // goes across the edge l -> a, so the next triangle's r is this one's l,
+  // whose side of the segment is known by then.
   int32_t t = vertexTriangle_[a];
+  if (t < 0) TARVO_THROW_INTER("Constraint at a vertex not in the mesh");
   const int32_t t0 = t;
   int k = CornerOf(t, a);
   int32_t start = -1;
+  int orR = 2;  // not known yet
   do {
     const int32_t r = V(t, Next(k)), l = V(t, Prev(k));
-    const int orR = exact::Orient(pa, pb, P(r));
+    if (r == b) {
+      FixEdge(t, k, Nb(t, k));
+      return;
+    }
+    if (l == b) {
+      FixEdge(t, Prev(k), Nb(t, Prev(k)));
+      return;
+    }
+    if (orR == 2) orR = exact::Orient(pa, pb, P(r));
     if (orR == 0 && r < box_) {
       const Vect2D d = P(r) - pa, e = pb - pa;
       if (d.x * e.x + d.y * e.y > 0) throw SegmentsMeet{{pa, pb}, {P(r), P(r)}};
     }
-    if (orR < 0 && exact::Orient(pa, pb, P(l)) > 0) {
+    const int orL = exact::Orient(pa, pb, P(l));
+    if (orR < 0 && orL > 0) {
       start = t;
       break;
     }
@@ -130,16 +126,31 @@ void Mesh::Recover(int32_t a, int32_t b) {
     if (e == kNone) break;
     t = Tri(e);
     k = Slot(e);
+    orR = orL;
   } while (t != t0);
   if (start < 0) TARVO_THROW_INTER("Constraint leaves no triangle at its start");
 
+  // The walk marks the crossed triangles (the refill clears the marks; a
+  // throw abandons the mesh) and keeps each side's edges that it does not
+  // cross, in its own order, so that the refill needs no table: each edge
+  // of a side's sequence (below) is one of them. Only where an uncrossed
+  // edge has both sides cut out (the triangles fold round it) is that not
+  // so; the table sorts it out then.
   crossed_.clear();
   left_.clear();
   right_.clear();
+  rim_[0].clear();
+  rim_[1].clear();
+  const auto keepRim = [&](int side, int32_t tri, int slot) __attribute__((always_inline)) {
+    rim_[side].push_back(RimEdge{Nb(tri, slot), Fixed(tri, slot)});
+  };
   int32_t r = V(start, Next(k)), l = V(start, Prev(k));
   right_.push_back(r);
   left_.push_back(l);
   crossed_.push_back(start);
+  flags_[start] |= kInCavity;
+  keepRim(0, start, Prev(k));  // l -> a
+  keepRim(1, start, k);        // a -> r
   int32_t cur = start;
   int e = Next(k);  // the edge r -> l of cur, crossed next
   const int64_t limit = static_cast<int64_t>(TriangleCount()) + 4;
@@ -157,15 +168,22 @@ void Mesh::Recover(int32_t a, int32_t b) {
     __builtin_prefetch(&tris_[Tri(std::max(Nb(u, Next(j)), 0))]);
     __builtin_prefetch(&tris_[Tri(std::max(Nb(u, Prev(j)), 0))]);
     crossed_.push_back(u);
+    flags_[u] |= kInCavity;
     cur = u;
-    if (w == b) break;
+    if (w == b) {
+      keepRim(1, u, Next(j));  // r -> b
+      keepRim(0, u, Prev(j));  // b -> l
+      break;
+    }
     const int o = exact::Orient(pa, pb, P(w));
     if (o == 0) throw SegmentsMeet{{pa, pb}, {P(w), P(w)}};
     if (o > 0) {
+      keepRim(0, u, Prev(j));  // w -> l
       left_.push_back(w);
       l = w;
       e = Next(j);  // r -> w
     } else {
+      keepRim(1, u, Next(j));  // r -> w
       right_.push_back(w);
       r = w;
       e = Prev(j);  // w -> l
@@ -179,60 +197,65 @@ void Mesh::RetriangulateAlong(int32_t a, int32_t b) {
   if (crossed_.size() == 2) {
     // One edge crossed, the usual case: the two triangles take the segment
     // as their diagonal, corner for corner and link for link as the refill
-    // below makes them, without its table.
+    // below makes them.
     const int32_t s = crossed_[0], u = crossed_[1];
     const int32_t l = left_[0], r = right_[0];
-    const int k = CornerOf(s, a);  // s = (a, r, l)
-    const int j = CornerOf(u, l);  // u = (l, r, b)
-    const EdgeRef acrossAR = Nb(s, k), acrossLA = Nb(s, Prev(k));
-    const EdgeRef acrossRB = Nb(u, Next(j)), acrossBL = Nb(u, Prev(j));
-    const bool fixedAR = Fixed(s, k), fixedLA = Fixed(s, Prev(k));
-    const bool fixedRB = Fixed(u, Next(j)), fixedBL = Fixed(u, Prev(j));
+    const RimEdge la = rim_[0][0], bl = rim_[0][1];
+    const RimEdge ar = rim_[1][0], rb = rim_[1][1];
     // t = (p, q, o): edge 2 is o -> p, edge 1 is q -> o.
-    auto refill = [this](int32_t t, int32_t p, int32_t q, int32_t o, EdgeRef across2, bool fixed2,
-                         EdgeRef across1, bool fixed1) {
+    auto refill = [this](int32_t t, int32_t p, int32_t q, int32_t o, RimEdge edge2, RimEdge edge1) {
       Set(t, p, q, o);
       flags_[t] = kRefilled;
-      Link(t, 2, across2);
-      SetFixed(t, 2, fixed2);
-      Link(t, 1, across1);
-      SetFixed(t, 1, fixed1);
+      Link(t, 2, edge2.across);
+      SetFixed(t, 2, edge2.fixed);
+      Link(t, 1, edge1.across);
+      SetFixed(t, 1, edge1.fixed);
     };
-    refill(s, a, b, l, acrossLA, fixedLA, acrossBL, fixedBL);
-    refill(u, b, a, r, acrossRB, fixedRB, acrossAR, fixedAR);
+    refill(s, a, b, l, la, bl);
+    refill(u, b, a, r, rb, ar);
     Link(s, 0, Ref(u, 0));
     SetFixed(s, 0, true);
     SetFixed(u, 0, true);
     return;
   }
-  // Cavity membership in the flags; the refill clears it.
-  for (int32_t t : crossed_) flags_[t] |= kInCavity;
-
-  // The rim: directed edges of the crossed triangles whose twin lies
-  // outside, with what lies across and whether that edge is fixed.
-  EdgeTable& table = edges_;
-  table.Reset(2 * crossed_.size() + 4);
-  for (int32_t t : crossed_) {
-    for (int k = 0; k < 3; ++k) {
-      const EdgeRef u = Nb(t, k);
-      if (u != kNone && (flags_[Tri(u)] & kInCavity) != 0) continue;
-      table.Put(EdgeTable::Key(V(t, k), V(t, Next(k))), u, Fixed(t, k) ? 1 : 0, EdgeTable::kRim);
-    }
-  }
 
   // Each side is a pseudo-polygon whose sequence runs from one end of the
   // segment over the side's chain to the other (left: a, L..., b; right: b,
   // R... reversed, a). A chain may visit a vertex twice, around an inner
-  // edge of the cavity that juts into the side; that edge comes back as two
-  // neighbouring entries of the sequence, once in each direction.
+  // edge of the cavity that juts into the side: the crossed triangles fold
+  // round it, and it comes back as two neighbouring entries of the
+  // sequence, once in each direction.
+  bool folds = false;
+  for (const std::vector<RimEdge>& side : rim_) {
+    for (const RimEdge& e : side) {
+      if (e.across != kNone && (flags_[Tri(e.across)] & kInCavity) != 0) folds = true;
+    }
+  }
   seq_[0].clear();
   seq_[0].push_back(a);
-  seq_[0].insert(seq_[0].end(), left_.begin(), left_.end());
+  for (int32_t v : left_) seq_[0].push_back(v);
   seq_[0].push_back(b);
   seq_[1].clear();
   seq_[1].push_back(b);
-  seq_[1].insert(seq_[1].end(), right_.rbegin(), right_.rend());
+  for (size_t i = right_.size(); i-- > 0;) seq_[1].push_back(right_[i]);
   seq_[1].push_back(a);
+  std::reverse(rim_[1].begin(), rim_[1].end());  // into the sequence's order
+
+  // Where the triangles fold, the rim goes into a table instead: directed
+  // edges of the crossed triangles whose twin lies outside, with what lies
+  // across and whether that edge is fixed; the inner edges meet their twins
+  // there.
+  EdgeTable& table = edges_;
+  if (folds) {
+    table.Reset(2 * crossed_.size() + 4);
+    for (int32_t t : crossed_) {
+      for (int k = 0; k < 3; ++k) {
+        const EdgeRef u = Nb(t, k);
+        if (u != kNone && (flags_[Tri(u)] & kInCavity) != 0) continue;
+        table.Put(EdgeTable::Key(V(t, k), V(t, Next(k))), u, Fixed(t, k) ? 1 : 0, EdgeTable::kRim);
+      }
+    }
+  }
 
   // Fill each side from its base edge down, by the chain vertex whose
   // circle with the base holds no other; each job's base edge is linked to
@@ -251,6 +274,12 @@ void Mesh::RetriangulateAlong(int32_t a, int32_t b) {
         if (j.parent < 0) TARVO_THROW_INTER("Cavity side without a vertex");
         // The edge runs p1 -> p0 in the parent. A rim edge gets back what
         // lay across it; an inner edge meets its twin from the other visit.
+        if (!folds) {
+          const RimEdge& rim = rim_[side][j.lo];
+          Link(j.parent, j.slot, rim.across);
+          SetFixed(j.parent, j.slot, rim.fixed);
+          continue;
+        }
         EdgeTable::Entry* e = table.Find(EdgeTable::Key(p1, p0));
         if (e != nullptr && e->kind == EdgeTable::kRim) {
           Link(j.parent, j.slot, e->a);

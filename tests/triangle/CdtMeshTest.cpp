@@ -1,0 +1,98 @@
+// The robust route's mesh after the constraint recovery: the refill of every
+// cut-out cavity links each new triangle with what lies across each of its
+// edges, and the output shows only the corners. A link gone astray (to a
+// triangle refilled meanwhile, or to the wrong side) shows here: every link
+// must be mutual, join the same edge from the other side and agree on
+// whether it is fixed, and exactly the segments are fixed.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/triangle/PolygonFamilies.h"
+#include "triangle/cdt/Mesh.h"
+
+namespace tarvo::triangle {
+namespace {
+
+using Rings = std::vector<std::vector<Vect2D>>;
+
+Rings FromDevice(const families::DevicePolygon& polygon) {
+  Rings rings;
+  for (const families::DeviceRing& ring : polygon) {
+    rings.emplace_back();
+    for (const families::DevicePoint& p : ring) {
+      rings.back().push_back(Vect2D(static_cast<double>(p.x), static_cast<double>(p.y)));
+    }
+  }
+  return rings;
+}
+
+// The first fault found, or "".
+std::string CheckLinks(const cdt::Mesh& mesh, size_t segments) {
+  size_t fixed = 0;
+  for (int32_t t = 0; t < mesh.TriangleCount(); ++t) {
+    for (int k = 0; k < 3; ++k) {
+      const std::string at = "triangle " + std::to_string(t) + " edge " + std::to_string(k);
+      if (mesh.Fixed(t, k)) ++fixed;
+      const cdt::EdgeRef e = mesh.Nb(t, k);
+      if (e == cdt::kNone) continue;  // the box's rim
+      const int32_t u = cdt::Tri(e);
+      const int j = cdt::Slot(e);
+      if (u < 0 || u >= mesh.TriangleCount() || j > 2) return at + ": link out of range";
+      if (mesh.Nb(u, j) != cdt::Ref(t, k)) return at + ": link not mutual";
+      if (mesh.V(u, j) != mesh.V(t, cdt::Next(k)) || mesh.V(u, cdt::Next(j)) != mesh.V(t, k)) {
+        return at + ": link to another edge";
+      }
+      if (mesh.Fixed(u, j) != mesh.Fixed(t, k)) return at + ": fixed on one side only";
+    }
+  }
+  if (fixed != 2 * segments) {
+    return std::to_string(fixed) + " fixed sides for " + std::to_string(segments) + " segments";
+  }
+  return "";
+}
+
+TEST(CdtMeshTest, LinksAfterTheRecoveryJoinEachEdgeWithItsTwin) {
+  // Far-off long collinear runs make the route leave ring order, so that
+  // the segments are recovered after the insertion.
+  Rings fold = {{Vect2D(2, 20), Vect2D(2, -20), Vect2D(3, -1.2), Vect2D(3, 1.2)},
+                {Vect2D(0, 0), Vect2D(1, 0), Vect2D(-4, 0.5)},
+                {}};
+  for (int i = 0; i < 600; ++i) fold[2].push_back(Vect2D(1000 + 1000.0 * i / 600, -500));
+  for (int i = 0; i < 600; ++i) fold[2].push_back(Vect2D(2000, -500 + 1000.0 * i / 600));
+  for (int i = 0; i < 600; ++i) fold[2].push_back(Vect2D(2000 - 1000.0 * i / 600, 500));
+  for (int i = 0; i < 600; ++i) fold[2].push_back(Vect2D(1000, 500 - 1000.0 * i / 600));
+  const struct {
+    const char* name;
+    Rings rings;
+  } cases[] = {
+      // The cut-out triangles fold round the edge (0, 0)-(1, 0): it has both
+      // sides in the cavity of the segment (2, 20)-(2, -20).
+      {"cavity folding round an edge", fold},
+      // Thin spikes: cavities of up to dozens of triangles beside segments
+      // found as edges already.
+      {"star", FromDevice(families::Star(20000))},
+      {"spiky", FromDevice(families::Spiky(5000))},
+      {"holes", FromDevice(families::Holes(5000))},
+  };
+  for (const auto& c : cases) {
+    std::vector<Vect2D> points;
+    std::vector<IndexedEdge> segments;
+    for (const std::vector<Vect2D>& ring : c.rings) {
+      const int32_t first = static_cast<int32_t>(points.size());
+      const int32_t n = static_cast<int32_t>(ring.size());
+      points.insert(points.end(), ring.begin(), ring.end());
+      for (int32_t i = 0; i < n; ++i) segments.push_back({first + i, first + (i + 1) % n});
+    }
+    std::vector<int32_t> chosen;  // as the route takes them: in ring order
+    for (int32_t v = 0; v < static_cast<int32_t>(points.size()); ++v) chosen.push_back(v);
+    cdt::Mesh mesh(points);
+    mesh.InsertAll(chosen, segments);
+    mesh.RecoverAll(segments);
+    EXPECT_EQ(CheckLinks(mesh, segments.size()), "") << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace tarvo::triangle
