@@ -99,6 +99,13 @@ void Mesh::Set(int32_t t, int32_t a, int32_t b, int32_t c) {
 
 inline EdgeRef Mesh::ExitTowards(const Vect2D& p, int32_t t, int first, int tests) const {
   const Triangle& tri = tris_[t];
+  // The walk goes on into one of the neighbours it tests. In a mesh larger
+  // than the cache each is fetched while the tests run, so that a step
+  // waits for a point at most, not for a triangle and then its point.
+  for (int i = 0; i < tests; ++i) {
+    const EdgeRef e = tri.nb[(first + i) % 3];
+    __builtin_prefetch(&tris_[Tri(e < 0 ? 0 : e)]);
+  }
   for (int i = 0; i < tests; ++i) {
     const int k = (first + i) % 3;
     if (tri.nb[k] == kNone) continue;  // the box holds p
@@ -239,7 +246,12 @@ void Mesh::InsertSpread(const std::vector<int32_t>& order) {
   };
   int32_t start = 0, before = -1;
   size_t beforeCell = side * side;
-  for (int32_t p : order) {
+  // The order's points lie scattered in memory (each round takes a random
+  // part of them): each is fetched some insertions ahead.
+  constexpr size_t kAhead = 8;
+  for (size_t i = 0; i < order.size(); ++i) {
+    if (i + kAhead < order.size()) __builtin_prefetch(&points_[order[i + kAhead]]);
+    const int32_t p = order[i];
     const Vect2D& q = P(p);
     const size_t cell = cellOf(q);
     if (cell != beforeCell) {
