@@ -24,7 +24,8 @@ class MergedPairing final : public SweepListener {
   bool Span(double, double) override { return true; }
 
   void Leaving(int32_t id, double y) override {
-    const Left gone{id, sweep_.Prev(id), sweep_.Next(id), state_[id].leftPartner, state_[id].partner};
+    const Left gone{id, sweep_.Prev(id), sweep_.Next(id), state_[id].leftPartner,
+                    state_[id].partner};
     if (leaving_ == 0) {
       left_ = gone;
     } else if (leaving_ == 1) {
@@ -358,7 +359,7 @@ class MergedPairing final : public SweepListener {
     int32_t id = -1, prev = -1, next = -1, leftPartner = -1, partner = -1;
   };
   Left left_;
-  Left second_;  // the second edge to leave there, read when it is the last
+  Left second_;          // the second edge to leave there, read when it is the last
   int32_t leaving_ = 0;  // edges that left at the present height
   std::vector<int32_t> pending_;
   std::vector<int32_t> candidates_;
@@ -380,9 +381,10 @@ void MergedTrapezoids(const std::vector<Segment>& segments, bool nonzero,
   MergedTrapezoids(sweep, nonzero, sink);
 }
 
-Form FillTrapezoids(const std::vector<Segment>& segments, bool nonzero, uint64_t budget,
-                    const TrapezoidSink& sink, const std::function<void(size_t)>& expect) {
-  Sweep sweep(segments);
+namespace {
+
+Form FillTrapezoids(Sweep& sweep, bool nonzero, uint64_t budget, const TrapezoidSink& sink,
+                    const std::function<void(size_t)>& expect) {
   if (sweep.SlabCountBound(budget) <= budget) {
     std::vector<Trapezoid> slabs;
     if (SlabTrapezoids(sweep, nonzero, budget, slabs)) {
@@ -394,6 +396,21 @@ Form FillTrapezoids(const std::vector<Segment>& segments, bool nonzero, uint64_t
   }
   MergedTrapezoids(sweep, nonzero, sink);
   return Form::kMerged;
+}
+
+}  // namespace
+
+Form FillTrapezoids(const std::vector<Segment>& segments, bool nonzero, uint64_t budget,
+                    const TrapezoidSink& sink, const std::function<void(size_t)>& expect) {
+  Sweep sweep(segments);
+  return FillTrapezoids(sweep, nonzero, budget, sink, expect);
+}
+
+Form FillTrapezoids(const std::vector<FigureView>& figures, bool swapped, bool nonzero,
+                    uint64_t budget, const TrapezoidSink& sink,
+                    const std::function<void(size_t)>& expect) {
+  Sweep sweep(figures, swapped);
+  return FillTrapezoids(sweep, nonzero, budget, sink, expect);
 }
 
 }  // namespace tarvo::conversion::scanline

@@ -76,25 +76,16 @@ void ScanLineFill(const DeviceMapping& map, JobDrawing& job, const std::vector<F
     const double dx = std::fabs(static_cast<double>(f.x) - static_cast<double>(l.x));
     swapped = 1.5 * dy < dx;
   }
-  auto at = [swapped](const DevicePoint& p) {
-    return swapped ? Point{static_cast<double>(p.y), static_cast<double>(p.x)}
-                   : Point{static_cast<double>(p.x), static_cast<double>(p.y)};
-  };
 
   // The edges of the figures of three or more points, in the figures' order.
+  std::vector<FigureView> filled;
   size_t edges = 0;
   for (const FigureView& f : figures) {
-    if (f.count >= 3 && f.points != nullptr) edges += static_cast<size_t>(f.count);
-  }
-  std::vector<scanline::Segment> segments;
-  segments.reserve(edges);
-  for (const FigureView& f : figures) {
     if (f.count < 3 || f.points == nullptr) continue;
-    for (int32_t k = 1; k < f.count; ++k)
-      segments.push_back({at(f.points[k - 1]), at(f.points[k])});
-    if (f.closed) segments.push_back({at(f.points[f.count - 1]), at(f.points[0])});
+    filled.push_back(f);
+    edges += static_cast<size_t>(f.closed ? f.count : f.count - 1);
   }
-  if (segments.empty()) return;
+  if (edges == 0) return;
 
   // The slab form while its trapezoids stay within a budget proportional to
   // the edges; beyond it (radial spikes, many figures side by side, many
@@ -105,7 +96,7 @@ void ScanLineFill(const DeviceMapping& map, JobDrawing& job, const std::vector<F
   // that passes the document's limits stops there.
   TrapezoidWriter writer(map, job, swapped);
   scanline::FillTrapezoids(
-      segments, nonzeroWinding, scanline::SlabBudget(segments.size()),
+      filled, swapped, nonzeroWinding, scanline::SlabBudget(edges),
       [&writer](const scanline::Trapezoid& t) { writer.Emit(t.lLo, t.lHi, t.rHi, t.rLo); },
       [&job](size_t count) { ReserveRecords<jww::CDataSolid>(job, count); });
 }

@@ -5,6 +5,7 @@
 // proportional to the edges, trapezoids merged across slabs.
 #include <vector>
 
+#include "conversion/ScanLine.h"
 #include "driver/Coordinates.h"
 #include "driver/DrawingPath.h"
 #include "driver/JobDrawing.h"
@@ -24,13 +25,6 @@ bool HostFillsNonzero(const JobDrawing& job);
 /// point once, whether the figures cross themselves and each other or not.
 void ScanLineFill(const DeviceMapping& map, JobDrawing& job, const DrawingPath& path,
                   bool nonzeroWinding);
-
-/// A figure as the scan lines read it: points in device units, closed or not.
-struct FigureView {
-  const DevicePoint* points;
-  int32_t count;
-  bool closed;
-};
 
 /// The same decomposition over figures that need not be recorded in a path
 /// (a polygon that the triangulator gave up on).

@@ -9,6 +9,19 @@
 #include <functional>
 #include <vector>
 
+#include "host/Types.h"
+
+namespace tarvo::conversion {
+
+/// A figure as the scan lines read it: points in device units, closed or not.
+struct FigureView {
+  const DevicePoint* points;
+  int32_t count;
+  bool closed;
+};
+
+}  // namespace tarvo::conversion
+
 namespace tarvo::conversion::scanline {
 
 struct Point {
@@ -65,5 +78,11 @@ enum class Form { kSlabs, kMerged };
 /// `expect`, when set, hears their count first.
 Form FillTrapezoids(const std::vector<Segment>& segments, bool nonzero, uint64_t budget,
                     const TrapezoidSink& sink, const std::function<void(size_t)>& expect = nullptr);
+/// The same over the edges of `figures` (each point to the next, the last to
+/// the first when closed), x and y exchanged when `swapped`, without a copy
+/// of them as segments.
+Form FillTrapezoids(const std::vector<FigureView>& figures, bool swapped, bool nonzero,
+                    uint64_t budget, const TrapezoidSink& sink,
+                    const std::function<void(size_t)>& expect = nullptr);
 
 }  // namespace tarvo::conversion::scanline

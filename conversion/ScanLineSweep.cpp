@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
+#include <type_traits>
 #include <utility>
 
 #include "conversion/Int128.h"
@@ -69,89 +71,124 @@ bool LaterCrossing(double ya, int32_t aa, int32_t ab, double yb, int32_t ba, int
 
 }  // namespace
 
+Sweep::Sweep(const std::vector<Segment>& segments) {
+  Build([&segments](auto&& visit) {
+    for (const Segment& g : segments) {
+      visit(static_cast<int64_t>(g.s.x), static_cast<int64_t>(g.s.y), static_cast<int64_t>(g.e.x),
+            static_cast<int64_t>(g.e.y));
+    }
+  });
+}
+
+Sweep::Sweep(const std::vector<FigureView>& figures, bool swapped) {
+  auto each = [&figures](auto exchanged, auto&& visit) {
+    for (const FigureView& f : figures) {
+      if (f.count <= 0) continue;
+      auto edge = [&](DevicePoint a, DevicePoint b) {
+        if constexpr (exchanged) {
+          visit(a.y, a.x, b.y, b.x);
+        } else {
+          visit(a.x, a.y, b.x, b.y);
+        }
+      };
+      DevicePoint from = f.points[0];
+      for (int32_t k = 1; k < f.count; ++k) {
+        const DevicePoint to = f.points[k];
+        edge(from, to);
+        from = to;
+      }
+      if (f.closed) edge(from, f.points[0]);
+    }
+  };
+  if (swapped) {
+    Build([&each](auto&& visit) { each(std::true_type{}, visit); });
+  } else {
+    Build([&each](auto&& visit) { each(std::false_type{}, visit); });
+  }
+}
+
 // Every segment's end heights as events, sorted once: an edge enters at its
 // lower and leaves at its upper end; a horizontal segment only adds a level.
 // In height order, at each height the edges leaving before those entering,
 // each in the segments' order. The sorted words are the sweep's only
-// schedule: no list per level.
-Sweep::Sweep(const std::vector<Segment>& segments) {
-  records_.reserve(segments.size());
-  int64_t low = 0, high = 0;
-  size_t events = 0;
-  for (const Segment& g : segments) {
-    const int64_t sx = static_cast<int64_t>(g.s.x), sy = static_cast<int64_t>(g.s.y);
-    const int64_t ex = static_cast<int64_t>(g.e.x), ey = static_cast<int64_t>(g.e.y);
-    if (events == 0) low = high = sy;
-    low = std::min({low, sy, ey});
-    high = std::max({high, sy, ey});
-    if (sy == ey) {  // horizontal: a level, never crossed by a slab
-      ++events;
-      continue;
-    }
-    events += 2;
-    SweepEdge edge =
-        sy < ey ? SweepEdge{sx, sy, ex, ey, 0.0, 1} : SweepEdge{ex, ey, sx, sy, 0.0, -1};
-    edge.slope = (static_cast<double>(edge.x1) - static_cast<double>(edge.x0)) /
-                 (static_cast<double>(edge.y1) - static_cast<double>(edge.y0));
-    records_.push_back({edge, -1});
-  }
-  places_.assign(records_.size(), Place{});
-  // The segment before or after an edge in its figure that ends where the
-  // edge starts: the edge often takes its place in the order.
-  for (size_t i = 0; i < records_.size(); ++i) {
-    const SweepEdge& e = records_[i].edge;
-    for (const size_t c : {i - 1, i + 1}) {
-      if (c >= records_.size() || records_[c].edge.y1 != e.y0 || records_[c].edge.x1 != e.x0)
-        continue;
-      records_[i].gone = static_cast<int32_t>(c);
-      break;
-    }
-  }
-  if (records_.empty()) return;  // nothing crosses a slab
+// schedule: no list per level. `forEach(visit)` hands every segment's ends
+// (sx, sy, ex, ey) to visit, in order, each time it is called: once for the
+// counts and the span of heights, once for the edges and their events.
+template <class ForEach>
+void Sweep::Build(ForEach&& forEach) {
+  int64_t low = INT64_MAX, high = INT64_MIN;
+  size_t segments = 0, edges = 0;
+  forEach([&](int64_t, int64_t sy, int64_t, int64_t ey) {
+    low = std::min(low, std::min(sy, ey));
+    high = std::max(high, std::max(sy, ey));
+    ++segments;
+    edges += sy != ey ? 1 : 0;  // a horizontal one is a level, never crossed by a slab
+  });
+  if (edges == 0) return;  // nothing crosses a slab
+  const size_t events = segments + edges;
 
   // An event's word: its edge (one past the edges for a level alone) above
   // the key, the key being the height's place (over the lowest, or its rank
   // among the heights) times two, plus one when the edge enters.
-  const uint64_t levelOnly = records_.size();
+  const uint64_t levelOnly = edges;
   const int tagBits = std::bit_width(levelOnly);
   const auto span = static_cast<uint64_t>(high) - static_cast<uint64_t>(low);
-  auto forEachEvent = [&](auto&& add) {
-    uint64_t edge = 0;
-    for (const Segment& g : segments) {
-      const auto sy = static_cast<int64_t>(g.s.y), ey = static_cast<int64_t>(g.e.y);
-      if (sy == ey) {
-        add(sy, levelOnly, 0);
-        continue;
-      }
-      add(std::min(sy, ey), edge, 1);
-      add(std::max(sy, ey), edge, 0);
-      ++edge;
-    }
-  };
   const int heightBits = std::bit_width(span);
-  events_.resize(events);
-  if (heightBits < 64 && heightBits + 1 + tagBits <= 64) {
-    // The radix sort reads only the key's digits; ties keep the segments'
-    // order.
+  const bool direct = heightBits < 64 && heightBits + 1 + tagBits <= 64;
+  if (direct) {
     keyBits_ = heightBits + 1;
     low_ = low;
-    std::vector<uint64_t, Uninitialised<uint64_t>> spare(events);
-    uint64_t* word = events_.data();
-    forEachEvent([&](int64_t y, uint64_t tag, uint64_t entering) {
+  }
+  records_.resize(edges);
+  places_.assign(edges, Place{});
+  events_.resize(events);
+  uint64_t* word = events_.data();
+  // Heights too far apart for one word (beyond device coordinates): each
+  // height stands for its rank among them, once all are known.
+  std::vector<std::pair<int64_t, uint64_t>> pairs;
+  if (!direct) pairs.reserve(events);
+  size_t next = 0;  // the next edge's id
+  auto add = [&](int64_t y, uint64_t tag, uint64_t entering) {
+    if (direct) {
       *word++ = (tag << keyBits_) | ((static_cast<uint64_t>(y) - static_cast<uint64_t>(low)) << 1) |
                 entering;
-    });
+    } else {
+      pairs.emplace_back(y, (entering << 32) | tag);
+    }
+  };
+  forEach([&](int64_t sx, int64_t sy, int64_t ex, int64_t ey) {
+    if (sy == ey) {
+      add(sy, levelOnly, 0);
+      return;
+    }
+    const auto id = static_cast<int32_t>(next);
+    add(std::min(sy, ey), static_cast<uint64_t>(id), 1);
+    add(std::max(sy, ey), static_cast<uint64_t>(id), 0);
+    SweepEdge edge =
+        sy < ey ? SweepEdge{sx, sy, ex, ey, 0.0, 1} : SweepEdge{ex, ey, sx, sy, 0.0, -1};
+    edge.slope = (static_cast<double>(edge.x1) - static_cast<double>(edge.x0)) /
+                 (static_cast<double>(edge.y1) - static_cast<double>(edge.y0));
+    // The edge before or after it (in the segments' order, the one before
+    // first) that ends where it starts: it often takes its place.
+    int32_t gone = -1;
+    if (id > 0) {
+      EdgeRecord& before = records_[next - 1];
+      if (before.edge.y1 == edge.y0 && before.edge.x1 == edge.x0) gone = id - 1;
+      if (before.gone < 0 && edge.y1 == before.edge.y0 && edge.x1 == before.edge.x0) {
+        before.gone = id;
+      }
+    }
+    records_[next++] = {edge, gone};
+  });
+
+  if (direct) {
+    // The radix sort reads only the key's digits; ties keep the segments'
+    // order.
+    std::vector<uint64_t, Uninitialised<uint64_t>> spare(events);
     if (SortByLowBits(events_.data(), spare.data(), events, keyBits_) != events_.data()) {
       events_.swap(spare);
     }
   } else {
-    // Heights too far apart for one word (beyond device coordinates): each
-    // height stands for its rank among them.
-    std::vector<std::pair<int64_t, uint64_t>> pairs;
-    pairs.reserve(events);
-    forEachEvent([&](int64_t y, uint64_t tag, uint64_t entering) {
-      pairs.emplace_back(y, (entering << 32) | tag);
-    });
     std::sort(pairs.begin(), pairs.end());
     for (size_t i = 0; i < events; ++i) {
       if (i == 0 || pairs[i].first != pairs[i - 1].first) rankHeights_.push_back(pairs[i].first);
@@ -250,8 +287,12 @@ inline bool Sweep::Precedes(int32_t id, int32_t node, int64_t y) const {
 bool Sweep::PrecedesExactly(int32_t id, int32_t other, int64_t y) const {
   const SweepEdge& e = records_[id].edge;
   const SweepEdge& a = records_[other].edge;
-  const Wide here = Wide(e.x0) * (a.y1 - a.y0), there = ScaledXAt(a, y);
-  if (here != there) return here < there;
+  // From one point (the other edge of a lowest vertex, mostly) only the
+  // directions differ.
+  if (a.y0 != y || a.x0 != e.x0) {
+    const Wide here = Wide(e.x0) * (a.y1 - a.y0), there = ScaledXAt(a, y);
+    if (here != there) return here < there;
+  }
   const Wide mine = Wide(e.x1 - e.x0) * (a.y1 - a.y0);
   const Wide theirs = Wide(a.x1 - a.x0) * (e.y1 - e.y0);
   if (mine != theirs) return mine < theirs;
@@ -275,7 +316,8 @@ int32_t Sweep::NewNode(int32_t id) {
   if (!freeNodes_.empty()) {
     n = freeNodes_.back();
     freeNodes_.pop_back();
-    nodes_[n] = Node{};
+    Node& node = nodes_[n];  // its place in the list and its edge come next
+    node.left = node.right = node.parent = -1;
   } else {
     n = static_cast<int32_t>(nodes_.size());
     nodes_.emplace_back();
@@ -503,7 +545,7 @@ void Sweep::ScheduleMeeting(int32_t a, int32_t b, int64_t top, double gap) {
   });
 }
 
-void Sweep::CrossUpTo(double y) {
+void Sweep::Cross(double y) {
   auto later = [](const Crossing& u, const Crossing& v) {
     return LaterCrossing(u.y, u.a, u.b, v.y, v.a, v.b);
   };

@@ -90,12 +90,16 @@ class Sweep {
     SweepEdge edge;
     int32_t gone;  // the edge beside it in its figure that leaves at its lower end
   };
-  using Records = std::vector<EdgeRecord>;
+  using Records = std::vector<EdgeRecord, Uninitialised<EdgeRecord>>;  // written whole at once
 
  public:
   /// Keeps the non-horizontal segments; their ids are their places in
   /// `edges()`, in the segments' order.
   explicit Sweep(const std::vector<Segment>& segments);
+  /// The same over the edges of figures of device points (each point to the
+  /// next, the last to the first when closed), x and y exchanged when
+  /// `swapped`: the edges of those segments, without making them.
+  Sweep(const std::vector<FigureView>& figures, bool swapped);
 
   /// The edges by id, as a vector of them reads.
   class Edges {
@@ -164,6 +168,8 @@ class Sweep {
     int32_t a, b;  // a left of b before they cross
   };
 
+  template <class ForEach>
+  void Build(ForEach&& forEach);
   void FetchAhead(size_t k, const SweepListener& listener) const;
   bool Precedes(int32_t id, int32_t node, int64_t y) const;
   bool PrecedesExactly(int32_t id, int32_t other, int64_t y) const;
@@ -181,7 +187,11 @@ class Sweep {
   void Exchange(int32_t a, int32_t b);
   void Schedule(int32_t leftNode, int32_t rightNode);
   void ScheduleMeeting(int32_t a, int32_t b, int64_t top, double gap);
-  void CrossUpTo(double y);
+  // The exchanges of neighbours that meet at or below y, lowest first.
+  void CrossUpTo(double y) {
+    if (!crossings_.empty() && crossings_.front().y <= y) Cross(y);
+  }
+  void Cross(double y);
 
   // The height of the level that an event word belongs to.
   int64_t LevelHeight(uint64_t word) const {

@@ -182,5 +182,64 @@ TEST(ScanLineForms, SlabFormStopsAtTheBudget) {
   EXPECT_LE(out.size(), bound / 2);
 }
 
+// Figures of device points go to the fill without a copy as segments: the
+// same trapezoids, corner for corner and in the same order, and the same
+// form as the segments that they stand for (each point to the next, the
+// last to the first when closed, x and y exchanged when asked), whether
+// they take the slab form or the merged one.
+TEST(ScanLineForms, FiguresGiveWhatTheirSegmentsGive) {
+  using conversion::FigureView;
+  using conversion::scanline::FillTrapezoids;
+  using conversion::scanline::Form;
+  triangle::families::Random random(31);
+  for (int trial = 0; trial < 300; ++trial) {
+    std::vector<std::vector<DevicePoint>> points;
+    std::vector<FigureView> figures;
+    const int count = 1 + static_cast<int>(random.Next() % 4);
+    // Many vertices take the merged form; a few, the slab form.
+    const int most = trial % 3 == 0 ? 60 : 8;
+    for (int f = 0; f < count; ++f) {
+      points.emplace_back();
+      const int n = 3 + static_cast<int>(random.Next() % most);
+      for (int i = 0; i < n; ++i) {
+        points.back().push_back({static_cast<int32_t>(random.Next() % 40) - 20,
+                                 static_cast<int32_t>(random.Next() % 25)});
+      }
+    }
+    for (size_t f = 0; f < points.size(); ++f) {
+      figures.push_back({points[f].data(), static_cast<int32_t>(points[f].size()), f % 2 == 0});
+    }
+    for (const bool swapped : {false, true}) {
+      std::vector<Segment> segments;
+      auto at = [swapped](DevicePoint p) {
+        return swapped ? Point{double(p.y), double(p.x)} : Point{double(p.x), double(p.y)};
+      };
+      for (const FigureView& f : figures) {
+        for (int32_t k = 1; k < f.count; ++k)
+          segments.push_back({at(f.points[k - 1]), at(f.points[k])});
+        if (f.closed) segments.push_back({at(f.points[f.count - 1]), at(f.points[0])});
+      }
+      for (const bool nonzero : {false, true}) {
+        const uint64_t budget = conversion::scanline::SlabBudget(segments.size());
+        std::vector<Trapezoid> mine, theirs;
+        const Form figureForm = FillTrapezoids(figures, swapped, nonzero, budget,
+                                               [&](const Trapezoid& t) { mine.push_back(t); });
+        const Form segmentForm = FillTrapezoids(segments, nonzero, budget,
+                                                [&](const Trapezoid& t) { theirs.push_back(t); });
+        ASSERT_EQ(figureForm, segmentForm) << "trial " << trial;
+        ASSERT_EQ(mine.size(), theirs.size()) << "trial " << trial;
+        for (size_t i = 0; i < mine.size(); ++i) {
+          const Trapezoid& a = mine[i];
+          const Trapezoid& b = theirs[i];
+          const bool same = a.lLo.x == b.lLo.x && a.lLo.y == b.lLo.y && a.lHi.x == b.lHi.x &&
+                            a.lHi.y == b.lHi.y && a.rHi.x == b.rHi.x && a.rHi.y == b.rHi.y &&
+                            a.rLo.x == b.rLo.x && a.rLo.y == b.rLo.y;
+          ASSERT_TRUE(same) << "trial " << trial << ", trapezoid " << i;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tarvo::testing

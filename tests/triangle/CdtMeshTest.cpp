@@ -63,6 +63,15 @@ TEST(CdtMeshTest, LinksAfterTheRecoveryJoinEachEdgeWithItsTwin) {
   for (int i = 0; i < 600; ++i) fold[2].push_back(Vect2D(2000, -500 + 1000.0 * i / 600));
   for (int i = 0; i < 600; ++i) fold[2].push_back(Vect2D(2000 - 1000.0 * i / 600, 500));
   for (int i = 0; i < 600; ++i) fold[2].push_back(Vect2D(1000, 500 - 1000.0 * i / 600));
+  // A star's thin spikes inside a square of long collinear runs, which
+  // come first: their edges are found by the pass over the mesh, and the
+  // star's then lie beside the cavities of its other segments.
+  Rings spikesInSquare = {{}};
+  for (int i = 0; i < 600; ++i) spikesInSquare[0].push_back(Vect2D(-2e6 + 4e6 * i / 600, -2e6));
+  for (int i = 0; i < 600; ++i) spikesInSquare[0].push_back(Vect2D(2e6, -2e6 + 4e6 * i / 600));
+  for (int i = 0; i < 600; ++i) spikesInSquare[0].push_back(Vect2D(2e6 - 4e6 * i / 600, 2e6));
+  for (int i = 0; i < 600; ++i) spikesInSquare[0].push_back(Vect2D(-2e6, 2e6 - 4e6 * i / 600));
+  spikesInSquare.push_back(FromDevice(families::Star(20000))[0]);
   const struct {
     const char* name;
     Rings rings;
@@ -70,9 +79,9 @@ TEST(CdtMeshTest, LinksAfterTheRecoveryJoinEachEdgeWithItsTwin) {
       // The cut-out triangles fold round the edge (0, 0)-(1, 0): it has both
       // sides in the cavity of the segment (2, 20)-(2, -20).
       {"cavity folding round an edge", fold},
-      // Thin spikes: cavities of up to dozens of triangles beside segments
-      // found as edges already.
+      // Thin spikes: cavities of up to dozens of triangles, most segments.
       {"star", FromDevice(families::Star(20000))},
+      {"thin spikes after long collinear runs", spikesInSquare},
       {"spiky", FromDevice(families::Spiky(5000))},
       {"holes", FromDevice(families::Holes(5000))},
   };

@@ -14,9 +14,52 @@
 
 namespace tarvo::triangle::cdt {
 
+namespace {
+
+// The first segments recovered after the insertion, by the walk: where at
+// least one in kCavityShare of them needs a cavity cut out (thin spikes,
+// random reflex chains: every second or third), the refills leave almost
+// no edge as a pass over the mesh would find it before them, and the rest
+// go by the walk as well; otherwise the pass below serves them.
+constexpr size_t kProbe = 1024;
+constexpr size_t kCavityShare = 4;
+
+}  // namespace
+
 void Mesh::RecoverAll(const std::vector<IndexedEdge>& segments) {
   const size_t n = segments.size();
   if (recovered_ >= n) return;
+  // Segments by the walk round each start, which would wait for the start's
+  // triangle and then for its record: both are fetched ahead, the triangle
+  // some segments before, its record a few before. Returns how many needed
+  // a cavity (the walk counts the triangles it cuts out as work).
+  constexpr size_t kAheadTriangle = 16, kAheadRecord = 8;
+  const auto walkEach = [&](size_t begin, size_t end) {
+    size_t cavities = 0;
+    for (size_t i = begin; i < end; ++i) {
+      if (i + kAheadTriangle < end) {
+        __builtin_prefetch(&vertexTriangle_[segments[i + kAheadTriangle].from]);
+      }
+      if (i + kAheadRecord < end) {
+        const int32_t t = vertexTriangle_[segments[i + kAheadRecord].from];
+        if (t >= 0) __builtin_prefetch(&tris_[t]);
+      }
+      const IndexedEdge& s = segments[i];
+      if (s.from == s.to) continue;
+      const int64_t before = work_;
+      Recover(s.from, s.to);
+      if (work_ != before) ++cavities;
+    }
+    return cavities;
+  };
+  const size_t probeEnd = std::min(n, recovered_ + kProbe);
+  const size_t cavities = walkEach(recovered_, probeEnd);
+  if (kCavityShare * cavities >= probeEnd - recovered_) {
+    walkEach(probeEnd, n);
+    recovered_ = n;
+    return;
+  }
+  recovered_ = probeEnd;
   // Most segments are edges already. Walking round each one's start to see
   // would wait, in a mesh larger than the cache, for triangles scattered
   // over it; instead one pass over the triangles in memory order finds the
@@ -45,11 +88,8 @@ void Mesh::RecoverAll(const std::vector<IndexedEdge>& segments) {
   }
   // In segment order, as the walk went: a segment whose edge is as the pass
   // found it (neither side filled anew by the recovery of an earlier one)
-  // is fixed there; any other goes the old way, whose walk round the start
-  // would wait for the start's triangle and then for its record: both are
-  // fetched ahead, the triangle some segments before, its record a few
-  // before.
-  constexpr size_t kAheadTriangle = 16, kAheadRecord = 8;
+  // is fixed there; any other goes by the walk, its start's triangle and
+  // record fetched ahead.
   for (size_t i = recovered_; i < n; ++i) {
     if (i + kAheadTriangle < n) {
       __builtin_prefetch(&vertexTriangle_[segments[i + kAheadTriangle].from]);
@@ -93,15 +133,21 @@ void Mesh::Recover(int32_t a, int32_t b) {
   // walk. Both are looked for in one round: no triangle at a holds the
   // segment's direction strictly inside while a-b is an edge. Every vertex
   // ends some segment, so one lying on this segment (a neighbour of a on
-  // the line towards b, or one met further on) is a T-junction. Each step
-  // goes across the edge l -> a, so the next triangle's r is this one's l,
-  // whose side of the segment is known by then.
+  // the line towards b, or one met further on) is a T-junction. The round
+  // turns towards the segment's direction as the first triangle shows it:
+  // clockwise where its corner r lies left of the segment, the other way
+  // otherwise (the spikes of a star leave their tip close beside the
+  // segment that came in, the long way round from it counter-clockwise).
+  // Each step keeps one vertex's side of the segment: the next triangle's
+  // r is this one's l counter-clockwise, its l this one's r clockwise.
   int32_t t = vertexTriangle_[a];
   if (t < 0) TARVO_THROW_INTER("Constraint at a vertex not in the mesh");
   const int32_t t0 = t;
   int k = CornerOf(t, a);
   int32_t start = -1;
-  int orR = 2;  // not known yet
+  constexpr int kUnknown = 2;
+  int orR = kUnknown, orL = kUnknown;
+  bool clockwise = false;
   do {
     const int32_t r = V(t, Next(k)), l = V(t, Prev(k));
     if (r == b) {
@@ -112,21 +158,32 @@ void Mesh::Recover(int32_t a, int32_t b) {
       FixEdge(t, Prev(k), Nb(t, Prev(k)));
       return;
     }
-    if (orR == 2) orR = exact::Orient(pa, pb, P(r));
+    if (orR == kUnknown) orR = exact::Orient(pa, pb, P(r));
     if (orR == 0 && r < box_) {
       const Vect2D d = P(r) - pa, e = pb - pa;
       if (d.x * e.x + d.y * e.y > 0) throw SegmentsMeet{{pa, pb}, {P(r), P(r)}};
     }
-    const int orL = exact::Orient(pa, pb, P(l));
+    if (orL == kUnknown) orL = exact::Orient(pa, pb, P(l));
     if (orR < 0 && orL > 0) {
       start = t;
       break;
     }
-    const EdgeRef e = Nb(t, Prev(k));
-    if (e == kNone) break;
-    t = Tri(e);
-    k = Slot(e);
-    orR = orL;
+    if (t == t0) clockwise = orR > 0;
+    if (clockwise) {
+      const EdgeRef e = Nb(t, k);  // a -> r
+      if (e == kNone) break;
+      t = Tri(e);
+      k = Next(Slot(e));
+      orL = orR;
+      orR = kUnknown;
+    } else {
+      const EdgeRef e = Nb(t, Prev(k));  // l -> a
+      if (e == kNone) break;
+      t = Tri(e);
+      k = Slot(e);
+      orR = orL;
+      orL = kUnknown;
+    }
   } while (t != t0);
   if (start < 0) TARVO_THROW_INTER("Constraint leaves no triangle at its start");
 
