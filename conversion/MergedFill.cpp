@@ -18,7 +18,7 @@ class MergedPairing final : public SweepListener {
  public:
   MergedPairing(const Sweep& sweep, bool nonzero, const TrapezoidSink& sink)
       : sweep_(sweep), nonzero_(nonzero), sink_(sink), state_(sweep.edges().size()) {
-    FetchAlongside(state_.data(), sizeof(EdgeState));
+    FetchAlongside(state_.data(), sizeof(EdgeState), kPartners);
   }
 
   bool Span(double, double) override { return true; }
@@ -355,6 +355,8 @@ class MergedPairing final : public SweepListener {
     uint8_t fresh = 1;  // entered at the present height, not looked at yet
   };
   std::vector<EdgeState> state_;
+  static constexpr int kPartners[2] = {offsetof(EdgeState, partner),
+                                       offsetof(EdgeState, leftPartner)};
   // The edge that left at the present height, while it is the only one:
   // the edge then after it and the partners it had.
   struct Left {

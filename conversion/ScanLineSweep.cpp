@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 #include <utility>
 
@@ -604,9 +605,11 @@ void Sweep::Reset() {
 
 // The records of the edge of the event kFar ahead, and then the place in the
 // order that the edge kNear ahead points to (its own, or that of the edge of
-// its figure that leaves where it enters), fetched before the sweep reaches
-// them: the edges of consecutive events lie anywhere in memory, and waiting
-// for each in turn took more of the sweep than its work.
+// its figure that leaves where it enters) and, when it leaves, the records
+// of the edges that the listener's record of it names, fetched before the
+// sweep reaches them: the edges of consecutive events lie anywhere in
+// memory, and waiting for each in turn took more of the sweep than its work
+// (most of all when other programs share the cache).
 inline void Sweep::FetchAhead(size_t k, const SweepListener& listener) const {
   constexpr size_t kFar = 16, kNear = 6;
   const auto levelOnly = static_cast<uint64_t>(records_.size());
@@ -624,10 +627,21 @@ inline void Sweep::FetchAhead(size_t k, const SweepListener& listener) const {
     const uint64_t tag = events_[k + kNear] >> keyBits_;
     if (tag != levelOnly) {
       const int32_t gone = records_[tag].gone;
-      const int32_t near = places_[tag].node >= 0 ? places_[tag].node
-                           : gone >= 0            ? places_[gone].node
-                                                  : -1;
+      const int32_t own = places_[tag].node;
+      const int32_t near = own >= 0 ? own : gone >= 0 ? places_[gone].node : -1;
       if (near >= 0) Fetch(&nodes_[near]);
+      if (own >= 0 && listener.alongsideLinks_ != nullptr) {
+        // It leaves: the listener then reads the edges that its record names.
+        const char* record = listener.alongside_ + tag * listener.alongsideStride_;
+        int32_t linked[2];
+        std::memcpy(&linked[0], record + listener.alongsideLinks_[0], sizeof linked[0]);
+        std::memcpy(&linked[1], record + listener.alongsideLinks_[1], sizeof linked[1]);
+        for (const int32_t other : linked) {
+          if (other < 0) continue;
+          Fetch(&records_[static_cast<size_t>(other)]);
+          Fetch(listener.alongside_ + static_cast<size_t>(other) * listener.alongsideStride_);
+        }
+      }
     }
   }
 }

@@ -71,16 +71,21 @@ class SweepListener {
  protected:
   ~SweepListener() = default;
   /// The listener's own record of each edge, at base + id · stride: the
-  /// sweep fetches it a few events before the edge enters or leaves.
-  void FetchAlongside(const void* base, size_t stride) {
+  /// sweep fetches it a few events before the edge enters or leaves; and,
+  /// a few events before an edge leaves, the records and edges of the two
+  /// edges that its record names (int32 ids at the offsets in `links`, -1
+  /// for none), when given.
+  void FetchAlongside(const void* base, size_t stride, const int* links = nullptr) {
     alongside_ = static_cast<const char*>(base);
     alongsideStride_ = stride;
+    alongsideLinks_ = links;
   }
 
  private:
   friend class Sweep;
   const char* alongside_ = nullptr;
   size_t alongsideStride_ = 0;
+  const int* alongsideLinks_ = nullptr;  // two offsets
 };
 
 class Sweep {
