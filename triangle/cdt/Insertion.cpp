@@ -290,7 +290,7 @@ int32_t Mesh::Insert(int32_t p, int32_t start) {
   if (on < 0) {
     // Three triangles (a, b, p), (b, c, p), (c, a, p).
     const int32_t a = V(t, 0), b = V(t, 1), c = V(t, 2);
-    const EdgeRef n1 = Nb(t, 1), n2 = Nb(t, 2);
+    const EdgeRef n0 = Nb(t, 0), n1 = Nb(t, 1), n2 = Nb(t, 2);
     const uint8_t f = flags_[t];
     const int32_t t1 = NewTriangle(), t2 = NewTriangle();
     Set(t, a, b, p);
@@ -305,6 +305,9 @@ int32_t Mesh::Insert(int32_t p, int32_t start) {
     Link(t1, 1, Ref(t2, 2));
     Link(t2, 1, Ref(t, 2));
     stack_.insert(stack_.end(), {t, t1, t2});
+    FetchApex(n0);
+    FetchApex(n1);
+    FetchApex(n2);
     return t;
   }
   // On edge a-b of t, shared with u: four triangles around p.
@@ -338,6 +341,10 @@ int32_t Mesh::Insert(int32_t p, int32_t start) {
   Link(t1, 0, Ref(u, 0));
   Link(u, 1, Ref(u1, 2));
   stack_.insert(stack_.end(), {t, t1, u, u1});
+  FetchApex(tn1);
+  FetchApex(tn2);
+  FetchApex(un1);
+  FetchApex(un2);
   return t;
 }
 
@@ -362,6 +369,9 @@ void Mesh::Flip(int32_t t, int k) {
   Link(t, 2, Ref(u, 2));
   flags_[t] = static_cast<uint8_t>((tf2 ? 1u : 0u) | (uf1 ? 2u : 0u));
   flags_[u] = static_cast<uint8_t>((uf2 ? 1u : 0u) | (tf1 ? 2u : 0u));
+  // Legalize tests the two edges across from c next.
+  FetchApex(un1);
+  FetchApex(un2);
   ++work_;
 }
 

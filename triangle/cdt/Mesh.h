@@ -94,6 +94,12 @@ class Mesh {
   // Inserts vertex p; returns a triangle at it.
   int32_t Insert(int32_t p, int32_t start);
   void Legalize(int32_t p);
+  // Fetches the point of the triangle across e that faces it (e may be
+  // kNone): Legalize's in-circle test of that edge reads it, and in a mesh
+  // larger than the cache it lies anywhere.
+  void FetchApex(EdgeRef e) const {
+    if (e != kNone) __builtin_prefetch(&points_[tris_[Tri(e)].v[Prev(Slot(e))]]);
+  }
   // Flips edge k of t; t and its neighbour take the new diagonal.
   void Flip(int32_t t, int k);
 
