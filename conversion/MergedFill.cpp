@@ -257,10 +257,12 @@ class MergedPairing final : public SweepListener {
     return true;
   }
 
-  void Mark(int32_t id) {
-    state_[id].fresh = 0;
-    if (state_[id].dirty) return;
-    state_[id].dirty = 1;
+  // Inline: twice in every closing, and mostly one store.
+  __attribute__((always_inline)) void Mark(int32_t id) {
+    EdgeState& s = state_[id];
+    s.fresh = 0;
+    if (s.dirty) return;
+    s.dirty = 1;
     pending_.push_back(id);
   }
 

@@ -299,7 +299,7 @@ bool Sweep::PrecedesExactly(int32_t id, int32_t other, int64_t y) const {
   return id < other;  // one line: in the segments' order
 }
 
-void Sweep::Hold(int32_t node, int32_t id) {
+inline void Sweep::Hold(int32_t node, int32_t id) {
   Node& n = nodes_[node];
   const SweepEdge& e = records_[id].edge;
   n.edge = id;
@@ -311,7 +311,7 @@ void Sweep::Hold(int32_t node, int32_t id) {
   places_[id].node = node;
 }
 
-int32_t Sweep::NewNode(int32_t id) {
+inline int32_t Sweep::NewNode(int32_t id) {
   int32_t n;
   if (!freeNodes_.empty()) {
     n = freeNodes_.back();
@@ -331,7 +331,8 @@ int32_t Sweep::NewNode(int32_t id) {
 // also goes into the treap between the nearest sampled places either side
 // (treePred when the caller knows it, else found along the list), then is
 // lifted to its priority's place.
-void Sweep::Link(int32_t n, int32_t pred, int32_t succ, int32_t treePred, bool treePredKnown) {
+inline void Sweep::Link(int32_t n, int32_t pred, int32_t succ, int32_t treePred,
+                        bool treePredKnown) {
   nodes_[n].prev = pred;
   nodes_[n].next = succ;
   if (pred >= 0) {
@@ -340,11 +341,17 @@ void Sweep::Link(int32_t n, int32_t pred, int32_t succ, int32_t treePred, bool t
     head_ = n;
   }
   if (succ >= 0) nodes_[succ].prev = n;
-  if (!Sampled(n)) return;
-  if (!treePredKnown) {
-    treePred = pred;
-    while (treePred >= 0 && !Sampled(treePred)) treePred = nodes_[treePred].prev;
-  }
+  if (Sampled(n)) Hang(n, treePredKnown ? treePred : TreePredecessor(pred));
+}
+
+// The nearest sampled place at or before `node` along the list, or -1.
+int32_t Sweep::TreePredecessor(int32_t node) const {
+  while (node >= 0 && !Sampled(node)) node = nodes_[node].prev;
+  return node;
+}
+
+// Out of line: one place in eight.
+void Sweep::Hang(int32_t n, int32_t treePred) {
   // Right of the sampled predecessor where it has no right child, else left
   // of the sampled successor (the leftmost of that subtree, or of all).
   int32_t parent = treePred;
@@ -467,24 +474,27 @@ bool Sweep::InsertAfter(int32_t id, int64_t y, int32_t predNode, bool succKnown,
   return true;
 }
 
-void Sweep::Erase(int32_t id) {
-  const int32_t n = places_[id].node;
-  if (Sampled(n)) {
-    while (nodes_[n].left >= 0 && nodes_[n].right >= 0) {
-      const int32_t l = nodes_[n].left, r = nodes_[n].right;
-      RotateUp(Priority(l) < Priority(r) ? l : r);
-    }
-    const int32_t child = nodes_[n].left >= 0 ? nodes_[n].left : nodes_[n].right;
-    const int32_t parent = nodes_[n].parent;
-    if (child >= 0) nodes_[child].parent = parent;
-    if (parent < 0) {
-      root_ = child;
-    } else if (nodes_[parent].left == n) {
-      nodes_[parent].left = child;
-    } else {
-      nodes_[parent].right = child;
-    }
+// Out of line: one place in eight.
+void Sweep::Unhang(int32_t n) {
+  while (nodes_[n].left >= 0 && nodes_[n].right >= 0) {
+    const int32_t l = nodes_[n].left, r = nodes_[n].right;
+    RotateUp(Priority(l) < Priority(r) ? l : r);
   }
+  const int32_t child = nodes_[n].left >= 0 ? nodes_[n].left : nodes_[n].right;
+  const int32_t parent = nodes_[n].parent;
+  if (child >= 0) nodes_[child].parent = parent;
+  if (parent < 0) {
+    root_ = child;
+  } else if (nodes_[parent].left == n) {
+    nodes_[parent].left = child;
+  } else {
+    nodes_[parent].right = child;
+  }
+}
+
+inline void Sweep::Erase(int32_t id) {
+  const int32_t n = places_[id].node;
+  if (Sampled(n)) Unhang(n);
   const int32_t prev = nodes_[n].prev, next = nodes_[n].next;
   if (prev >= 0) {
     nodes_[prev].next = next;

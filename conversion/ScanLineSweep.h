@@ -181,6 +181,9 @@ class Sweep {
   int32_t NewNode(int32_t id);
   void Link(int32_t n, int32_t pred, int32_t succ, int32_t treePred = -1,
             bool treePredKnown = false);
+  int32_t TreePredecessor(int32_t node) const;
+  void Hang(int32_t n, int32_t treePred);
+  void Unhang(int32_t n);
   bool TreeBefore(int32_t na, int32_t nb) const;
   void Erase(int32_t id);
   void RotateUp(int32_t n);
