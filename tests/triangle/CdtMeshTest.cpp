@@ -63,6 +63,10 @@ TEST(CdtMeshTest, LinksAfterTheRecoveryJoinEachEdgeWithItsTwin) {
   for (int i = 0; i < 600; ++i) fold[2].push_back(Vect2D(2000, -500 + 1000.0 * i / 600));
   for (int i = 0; i < 600; ++i) fold[2].push_back(Vect2D(2000 - 1000.0 * i / 600, 500));
   for (int i = 0; i < 600; ++i) fold[2].push_back(Vect2D(1000, 500 - 1000.0 * i / 600));
+  Rings mirrored = fold;  // folding on the segment's other side
+  for (std::vector<Vect2D>& ring : mirrored) {
+    for (Vect2D& p : ring) p.x = -p.x;
+  }
   // A star's thin spikes inside a square of long collinear runs, which
   // come first: their edges are found by the pass over the mesh, and the
   // star's then lie beside the cavities of its other segments.
@@ -79,6 +83,7 @@ TEST(CdtMeshTest, LinksAfterTheRecoveryJoinEachEdgeWithItsTwin) {
       // The cut-out triangles fold round the edge (0, 0)-(1, 0): it has both
       // sides in the cavity of the segment (2, 20)-(2, -20).
       {"cavity folding round an edge", fold},
+      {"cavity folding round an edge, mirrored", mirrored},
       // Thin spikes: cavities of up to dozens of triangles, most segments.
       {"star", FromDevice(families::Star(20000))},
       {"thin spikes after long collinear runs", spikesInSquare},

@@ -281,13 +281,21 @@ void Mesh::RetriangulateAlong(int32_t a, int32_t b) {
   // R... reversed, a). A chain may visit a vertex twice, around an inner
   // edge of the cavity that juts into the side: the crossed triangles fold
   // round it, and it comes back as two neighbouring entries of the
-  // sequence, once in each direction.
-  bool folds = false;
-  for (const std::vector<RimEdge>& side : rim_) {
-    for (const RimEdge& e : side) {
-      if (e.across != kNone && (flags_[Tri(e.across)] & kInCavity) != 0) folds = true;
+  // sequence, once in each direction. Such an edge has both ends on its
+  // side, and that chain visits one of them twice: a chain that visits no
+  // vertex twice does not fold, which it shows without a look at the
+  // triangles across (scattered in a large mesh). Comparing every pair
+  // costs less than the fill's own scan below, which at worst tries every
+  // pair too.
+  const auto revisits = [](const std::vector<int32_t>& chain) {
+    for (size_t i = 1; i < chain.size(); ++i) {
+      for (size_t j = 0; j < i; ++j) {
+        if (chain[i] == chain[j]) return true;
+      }
     }
-  }
+    return false;
+  };
+  const bool folds = revisits(left_) || revisits(right_);
   seq_[0].clear();
   seq_[0].push_back(a);
   for (int32_t v : left_) seq_[0].push_back(v);
