@@ -102,9 +102,11 @@ inline EdgeRef Mesh::ExitTowards(const Vect2D& p, int32_t t, int first, int test
   // The walk goes on into one of the neighbours it tests. In a mesh larger
   // than the cache each is fetched while the tests run, so that a step
   // waits for a point at most, not for a triangle and then its point.
-  for (int i = 0; i < tests; ++i) {
-    const EdgeRef e = tri.nb[(first + i) % 3];
-    __builtin_prefetch(&tris_[Tri(e < 0 ? 0 : e)]);
+  if (fetchAhead_) {
+    for (int i = 0; i < tests; ++i) {
+      const EdgeRef e = tri.nb[(first + i) % 3];
+      __builtin_prefetch(&tris_[Tri(e < 0 ? 0 : e)]);
+    }
   }
   for (int i = 0; i < tests; ++i) {
     const int k = (first + i) % 3;
@@ -246,6 +248,7 @@ void Mesh::InsertSpread(const std::vector<int32_t>& order) {
   };
   int32_t start = 0, before = -1;
   size_t beforeCell = side * side;
+  fetchAhead_ = true;
   // The order's points lie scattered in memory (each round takes a random
   // part of them): each is fetched some insertions ahead.
   constexpr size_t kAhead = 8;
@@ -268,6 +271,7 @@ void Mesh::InsertSpread(const std::vector<int32_t>& order) {
     }
     beforeCell = cell;
   }
+  fetchAhead_ = false;
 }
 
 int32_t Mesh::Insert(int32_t p, int32_t start) {
@@ -290,7 +294,7 @@ int32_t Mesh::Insert(int32_t p, int32_t start) {
   if (on < 0) {
     // Three triangles (a, b, p), (b, c, p), (c, a, p).
     const int32_t a = V(t, 0), b = V(t, 1), c = V(t, 2);
-    const EdgeRef n0 = Nb(t, 0), n1 = Nb(t, 1), n2 = Nb(t, 2);
+    const EdgeRef n1 = Nb(t, 1), n2 = Nb(t, 2);
     const uint8_t f = flags_[t];
     const int32_t t1 = NewTriangle(), t2 = NewTriangle();
     Set(t, a, b, p);
@@ -305,9 +309,6 @@ int32_t Mesh::Insert(int32_t p, int32_t start) {
     Link(t1, 1, Ref(t2, 2));
     Link(t2, 1, Ref(t, 2));
     stack_.insert(stack_.end(), {t, t1, t2});
-    FetchApex(n0);
-    FetchApex(n1);
-    FetchApex(n2);
     return t;
   }
   // On edge a-b of t, shared with u: four triangles around p.
@@ -341,10 +342,6 @@ int32_t Mesh::Insert(int32_t p, int32_t start) {
   Link(t1, 0, Ref(u, 0));
   Link(u, 1, Ref(u1, 2));
   stack_.insert(stack_.end(), {t, t1, u, u1});
-  FetchApex(tn1);
-  FetchApex(tn2);
-  FetchApex(un1);
-  FetchApex(un2);
   return t;
 }
 
@@ -369,9 +366,6 @@ void Mesh::Flip(int32_t t, int k) {
   Link(t, 2, Ref(u, 2));
   flags_[t] = static_cast<uint8_t>((tf2 ? 1u : 0u) | (uf1 ? 2u : 0u));
   flags_[u] = static_cast<uint8_t>((uf2 ? 1u : 0u) | (tf1 ? 2u : 0u));
-  // Legalize tests the two edges across from c next.
-  FetchApex(un1);
-  FetchApex(un2);
   ++work_;
 }
 

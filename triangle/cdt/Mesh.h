@@ -83,7 +83,8 @@ class Mesh {
   }
 
   // The walk's step out of triangle t: the first of `tests` slots from
-  // `first` on whose edge has p beyond it, kNone when none has.
+  // `first` on whose edge has p beyond it, kNone when none has. While
+  // fetchAhead_, it fetches the neighbours it may step into.
   EdgeRef ExitTowards(const Vect2D& p, int32_t t, int first, int tests) const;
   int32_t Locate(const Vect2D& p, int32_t start);
   // Locate's walk from its steps-th step on, in t, entered by the slot
@@ -94,12 +95,6 @@ class Mesh {
   // Inserts vertex p; returns a triangle at it.
   int32_t Insert(int32_t p, int32_t start);
   void Legalize(int32_t p);
-  // Fetches the point of the triangle across e that faces it (e may be
-  // kNone): Legalize's in-circle test of that edge reads it, and in a mesh
-  // larger than the cache it lies anywhere.
-  void FetchApex(EdgeRef e) const {
-    if (e != kNone) __builtin_prefetch(&points_[tris_[Tri(e)].v[Prev(Slot(e))]]);
-  }
   // Flips edge k of t; t and its neighbour take the new diagonal.
   void Flip(int32_t t, int k);
 
@@ -119,6 +114,9 @@ class Mesh {
   int32_t box_ = 0;  // first box corner
   Vect2D lower_, upper_;  // the input's bounds
   int64_t work_ = 0;
+  // InsertSpread's walks cross a mesh larger than the cache at every step;
+  // those of ring order, one step long, do not gain by fetching ahead.
+  bool fetchAhead_ = false;
   size_t recovered_ = 0;  // segments made edges by InsertAll
   std::vector<int32_t> stack_;  // the flips' scratch
   EdgeTable edges_;
