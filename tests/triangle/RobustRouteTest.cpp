@@ -222,7 +222,8 @@ TEST(RobustRouteTest, DegenerateRingsOnAGrid) {
 
 // A star of 20,000 vertices: its spikes are so thin that the recovery after
 // the insertion cuts out and refills the triangles beside thousands of
-// segments that it had found as edges already.
+// segments that are edges already (so many that it walks to every segment,
+// without the pass that finds edges: the mesh test has a case for that).
 TEST(RobustRouteTest, ThinSpikesRecoveredAfterTheInsertion) {
   for (bool reversed : {false, true}) {
     families::DevicePolygon polygon = families::Star(20000);

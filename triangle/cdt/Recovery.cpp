@@ -21,7 +21,7 @@ namespace {
 // random reflex chains: every second or third), the refills leave almost
 // no edge as a pass over the mesh would find it before them, and the rest
 // go by the walk as well; otherwise the pass below serves them.
-constexpr size_t kProbe = 1024;
+constexpr size_t kProbe = 256;
 constexpr size_t kCavityShare = 4;
 
 }  // namespace
@@ -282,11 +282,12 @@ void Mesh::RetriangulateAlong(int32_t a, int32_t b) {
   // edge of the cavity that juts into the side: the crossed triangles fold
   // round it, and it comes back as two neighbouring entries of the
   // sequence, once in each direction. Such an edge has both ends on its
-  // side, and that chain visits one of them twice: a chain that visits no
-  // vertex twice does not fold, which it shows without a look at the
-  // triangles across (scattered in a large mesh). Comparing every pair
-  // costs less than the fill's own scan below, which at worst tries every
-  // pair too.
+  // side, and that chain visits one of them twice: a short chain that
+  // visits no vertex twice does not fold, which it shows without a look at
+  // the triangles across (scattered in a large mesh). Longer chains (rare;
+  // comparing their pairs would cost more) are told by the marks of the
+  // triangles across the rim.
+  constexpr size_t kShortChain = 16;
   const auto revisits = [](const std::vector<int32_t>& chain) {
     for (size_t i = 1; i < chain.size(); ++i) {
       for (size_t j = 0; j < i; ++j) {
@@ -295,7 +296,16 @@ void Mesh::RetriangulateAlong(int32_t a, int32_t b) {
     }
     return false;
   };
-  const bool folds = revisits(left_) || revisits(right_);
+  bool folds = false;
+  if (left_.size() <= kShortChain && right_.size() <= kShortChain) {
+    folds = revisits(left_) || revisits(right_);
+  } else {
+    for (const std::vector<RimEdge>& side : rim_) {
+      for (const RimEdge& e : side) {
+        if (e.across != kNone && (flags_[Tri(e.across)] & kInCavity) != 0) folds = true;
+      }
+    }
+  }
   seq_[0].clear();
   seq_[0].push_back(a);
   for (int32_t v : left_) seq_[0].push_back(v);
