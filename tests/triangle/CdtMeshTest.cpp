@@ -63,6 +63,13 @@ TEST(CdtMeshTest, LinksAfterTheRecoveryJoinEachEdgeWithItsTwin) {
   for (int i = 0; i < 600; ++i) fold[2].push_back(Vect2D(2000, -500 + 1000.0 * i / 600));
   for (int i = 0; i < 600; ++i) fold[2].push_back(Vect2D(2000 - 1000.0 * i / 600, 500));
   for (int i = 0; i < 600; ++i) fold[2].push_back(Vect2D(1000, 500 - 1000.0 * i / 600));
+  // The same fold on a side whose chain is long (a column of points at
+  // x = 1.8 above it, each a corner of a crossed triangle): such a chain is
+  // told to fold by the triangles across its rim, not by its own vertices.
+  Rings longFold = fold;
+  longFold.push_back({Vect2D(1.2, 7)});
+  for (int i = 0; i < 26; ++i) longFold.back().push_back(Vect2D(1.8, 7 + 0.5 * i));
+  longFold.back().push_back(Vect2D(1.2, 19.5));
   Rings mirrored = fold;  // folding on the segment's other side
   for (std::vector<Vect2D>& ring : mirrored) {
     for (Vect2D& p : ring) p.x = -p.x;
@@ -84,6 +91,7 @@ TEST(CdtMeshTest, LinksAfterTheRecoveryJoinEachEdgeWithItsTwin) {
       // sides in the cavity of the segment (2, 20)-(2, -20).
       {"cavity folding round an edge", fold},
       {"cavity folding round an edge, mirrored", mirrored},
+      {"cavity folding round an edge, with a long chain", longFold},
       // Thin spikes: cavities of up to dozens of triangles, most segments.
       {"star", FromDevice(families::Star(20000))},
       {"thin spikes after long collinear runs", spikesInSquare},
