@@ -29,21 +29,28 @@ constexpr size_t kCavityShare = 4;
 void Mesh::RecoverAll(const std::vector<IndexedEdge>& segments) {
   const size_t n = segments.size();
   if (recovered_ >= n) return;
-  // Segments by the walk round each start, which would wait for the start's
-  // triangle and then for its record: both are fetched ahead, the triangle
-  // some segments before, its record a few before. Returns how many needed
-  // a cavity (the walk counts the triangles it cuts out as work).
+  // The walk round a segment's start would wait for the start's triangle
+  // and then for its record: both are fetched ahead, the triangle some
+  // segments before, its record a few before where `walks` says that
+  // segment will take the walk. Inlined by force: GCC drops a call that
+  // only fetches.
   constexpr size_t kAheadTriangle = 16, kAheadRecord = 8;
+  const auto fetchAhead = [&](size_t i, size_t end, auto&& walks) __attribute__((always_inline)) {
+    if (i + kAheadTriangle < end) {
+      __builtin_prefetch(&vertexTriangle_[segments[i + kAheadTriangle].from]);
+    }
+    if (i + kAheadRecord < end) {
+      const IndexedEdge& ahead = segments[i + kAheadRecord];
+      const int32_t t = vertexTriangle_[ahead.from];
+      if (t >= 0 && walks(ahead)) __builtin_prefetch(&tris_[t]);
+    }
+  };
+  // Segments by the walk round each start. Returns how many needed a cavity
+  // (the walk counts the triangles it cuts out as work).
   const auto walkEach = [&](size_t begin, size_t end) {
     size_t cavities = 0;
     for (size_t i = begin; i < end; ++i) {
-      if (i + kAheadTriangle < end) {
-        __builtin_prefetch(&vertexTriangle_[segments[i + kAheadTriangle].from]);
-      }
-      if (i + kAheadRecord < end) {
-        const int32_t t = vertexTriangle_[segments[i + kAheadRecord].from];
-        if (t >= 0) __builtin_prefetch(&tris_[t]);
-      }
+      fetchAhead(i, end, [](const IndexedEdge&) { return true; });
       const IndexedEdge& s = segments[i];
       if (s.from == s.to) continue;
       const int64_t before = work_;
@@ -91,16 +98,9 @@ void Mesh::RecoverAll(const std::vector<IndexedEdge>& segments) {
   // is fixed there; any other goes by the walk, its start's triangle and
   // record fetched ahead.
   for (size_t i = recovered_; i < n; ++i) {
-    if (i + kAheadTriangle < n) {
-      __builtin_prefetch(&vertexTriangle_[segments[i + kAheadTriangle].from]);
-    }
-    if (i + kAheadRecord < n) {
-      const IndexedEdge& ahead = segments[i + kAheadRecord];
-      const int32_t t = vertexTriangle_[ahead.from];
-      if ((found[ahead.from].edge == kNone || to[ahead.from] != ahead.to) && t >= 0) {
-        __builtin_prefetch(&tris_[t]);
-      }
-    }
+    fetchAhead(i, n, [&](const IndexedEdge& ahead) {
+      return found[ahead.from].edge == kNone || to[ahead.from] != ahead.to;
+    });
     const IndexedEdge& s = segments[i];
     if (s.from == s.to) continue;
     const Found& o = found[s.from];
