@@ -168,7 +168,9 @@ bool Mesh::LabelTriangles(std::vector<Label>& label, Label boxLabel, Label unkno
     int32_t t;
     int32_t nb[3];
   };
+  // Rarely more than half of them (a star's, the most): room once.
   std::vector<Open> open;
+  open.reserve(static_cast<size_t>(n) / 2);
   for (int32_t t = 0; t < n; ++t) {
     // The ends' segments lie scattered: fetched some triangles ahead.
     if (t + kAhead < n) {
