@@ -82,6 +82,7 @@ Sweep::Sweep(const std::vector<Segment>& segments) {
 }
 
 Sweep::Sweep(const std::vector<FigureView>& figures, bool swapped) {
+  if (swapped ? BuildFromVertices<true>(figures) : BuildFromVertices<false>(figures)) return;
   auto each = [&figures](auto exchanged, auto&& visit) {
     for (const FigureView& f : figures) {
       if (f.count <= 0) continue;
@@ -106,6 +107,216 @@ Sweep::Sweep(const std::vector<FigureView>& figures, bool swapped) {
   } else {
     Build([&each](auto&& visit) { each(std::false_type{}, visit); });
   }
+}
+
+// The record of edge `id` from the segment (sx, sy) to (ex, ey), not
+// horizontal, made after those of the segments before it.
+inline void Sweep::AddEdge(size_t id, int64_t sx, int64_t sy, int64_t ex, int64_t ey) {
+  SweepEdge edge = sy < ey ? SweepEdge{sx, sy, ex, ey, 0.0, 1} : SweepEdge{ex, ey, sx, sy, 0.0, -1};
+  edge.slope = (static_cast<double>(edge.x1) - static_cast<double>(edge.x0)) /
+               (static_cast<double>(edge.y1) - static_cast<double>(edge.y0));
+  // The edge before or after it (in the segments' order, the one before
+  // first) that ends where it starts: it often takes its place.
+  int32_t gone = -1;
+  if (id > 0) {
+    EdgeRecord& before = records_[id - 1];
+    if (before.edge.y1 == edge.y0 && before.edge.x1 == edge.x0) gone = static_cast<int32_t>(id - 1);
+    if (before.gone < 0 && edge.y1 == before.edge.y0 && edge.x1 == before.edge.x0) {
+      before.gone = static_cast<int32_t>(id);
+    }
+  }
+  records_[id] = {edge, gone};
+}
+
+// The events of figures, from their vertices sorted by height rather than
+// from every edge's two ends: half the words to sort. A vertex's word holds
+// its height's place, whether the segment before it and the one after it
+// are edges and which of them enter there, and the id of the one after (the
+// one before is the id below, or the figure's last when the vertex is its
+// first). Each level then gives the same events in the same order as the
+// sort of the edges' ends: those leaving, then those entering, each by id
+// (horizontal segments add nothing but their level). False, with nothing
+// made, when a vertex's word would not hold all that.
+namespace {
+constexpr uint64_t kBeforeIsEdge = 1, kBeforeEnters = 2, kAfterIsEdge = 4, kAfterEnters = 8,
+                   kBeforeCloses = 16;
+constexpr int kVertexFlags = 5;
+}  // namespace
+
+template <bool kExchanged>
+bool Sweep::BuildFromVertices(const std::vector<FigureView>& figures) {
+  auto xOf = [](const DevicePoint& p) { return static_cast<int64_t>(kExchanged ? p.y : p.x); };
+  auto yOf = [](const DevicePoint& p) { return static_cast<int64_t>(kExchanged ? p.x : p.y); };
+  int64_t low = INT64_MAX, high = INT64_MIN;
+  size_t vertices = 0, edges = 0;
+  for (const FigureView& f : figures) {
+    if (f.count <= 0 || (f.count == 1 && !f.closed)) continue;  // no segment
+    int64_t previous = yOf(f.points[f.closed ? f.count - 1 : 0]);
+    for (int32_t k = 0; k < f.count; ++k) {
+      const int64_t y = yOf(f.points[k]);
+      low = std::min(low, y);
+      high = std::max(high, y);
+      edges += (k > 0 || f.closed) && y != previous ? 1 : 0;
+      previous = y;
+    }
+    vertices += static_cast<size_t>(f.count);
+  }
+  if (edges == 0) return true;  // nothing crosses a slab
+  const auto span = static_cast<uint64_t>(high) - static_cast<uint64_t>(low);
+  const int heightBits = std::bit_width(span);
+  const int idShift = heightBits + kVertexFlags;
+  if (heightBits >= 64 || idShift + std::bit_width(edges) > 64) return false;
+  keyBits_ = heightBits + 1;
+  keyMask_ = ~uint64_t{0} >> (64 - keyBits_);
+  low_ = low;
+
+  // Each vertex gives at most two events, or one word for its level alone:
+  // the vertices' words are sorted in the upper half of the events' room
+  // and read back from there while the events fill it from the start.
+  records_.resize(edges);
+  places_.assign(edges, Place{});
+  events_.resize(2 * vertices);
+  uint64_t* const words = events_.data() + vertices;
+  uint64_t* word = words;
+  std::vector<std::pair<uint64_t, uint64_t>> closing;  // a figure's first id, its closing edge's
+  size_t next = 0;
+  for (const FigureView& f : figures) {
+    if (f.count <= 0 || (f.count == 1 && !f.closed)) continue;
+    const size_t first = next;
+    const int32_t last = f.count - 1;
+    int64_t yBefore = yOf(f.points[f.closed ? last : 0]);
+    for (int32_t v = 0; v <= last; ++v) {
+      const DevicePoint& p = f.points[v];
+      const int64_t y = yOf(p);
+      uint64_t flags = 0;
+      if ((v > 0 || f.closed) && yBefore != y) {
+        flags = kBeforeIsEdge | (y < yBefore ? kBeforeEnters : 0) | (v == 0 ? kBeforeCloses : 0);
+      }
+      const uint64_t after = next;
+      if (v < last || f.closed) {
+        const DevicePoint& q = f.points[v < last ? v + 1 : 0];
+        const int64_t yAfter = yOf(q);
+        if (yAfter != y) {
+          flags |= kAfterIsEdge | (y < yAfter ? kAfterEnters : 0);
+          AddEdge(next++, xOf(p), y, xOf(q), yAfter);
+        }
+      }
+      *word++ = (after << idShift) | (flags << heightBits) |
+                (static_cast<uint64_t>(y) - static_cast<uint64_t>(low));
+      yBefore = y;
+    }
+    if (f.closed && yOf(f.points[last]) != yOf(f.points[0])) closing.emplace_back(first, next - 1);
+  }
+
+  // Ties in their figures' order, which is that of the ids.
+  const uint64_t heightMask = (uint64_t{1} << heightBits) - 1;
+  const uint64_t* sorted = words;
+  std::vector<uint64_t, Uninitialised<uint64_t>> spare;
+  if (vertices <= kFewWords) {
+    std::stable_sort(words, words + vertices, [heightMask](uint64_t a, uint64_t b) {
+      return (a & heightMask) < (b & heightMask);
+    });
+  } else {
+    spare.resize(vertices);
+    sorted = triangle::SortWords(words, spare.data(), vertices, heightBits);
+  }
+
+  // Per level, the leaving events go straight out and the entering ones
+  // wait until the level's words are read. A figure's closing edge has the
+  // figure's highest id: it waits until an event of a higher id or the
+  // level's end. The events written never pass the word being read: at
+  // most two for each word read.
+  const uint64_t levelOnly = edges;
+  uint64_t* out = events_.data();
+  std::vector<uint64_t> entering;
+  const uint64_t* const end = sorted + vertices;
+  for (const uint64_t* w = sorted; w < end;) {
+    const uint64_t place = *w & heightMask;
+    const uint64_t key = place << 1;
+    if (w + 1 == end || (w[1] & heightMask) != place) {
+      // A vertex alone at its height, the commonest level: its two events
+      // by (entering, id), which the words turned right by one bit order.
+      const uint64_t flags = (*w >> heightBits) & ((uint64_t{1} << kVertexFlags) - 1);
+      const uint64_t after = *w >> idShift;
+      uint64_t events[2];
+      int count = 0;
+      if ((flags & kBeforeIsEdge) != 0) {
+        const uint64_t id = (flags & kBeforeCloses) == 0
+                                ? after - 1
+                                : std::lower_bound(closing.begin(), closing.end(),
+                                                   std::make_pair(after, uint64_t{0}))
+                                      ->second;
+        events[count++] = id << keyBits_ | key | ((flags & kBeforeEnters) != 0 ? 1 : 0);
+      }
+      if ((flags & kAfterIsEdge) != 0) {
+        events[count++] = after << keyBits_ | key | ((flags & kAfterEnters) != 0 ? 1 : 0);
+      }
+      if (count == 0) {
+        *out++ = levelOnly << keyBits_ | key;
+      } else if (count == 1) {
+        *out++ = events[0];
+      } else {
+        const bool exchange = std::rotr(events[1], 1) < std::rotr(events[0], 1);
+        *out++ = events[exchange ? 1 : 0];
+        *out++ = events[exchange ? 0 : 1];
+      }
+      ++w;
+      continue;
+    }
+    uint64_t* const levelStart = out;
+    entering.clear();
+    uint64_t closingLeaves = levelOnly, closingEnters = levelOnly;  // none
+    auto leave = [&](uint64_t id) {
+      if (closingLeaves < id) {
+        *out++ = closingLeaves << keyBits_ | key;
+        closingLeaves = levelOnly;
+      }
+      *out++ = id << keyBits_ | key;
+    };
+    auto enter = [&](uint64_t id) {
+      if (closingEnters < id) {
+        entering.push_back(closingEnters << keyBits_ | key | 1);
+        closingEnters = levelOnly;
+      }
+      entering.push_back(id << keyBits_ | key | 1);
+    };
+    for (; w < end && (*w & heightMask) == place; ++w) {
+      const uint64_t flags = (*w >> heightBits) & ((uint64_t{1} << kVertexFlags) - 1);
+      const uint64_t after = *w >> idShift;
+      if ((flags & kBeforeIsEdge) != 0) {
+        if ((flags & kBeforeCloses) != 0) {
+          const uint64_t id = std::lower_bound(closing.begin(), closing.end(),
+                                               std::make_pair(after, uint64_t{0}))
+                                  ->second;
+          // One of an earlier figure still waiting has the lower id.
+          if ((flags & kBeforeEnters) != 0) {
+            if (closingEnters != levelOnly) entering.push_back(closingEnters << keyBits_ | key | 1);
+            closingEnters = id;
+          } else {
+            if (closingLeaves != levelOnly) *out++ = closingLeaves << keyBits_ | key;
+            closingLeaves = id;
+          }
+        } else if ((flags & kBeforeEnters) != 0) {
+          enter(after - 1);
+        } else {
+          leave(after - 1);
+        }
+      }
+      if ((flags & kAfterIsEdge) != 0) {
+        if ((flags & kAfterEnters) != 0) {
+          enter(after);
+        } else {
+          leave(after);
+        }
+      }
+    }
+    if (closingLeaves != levelOnly) *out++ = closingLeaves << keyBits_ | key;
+    if (closingEnters != levelOnly) entering.push_back(closingEnters << keyBits_ | key | 1);
+    for (const uint64_t e : entering) *out++ = e;
+    if (out == levelStart) *out++ = levelOnly << keyBits_ | key;
+  }
+  events_.resize(static_cast<size_t>(out - events_.data()));
+  return true;
 }
 
 // Every segment's end heights as events, sorted once: an edge enters at its
@@ -162,24 +373,9 @@ void Sweep::Build(ForEach&& forEach) {
       add(sy, levelOnly, 0);
       return;
     }
-    const auto id = static_cast<int32_t>(next);
-    add(std::min(sy, ey), static_cast<uint64_t>(id), 1);
-    add(std::max(sy, ey), static_cast<uint64_t>(id), 0);
-    SweepEdge edge =
-        sy < ey ? SweepEdge{sx, sy, ex, ey, 0.0, 1} : SweepEdge{ex, ey, sx, sy, 0.0, -1};
-    edge.slope = (static_cast<double>(edge.x1) - static_cast<double>(edge.x0)) /
-                 (static_cast<double>(edge.y1) - static_cast<double>(edge.y0));
-    // The edge before or after it (in the segments' order, the one before
-    // first) that ends where it starts: it often takes its place.
-    int32_t gone = -1;
-    if (id > 0) {
-      EdgeRecord& before = records_[next - 1];
-      if (before.edge.y1 == edge.y0 && before.edge.x1 == edge.x0) gone = id - 1;
-      if (before.gone < 0 && edge.y1 == before.edge.y0 && edge.x1 == before.edge.x0) {
-        before.gone = id;
-      }
-    }
-    records_[next++] = {edge, gone};
+    add(std::min(sy, ey), static_cast<uint64_t>(next), 1);
+    add(std::max(sy, ey), static_cast<uint64_t>(next), 0);
+    AddEdge(next++, sx, sy, ex, ey);
   });
 
   if (direct) {

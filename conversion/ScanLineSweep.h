@@ -175,6 +175,9 @@ class Sweep {
 
   template <class ForEach>
   void Build(ForEach&& forEach);
+  template <bool kExchanged>
+  bool BuildFromVertices(const std::vector<FigureView>& figures);
+  void AddEdge(size_t id, int64_t sx, int64_t sy, int64_t ex, int64_t ey);
   void FetchAhead(size_t k, const SweepListener& listener) const;
   bool Precedes(int32_t id, int32_t node, int64_t y) const;
   bool PrecedesExactly(int32_t id, int32_t other, int64_t y) const;

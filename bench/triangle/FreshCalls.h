@@ -1,10 +1,10 @@
 #pragma once
 // One triangulation in a process of its own, so that every size is measured
-// on memory in the same state. Inside one process the sizes are not alike:
-// glibc keeps freed blocks of up to 32 MB for the next call, so the repeated
-// calls at 100,000 vertices find their pages already mapped, while every
-// large block at 1,000,000 is mapped anew and each of its pages faults on
-// first touch.
+// on memory in the same state, whatever ran before it. By default glibc
+// keeps freed blocks of up to 32 MB for the next call, so repeated calls at
+// 100,000 vertices find their pages already mapped, while every large block
+// at 1,000,000 is mapped anew and each of its pages faults on first touch;
+// the in-process runs keep every freed block for that reason.
 //
 // A cold call is the first one of a fresh process, on fresh memory: the
 // memory that making the polygon freed goes back to the system first (at
@@ -28,12 +28,12 @@ struct FreshCall {
 /// child printed with PrintFreshCall as its last line of standard output.
 FreshCall RunFreshCall(const std::string& program, const std::vector<std::string>& args, bool warm);
 
-/// The child's side, before its calls: with warm, every freed block stays in
-/// the heap for the next call.
+/// Before the calls (a warm child's, the in-process runs): every freed block
+/// stays in the heap for the next call.
 void KeepFreedBlocks();
 
-/// The child's side, before a cold call: the heap's free memory goes back
-/// to the system.
+/// Before a call on fresh memory (a cold child's, the first of an in-process
+/// run): the heap's free memory goes back to the system.
 void ReturnFreedMemory();
 
 /// Page faults of this process so far.

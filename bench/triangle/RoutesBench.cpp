@@ -70,7 +70,11 @@ using Timing = bench::KeptRun;
 bench::KeptRuns timings;
 
 // Calls of each in-process run, at every size alike: the first on blocks
-// mapped anew, the others on the pages that the first freed.
+// mapped anew, the others on the pages that the first freed. The process
+// keeps every freed block in its heap (FreshCalls.h): glibc would otherwise
+// unmap each block over 32 MB when freed, so that at 1e6 every call, not
+// only the first, faulted on fresh pages, while at 1e5 the later calls
+// reused the heap's.
 constexpr int kCalls = 3;
 
 std::string Name(const char* kind, const char* family, int n) {
@@ -152,6 +156,7 @@ void BM_Route(benchmark::State& state, const families::Family* family, Kind kind
   const size_t expected = ExpectedTriangles(polygon);
   std::string problem;
   double least = -1;
+  bench::ReturnFreedMemory();  // the first call on fresh pages at every size
   {
     const bench::QuietStdout quiet;
     for (auto _ : state) {
@@ -502,6 +507,7 @@ int main(int argc, char** argv) {
   }
   int count = static_cast<int>(args.size());
   benchmark::Initialize(&count, args.data());
+  tarvo::bench::KeepFreedBlocks();
   tarvo::bench::KeepingReporter reporter(timings);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   PrintTable(quick);

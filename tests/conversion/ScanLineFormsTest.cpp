@@ -196,14 +196,27 @@ TEST(ScanLineForms, FiguresGiveWhatTheirSegmentsGive) {
     std::vector<std::vector<DevicePoint>> points;
     std::vector<FigureView> figures;
     const int count = 1 + static_cast<int>(random.Next() % 4);
-    // Many vertices take the merged form; a few, the slab form.
+    // Many vertices take the merged form; a few, the slab form. Some
+    // figures have one or two points; some trials add a ring of more
+    // vertices than a small sort takes, several at most heights.
     const int most = trial % 3 == 0 ? 60 : 8;
     for (int f = 0; f < count; ++f) {
       points.emplace_back();
-      const int n = 3 + static_cast<int>(random.Next() % most);
+      const int n = trial % 7 == 2 && f == 0 ? 1 + trial % 2
+                                             : 3 + static_cast<int>(random.Next() % most);
       for (int i = 0; i < n; ++i) {
         points.back().push_back({static_cast<int32_t>(random.Next() % 40) - 20,
                                  static_cast<int32_t>(random.Next() % 25)});
+      }
+    }
+    if (trial % 10 == 1) {
+      points.emplace_back();
+      constexpr int kRing = 600;
+      for (int i = 0; i < kRing; ++i) {
+        const double a = 2 * 3.141592653589793 * i / kRing;
+        const double r = 60 + static_cast<double>(random.Next() % 40);
+        points.back().push_back({static_cast<int32_t>(std::lround(r * std::cos(a))),
+                                 static_cast<int32_t>(std::lround(r * std::sin(a)))});
       }
     }
     for (size_t f = 0; f < points.size(); ++f) {

@@ -81,5 +81,41 @@ TEST(EventOrderTest, RadixSortMatchesASort) {
   }
 }
 
+// Sizes past the one where the sort splits by the top digit first, with
+// each word's place above its key: equal keys must keep their order. The
+// keys' spreads reach the split's every way: buckets of a few words (sorted
+// by insertion), of thousands, one top digit for all, one bucket larger
+// than the split's size (split again).
+TEST(EventOrderTest, RadixSortOfManyWordsKeepsEqualKeysInOrder) {
+  std::mt19937_64 random(17);
+  const size_t big = key_sort::kInCache + 1000;
+  struct Case {
+    const char* name;
+    size_t n;
+    int bits;
+    uint64_t (*key)(size_t i, uint64_t r);
+  };
+  const Case cases[] = {
+      {"uniform", big, 35, [](size_t, uint64_t r) { return r; }},
+      {"few keys", big, 35, [](size_t, uint64_t r) { return (r % 40) << 29; }},
+      {"one top digit", big, 44, [](size_t, uint64_t r) { return r >> 31; }},
+      {"buckets of a few", big, 35, [](size_t i, uint64_t r) { return i % 500 ? r % 4096 : r; }},
+      {"one huge bucket", 3 * key_sort::kInCache, 29,
+       [](size_t i, uint64_t r) { return i % 8 ? r % 4096 : r; }},
+      {"million", 1000000, 44, [](size_t i, uint64_t r) { return i % 3 ? r : r % 7; }},
+  };
+  for (const Case& c : cases) {
+    const uint64_t mask = (uint64_t{1} << c.bits) - 1;
+    std::vector<uint64_t> words(c.n);
+    for (size_t i = 0; i < c.n; ++i) words[i] = uint64_t{i} << c.bits | (c.key(i, random()) & mask);
+    std::vector<uint64_t> expected = words;
+    std::stable_sort(expected.begin(), expected.end(),
+                     [mask](uint64_t a, uint64_t b) { return (a & mask) < (b & mask); });
+    std::vector<uint64_t> spare(c.n);
+    const uint64_t* sorted = SortWords(words.data(), spare.data(), c.n, c.bits);
+    ASSERT_TRUE(std::equal(expected.begin(), expected.end(), sorted)) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace tarvo::triangle

@@ -318,6 +318,86 @@ TEST(RobustRouteTest, CutOutTrianglesThatFoldRoundAnEdge) {
   EXPECT_EQ(r.triangles.size(), 4 + 3 + 4 * 600 - 6u);
 }
 
+// The inside by the rings' turns: nested rings turning either way, rings
+// side by side, and rings that touch themselves or each other at a vertex
+// (a vertex with two outgoing segments), whose loops turn the same way or
+// opposite ways; each as given and with every ring reversed. Areas by hand;
+// the checker's own area adds up each ring's signed area, which the
+// opposite loops of one ring cancel: there the centroids and the area
+// here decide.
+TEST(RobustRouteTest, InsideOfNestedAndTouchingRingsTurningEitherWay) {
+  using Ring = std::vector<Vect2D>;
+  // A square of side 2h round (cx, cy), counter-clockwise or clockwise.
+  const auto square = [](double cx, double cy, double h, bool ccw) {
+    Ring r = {Vect2D(cx - h, cy - h), Vect2D(cx + h, cy - h), Vect2D(cx + h, cy + h),
+              Vect2D(cx - h, cy + h)};
+    if (!ccw) std::reverse(r.begin(), r.end());
+    return r;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Ring> rings;
+    double area;
+    bool loopsCancel = false;
+  };
+  const Case cases[] = {
+      {"nested, turning by turns",
+       {square(0, 0, 8, true), square(0, 0, 6, false), square(0, 0, 4, true), square(0, 0, 2, false)},
+       256 - 144 + 64 - 16},
+      {"nested, all one way",
+       {square(0, 0, 8, true), square(0, 0, 6, true), square(0, 0, 4, true), square(0, 0, 2, true)},
+       256 - 144 + 64 - 16},
+      {"nested, innermost first",
+       {square(0, 0, 2, true), square(0, 0, 4, true), square(0, 0, 6, false), square(0, 0, 8, false)},
+       256 - 144 + 64 - 16},
+      {"side by side, each with a hole",
+       {square(0, 0, 5, true), square(0, 0, 3, false), square(20, 0, 5, false), square(20, 0, 3, false)},
+       2 * (100 - 36)},
+      {"one ring touching itself, its loops turning opposite ways",
+       {{Vect2D(0, 0), Vect2D(4, -2), Vect2D(4, 2), Vect2D(0, 0), Vect2D(-4, -2), Vect2D(-4, 2)}},
+       16,
+       true},
+      {"one ring touching itself, its loops turning one way",
+       {{Vect2D(0, 0), Vect2D(4, -2), Vect2D(4, 2), Vect2D(0, 0), Vect2D(-4, 2), Vect2D(-4, -2)}},
+       16},
+      {"one ring touching itself, a loop inside turning the other way",
+       {{Vect2D(0, 0), Vect2D(8, 0), Vect2D(8, 8), Vect2D(0, 8), Vect2D(0, 0), Vect2D(2, 4),
+         Vect2D(4, 2)}},
+       64 - 6},
+      {"a hole touching its ring at a corner",
+       {square(4, 4, 4, true), {Vect2D(0, 0), Vect2D(2, 4), Vect2D(4, 2)}},
+       64 - 6},
+  };
+  for (const Case& c : cases) {
+    for (bool reversed : {false, true}) {
+      PolygonRings r;
+      for (Ring ring : c.rings) {
+        if (reversed) std::reverse(ring.begin(), ring.end());
+        r.points.insert(r.points.end(), ring.begin(), ring.end());
+        r.points.push_back(ring.front());
+        r.ringSizes.push_back(static_cast<int32_t>(ring.size() + 1));
+      }
+      const std::string what = std::string(c.name) + (reversed ? ", reversed" : "");
+      const testing::Outcome o = RunRobust(r);
+      ASSERT_TRUE(o.ok) << what << ": " << o.err;
+      if (!c.loopsCancel) {
+        EXPECT_EQ(check::CheckTriangulation(r), "") << what;
+      }
+      EXPECT_EQ(check::CheckConstrainedDelaunay(r), "") << what;
+      double area = 0;
+      for (const IndexTriple& t : r.triangles) {
+        const Vect2D &a = r.points[t.a], &b = r.points[t.b], &p = r.points[t.c];
+        const double twice = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+        EXPECT_GT(twice, 0) << what;
+        const Vect2D centroid((a.x + b.x + p.x) / 3, (a.y + b.y + p.y) / 3);
+        EXPECT_TRUE(check::InsideEvenOdd(r, centroid)) << what;
+        area += 0.5 * twice;
+      }
+      EXPECT_NEAR(area, c.area, 1e-9) << what;
+    }
+  }
+}
+
 TEST(RobustRouteTest, CrossingRingsAreRefused) {
   PolygonRings r = testing::RingsOf({{{0, 0}, {2, 2}, {2, 0}, {0, 2}, {0, 0}}});
   const testing::Outcome o = RunRobust(r);

@@ -38,8 +38,9 @@ class Mesh {
   void InsertAll(const std::vector<int32_t>& ringOrder, const std::vector<IndexedEdge>& segments);
   // Makes every segment that InsertAll left an edge of the mesh, fixed.
   void RecoverAll(const std::vector<IndexedEdge>& segments);
-  // Triangles with an odd number of constraints between them and the box.
-  std::vector<IndexTriple> Interior() const;
+  // Triangles with an odd number of constraints between them and the box;
+  // segments as RecoverAll had them.
+  std::vector<IndexTriple> Interior(const std::vector<IndexedEdge>& segments) const;
 
   int32_t TriangleCount() const { return static_cast<int32_t>(tris_.size()); }
   int32_t V(int32_t t, int k) const { return tris_[t].v[k]; }
@@ -106,6 +107,25 @@ class Mesh {
   // Cuts out the triangles that segment a-b crosses and triangulates the
   // two sides again; the new edge a-b is fixed.
   void RetriangulateAlong(int32_t a, int32_t b);
+
+  // What Interior reads of the segments (see Interior.cpp): each vertex's
+  // outgoing segment's end (-1 none, -2 several), the rings of the list,
+  // and whether one ring passes once through every vertex, and its turn.
+  struct SegmentEnds {
+    std::vector<int32_t> to;
+    std::vector<int32_t> ringOf;  // each vertex's outgoing segment's ring; empty when simple
+    int32_t rings = 0;
+    bool simple = false;
+    bool counterClockwise = false;
+  };
+  SegmentEnds EndsOf(const std::vector<IndexedEdge>& segments) const;
+  // Labels every triangle: boxLabel at a box corner, what edgeLabel(u, w)
+  // says for a constraint edge u -> w (unknown where it cannot tell), or
+  // else a neighbour's label, its low bit flipped across a constraint.
+  // False where some triangles are cut off from every label.
+  template <typename Label, typename EdgeLabel>
+  bool LabelTriangles(std::vector<Label>& label, Label boxLabel, Label unknown,
+                      const std::vector<int32_t>& to, EdgeLabel&& edgeLabel) const;
 
   std::vector<Vect2D> points_;
   std::vector<Triangle> tris_;
