@@ -308,7 +308,10 @@ int32_t Mesh::Insert(int32_t p, int32_t start) {
     Link(t, 1, Ref(t1, 2));
     Link(t1, 1, Ref(t2, 2));
     Link(t2, 1, Ref(t, 2));
-    stack_.insert(stack_.end(), {t, t1, t2});
+    // One by one: a range insert is a call of its own, with a copy.
+    stack_.push_back(t);
+    stack_.push_back(t1);
+    stack_.push_back(t2);
     return t;
   }
   // On edge a-b of t, shared with u: four triangles around p.
@@ -341,7 +344,10 @@ int32_t Mesh::Insert(int32_t p, int32_t start) {
   Link(t, 1, Ref(t1, 2));
   Link(t1, 0, Ref(u, 0));
   Link(u, 1, Ref(u1, 2));
-  stack_.insert(stack_.end(), {t, t1, u, u1});
+  stack_.push_back(t);
+  stack_.push_back(t1);
+  stack_.push_back(u);
+  stack_.push_back(u1);
   return t;
 }
 

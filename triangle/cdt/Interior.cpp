@@ -168,7 +168,9 @@ bool Mesh::LabelTriangles(std::vector<Label>& label, Label boxLabel, Label unkno
     int32_t t;
     int32_t nb[3];
   };
+  // Rarely more than half of them (a star's, the most): room once.
   std::vector<Open> open;
+  open.reserve(static_cast<size_t>(n) / 2);
   for (int32_t t = 0; t < n; ++t) {
     // The ends' segments lie scattered: fetched some triangles ahead.
     if (t + kAhead < n) {
@@ -196,12 +198,11 @@ bool Mesh::LabelTriangles(std::vector<Label>& label, Label boxLabel, Label unkno
       open.push_back(o);
     }
   }
-  // Sweeps forwards and backwards by turns (reversing the list, and the
-  // ones left back in ascending order at the front), each keeping those
-  // still without a labelled neighbour. The neighbours' labels are fetched
-  // some triangles ahead.
-  for (size_t sweeps = 0; !open.empty(); ++sweeps) {
-    const bool backwards = sweeps % 2 != 0;
+  // A sweep forwards and one backwards (reversing the list, and the ones
+  // left back in ascending order at the front), each keeping those still
+  // without a labelled neighbour: the two label all but a few hundredths of
+  // them. The neighbours' labels are fetched some triangles ahead.
+  for (const bool backwards : {false, true}) {
     if (backwards) std::reverse(open.begin(), open.end());
     size_t kept = 0;
     for (size_t i = 0; i < open.size(); ++i) {
@@ -223,8 +224,38 @@ bool Mesh::LabelTriangles(std::vector<Label>& label, Label boxLabel, Label unkno
       }
     }
     if (backwards) std::reverse(open.begin(), open.begin() + static_cast<std::ptrdiff_t>(kept));
-    if (kept == open.size()) return false;  // cut off from every label
     open.resize(kept);
+  }
+  // The few left: each unlabelled patch is gathered whole and takes the
+  // first label at its rim, so that no triangle is visited twice.
+  struct Member {
+    int32_t t;
+    Label flip;  // its side against the patch's first triangle
+  };
+  const Label visiting = static_cast<Label>(unknown - 1);
+  std::vector<Member> patch;
+  for (const Open& o : open) {
+    if (label[o.t] != unknown) continue;
+    Label found = unknown;
+    patch.assign(1, Member{o.t, 0});
+    label[o.t] = visiting;
+    for (size_t i = 0; i < patch.size(); ++i) {
+      const Member m = patch[i];
+      for (int k = 0; k < 3; ++k) {
+        const EdgeRef e = tris_[m.t].nb[k];
+        if (e == kNone) continue;
+        const Label flip = static_cast<Label>(m.flip ^ (Fixed(m.t, k) ? 1 : 0));
+        Label& across = label[Tri(e)];
+        if (across == unknown) {
+          across = visiting;
+          patch.push_back(Member{Tri(e), flip});
+        } else if (across != visiting && found == unknown) {
+          found = static_cast<Label>(across ^ flip);
+        }
+      }
+    }
+    if (found == unknown) return false;  // cut off from every label
+    for (const Member& m : patch) label[m.t] = static_cast<Label>(found ^ m.flip);
   }
   return true;
 }
