@@ -173,14 +173,10 @@ class Sweep {
     int32_t prev = -1, next = -1;
     int32_t edge = -1;
   };
-  static uint32_t Priority(int32_t node) {
-    auto h = static_cast<uint32_t>(node);
-    h ^= h >> 16;
-    h *= 0x85EBCA6Bu;
-    h ^= h >> 13;
-    h *= 0xC2B2AE35u;
-    return h ^ (h >> 16);
-  }
+  // Fibonacci hashing: one product, and any run of indices spreads evenly
+  // over the priorities (about one in eight of them sampled). The treap's
+  // shape decides only how fast a place is found, never which.
+  static uint32_t Priority(int32_t node) { return static_cast<uint32_t>(node) * 0x9E3779B1u; }
   static bool Sampled(int32_t node) { return Priority(node) < (uint32_t{1} << 29); }
   struct Crossing {
     double y;
