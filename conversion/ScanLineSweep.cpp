@@ -152,6 +152,7 @@ __attribute__((always_inline)) inline void Sweep::AddEdge(size_t id, int64_t sx,
 
 void Sweep::MakeRoom(size_t edges, int64_t lowX, int64_t lowY, int64_t highX, int64_t highY) {
   records_.resize(edges);
+  activeBits_.assign((edges + 63) / 64, 0);
   originX_ = lowX;
   originY_ = lowY;
   constexpr uint64_t kNarrow = uint64_t{1} << 32;
@@ -544,7 +545,7 @@ inline void Sweep::Hold(int32_t node, int32_t id) {
   records_[id].node = node;
 }
 
-inline int32_t Sweep::NewNode(int32_t id) {
+__attribute__((always_inline)) inline int32_t Sweep::NewNode(int32_t id) {
   int32_t n;
   if (!freeNodes_.empty()) {
     n = freeNodes_.back();
@@ -556,6 +557,7 @@ inline int32_t Sweep::NewNode(int32_t id) {
     nodes_.emplace_back();
   }
   Hold(n, id);
+  activeBits_[static_cast<size_t>(id) >> 6] |= uint64_t{1} << (id & 63);
   ++activeCount_;
   return n;
 }
@@ -669,9 +671,9 @@ bool Sweep::InsertNearFigure(int32_t id, int64_t y) {
   const auto count = static_cast<int32_t>(records_.size());
   int32_t finger = -1;
   for (int32_t d = 1; d <= kReach && finger < 0; ++d) {
-    if (id >= d && Active(id - d)) {
+    if (id >= d && ActiveBit(id - d)) {
       finger = records_[id - d].node;
-    } else if (id + d < count && Active(id + d)) {
+    } else if (id + d < count && ActiveBit(id + d)) {
       finger = records_[id + d].node;
     }
   }
@@ -736,6 +738,7 @@ inline void Sweep::Erase(int32_t id) {
   }
   if (next >= 0) nodes_[next].prev = prev;
   records_[id].node = -1;
+  activeBits_[static_cast<size_t>(id) >> 6] &= ~(uint64_t{1} << (id & 63));
   freeNodes_.push_back(n);
   --activeCount_;
 }
@@ -824,6 +827,7 @@ uint64_t Sweep::SlabCountBound(uint64_t cap) const {
 }
 
 void Sweep::Reset() {
+  std::fill(activeBits_.begin(), activeBits_.end(), 0);
   for (EdgeRecord& r : records_) {
     r.node = r.leftBeside = -1;
     if (blankRoom_ != nullptr) std::memcpy(r.room, blankRoom_, kRoomBytes);

@@ -232,6 +232,12 @@ class Sweep {
   void MakeRoom(size_t edges, int64_t lowX, int64_t lowY, int64_t highX, int64_t highY);
 
   Records records_;  // per edge
+  // Which edges are active, one bit each: the edges of a figure near an
+  // edge (near it in id) are found active or not without their records.
+  std::vector<uint64_t> activeBits_;
+  bool ActiveBit(int32_t id) const {
+    return (activeBits_[static_cast<size_t>(id) >> 6] >> (id & 63) & 1) != 0;
+  }
   std::vector<SweepEdge> wide_;  // per edge, only where the records cannot hold the ends
   bool narrow_ = true;
   int64_t originX_ = 0, originY_ = 0;
