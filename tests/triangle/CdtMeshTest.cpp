@@ -6,6 +6,10 @@
 // whether it is fixed, and exactly the segments are fixed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -52,6 +56,28 @@ std::string CheckLinks(const cdt::Mesh& mesh, size_t segments) {
     return std::to_string(fixed) + " fixed sides for " + std::to_string(segments) + " segments";
   }
   return "";
+}
+
+// The rings' points in order, each ring closed by a segment back to its
+// first point.
+void Flatten(const Rings& rings, std::vector<Vect2D>& points, std::vector<IndexedEdge>& segments) {
+  for (const std::vector<Vect2D>& ring : rings) {
+    const int32_t first = static_cast<int32_t>(points.size());
+    const int32_t n = static_cast<int32_t>(ring.size());
+    points.insert(points.end(), ring.begin(), ring.end());
+    for (int32_t i = 0; i < n; ++i) segments.push_back({first + i, first + (i + 1) % n});
+  }
+}
+
+// Far-off long collinear runs make the route leave ring order, so that the
+// segments are recovered after the insertion.
+std::vector<Vect2D> FarSquare() {
+  std::vector<Vect2D> square;
+  for (int i = 0; i < 600; ++i) square.push_back(Vect2D(1000 + 1000.0 * i / 600, -500));
+  for (int i = 0; i < 600; ++i) square.push_back(Vect2D(2000, -500 + 1000.0 * i / 600));
+  for (int i = 0; i < 600; ++i) square.push_back(Vect2D(2000 - 1000.0 * i / 600, 500));
+  for (int i = 0; i < 600; ++i) square.push_back(Vect2D(1000, 500 - 1000.0 * i / 600));
+  return square;
 }
 
 TEST(CdtMeshTest, LinksAfterTheRecoveryJoinEachEdgeWithItsTwin) {
@@ -147,6 +173,66 @@ TEST(CdtMeshTest, InsideOfSegmentsInAnyOrder) {
       area += 0.5 * ((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x));
     }
     EXPECT_EQ(area, c.area) << c.name;
+  }
+}
+
+TEST(CdtMeshTest, CocircularSideIsFilledFromTheFirstVertexOfItsSequence) {
+  // The segment a-b is a diameter of a circle of integer points; the chain
+  // of those above it has edges down to d, just below the middle, so the
+  // segment's cavity takes the whole upper half: a side whose vertices all
+  // lie on the one circle with its base. Every choice is then a tie; the
+  // refill takes the first vertex of the side's sequence each time. The
+  // left side's sequence runs a, chain, b: a fan round b. The mirrored
+  // case puts the chain on the right, whose sequence runs b, chain
+  // reversed, a: a fan round a. The chain closes its ring over a point far
+  // above, whose segments cross nothing.
+  for (const int radius : {5, 65}) {
+    std::vector<Vect2D> chain;  // by x, left to right
+    for (int x = 1 - radius; x < radius; ++x) {
+      const int y = static_cast<int>(std::lround(std::sqrt(radius * radius - x * x)));
+      if (x * x + y * y == radius * radius) chain.push_back(Vect2D(x, y));
+    }
+    for (const bool mirrored : {false, true}) {
+      const double sign = mirrored ? -1 : 1;
+      Rings rings = {{Vect2D(-radius, 0), Vect2D(radius, 0), Vect2D(0, -sign)}, {}, FarSquare()};
+      for (const Vect2D& p : chain) rings[1].push_back(Vect2D(p.x, sign * p.y));
+      rings[1].push_back(Vect2D(0, sign * 10 * radius));
+      if (mirrored) std::reverse(rings[1].begin(), rings[1].end());  // stays counter-clockwise
+      std::vector<Vect2D> points;
+      std::vector<IndexedEdge> segments;
+      Flatten(rings, points, segments);
+      const int32_t a = 0, b = 1;
+      // chainAt(i): the point index of the chain's i-th vertex from the left.
+      const int32_t chainFirst = 3, chainSize = static_cast<int32_t>(chain.size());
+      const auto chainAt = [&](int32_t i) { return mirrored ? chainFirst + 1 + chainSize - 1 - i : chainFirst + i; };
+      std::set<std::array<int32_t, 3>> expected;
+      const auto expect = [&](int32_t u, int32_t v, int32_t w) {
+        std::array<int32_t, 3> t = {u, v, w};
+        std::sort(t.begin(), t.end());
+        expected.insert(t);
+      };
+      if (!mirrored) {
+        expect(a, b, chainAt(0));
+        for (int32_t i = 0; i + 1 < chainSize; ++i) expect(chainAt(i), b, chainAt(i + 1));
+      } else {
+        expect(b, a, chainAt(chainSize - 1));
+        for (int32_t i = chainSize - 1; i > 0; --i) expect(chainAt(i), a, chainAt(i - 1));
+      }
+      std::vector<int32_t> chosen;
+      for (int32_t v = 0; v < static_cast<int32_t>(points.size()); ++v) chosen.push_back(v);
+      cdt::Mesh mesh(points);
+      mesh.InsertAll(chosen, segments);
+      mesh.RecoverAll(segments);
+      const std::string what = "radius " + std::to_string(radius) + (mirrored ? ", mirrored" : "");
+      EXPECT_EQ(CheckLinks(mesh, segments.size()), "") << what;
+      std::set<std::array<int32_t, 3>> found;
+      for (int32_t t = 0; t < mesh.TriangleCount(); ++t) {
+        std::array<int32_t, 3> corners = {mesh.V(t, 0), mesh.V(t, 1), mesh.V(t, 2)};
+        std::sort(corners.begin(), corners.end());
+        if (expected.count(corners) != 0) found.insert(corners);
+      }
+      EXPECT_EQ(found.size(), expected.size()) << what << ": " << chainSize << " vertices on the side";
+    }
   }
 }
 

@@ -334,53 +334,71 @@ void Mesh::RetriangulateAlong(int32_t a, int32_t b) {
 
   // Fill each side from its base edge down, by the chain vertex whose
   // circle with the base holds no other; each job's base edge is linked to
-  // the triangle above it (or, at the top, to the other side).
+  // the triangle above it (or, at the top, to the other side). A job whose
+  // range holds one edge only links it: the edge runs p1 -> p0 in the
+  // parent. A rim edge gets back what lay across it; an inner edge meets
+  // its twin from the other visit.
+  const auto linkEdge = [&](int side, uint32_t lo, int32_t parent, int slot) {
+    if (!folds) {
+      const RimEdge& rim = rim_[side][lo];
+      Link(parent, slot, rim.across);
+      SetFixed(parent, slot, rim.fixed);
+      return;
+    }
+    const int32_t p0 = seq_[side][lo], p1 = seq_[side][lo + 1];
+    EdgeTable::Entry* e = table.Find(EdgeTable::Key(p1, p0));
+    if (e != nullptr && e->kind == EdgeTable::kRim) {
+      Link(parent, slot, e->a);
+      SetFixed(parent, slot, e->b != 0);
+      return;
+    }
+    EdgeTable::Entry* twin = table.Find(EdgeTable::Key(p0, p1));
+    if (twin != nullptr && twin->kind == EdgeTable::kPending) {
+      Link(parent, slot, twin->a);
+      twin->kind = EdgeTable::kRim;  // used up; never matched again
+      twin->a = kNone;
+      return;
+    }
+    table.Put(EdgeTable::Key(p1, p0), Ref(parent, slot), 0, EdgeTable::kPending);
+  };
+  // The triangles are taken in the order of a walk down the jobs, the part
+  // at the range's start first. A job of one edge is linked at once, and
+  // the walk goes on into the one part that holds more (a fan has one at
+  // every step); the stack keeps only the later part where both do.
   size_t used = 0;
   int32_t top[2] = {-1, -1};
   for (int side = 0; side < 2; ++side) {
     const std::vector<int32_t>& q = seq_[side];
+    if (q.size() < 3) TARVO_THROW_INTER("Cavity side without a vertex");
     jobs_.clear();
-    jobs_.push_back(Job{0, static_cast<uint32_t>(q.size() - 1), -1, 0});
-    while (!jobs_.empty()) {
-      const Job j = jobs_.back();
-      jobs_.pop_back();
+    Job j{0, static_cast<uint32_t>(q.size() - 1), -1, 0};
+    for (;;) {
       const int32_t p0 = q[j.lo], p1 = q[j.hi];
-      if (j.hi == j.lo + 1) {
-        if (j.parent < 0) TARVO_THROW_INTER("Cavity side without a vertex");
-        // The edge runs p1 -> p0 in the parent. A rim edge gets back what
-        // lay across it; an inner edge meets its twin from the other visit.
-        if (!folds) {
-          const RimEdge& rim = rim_[side][j.lo];
-          Link(j.parent, j.slot, rim.across);
-          SetFixed(j.parent, j.slot, rim.fixed);
-          continue;
-        }
-        EdgeTable::Entry* e = table.Find(EdgeTable::Key(p1, p0));
-        if (e != nullptr && e->kind == EdgeTable::kRim) {
-          Link(j.parent, j.slot, e->a);
-          SetFixed(j.parent, j.slot, e->b != 0);
-          continue;
-        }
-        EdgeTable::Entry* twin = table.Find(EdgeTable::Key(p0, p1));
-        if (twin != nullptr && twin->kind == EdgeTable::kPending) {
-          Link(j.parent, j.slot, twin->a);
-          twin->kind = EdgeTable::kRim;  // used up; never matched again
-          twin->a = kNone;
-          continue;
-        }
-        table.Put(EdgeTable::Key(p1, p0), Ref(j.parent, j.slot), 0, EdgeTable::kPending);
-        continue;
-      }
+      // The circles through the base on the chain's side shrink as the
+      // scan moves to a vertex inside, so whichever vertex it starts from
+      // it ends on the circle that holds none; of the vertices on that
+      // circle it keeps the first in the sequence. The sides are mostly
+      // fans, each triangle's apex next to an end of its range, on the end
+      // where its parent's was (the part beside a parent's apex at the
+      // range's start is the parent's right-hand job, slot 1): the scan
+      // starts there and seldom moves.
       uint32_t c = j.lo + 1;
       if (c + 1 < j.hi) {
+        const uint32_t guess = j.slot == 1 ? c : j.hi - 1;
         BaseCircle circle(P(p0), P(p1));
+        c = guess;
         circle.Through(P(q[c]));
-        for (uint32_t i = c + 1; i < j.hi; ++i) {
-          if (circle.InCircle(P(q[i])) > 0) {
-            c = i;
-            circle.Through(P(q[c]));
+        const auto scan = [&](uint32_t from, uint32_t to) __attribute__((always_inline)) {
+          for (uint32_t i = from; i < to; ++i) {
+            const int in = circle.InCircle(P(q[i]));
+            if (in > 0 || (in == 0 && i < c)) {
+              c = i;
+              circle.Through(P(q[c]));
+            }
           }
-        }
+        };
+        scan(j.lo + 1, guess);
+        scan(guess + 1, j.hi);
       }
       if (used == crossed_.size()) TARVO_THROW_INTER("Cavity refill needs more triangles");
       const int32_t t = crossed_[used++];
@@ -391,8 +409,20 @@ void Mesh::RetriangulateAlong(int32_t a, int32_t b) {
       } else {
         top[side] = t;
       }
-      jobs_.push_back(Job{c, j.hi, t, 1});  // edge p1 -> c is slot 1
-      jobs_.push_back(Job{j.lo, c, t, 2});  // edge c -> p0 is slot 2
+      const bool before = c > j.lo + 1, after = j.hi > c + 1;
+      if (!before) linkEdge(side, j.lo, t, 2);  // edge c -> p0 is slot 2
+      if (!after) linkEdge(side, c, t, 1);      // edge p1 -> c is slot 1
+      if (before) {
+        if (after) jobs_.push_back(Job{c, j.hi, t, 1});
+        j = Job{j.lo, c, t, 2};
+      } else if (after) {
+        j = Job{c, j.hi, t, 1};
+      } else if (!jobs_.empty()) {
+        j = jobs_.back();
+        jobs_.pop_back();
+      } else {
+        break;
+      }
     }
   }
   if (used != crossed_.size() || top[0] < 0 || top[1] < 0) {
