@@ -5,6 +5,7 @@
 // the work follows the changes, not the number of edges crossing a slab.
 #include <algorithm>
 #include <cstddef>
+#include <new>
 #include <utility>
 
 #include "conversion/ScanLine.h"
@@ -14,11 +15,31 @@ namespace tarvo::conversion::scanline {
 
 namespace {
 
+// What the merged form keeps of each edge, in the edge's own record: an
+// event reads them together. The winding after an edge is a sum of fewer
+// steps than there are edges, so it fits the edge ids' width.
+struct EdgeState {
+  double openedAt = 0;
+  int32_t winding = 0;
+  int32_t partner = -1;      // right edge of the open trapezoid it bounds on the left
+  int32_t leftPartner = -1;  // and the reverse
+  uint8_t dirty = 0;
+  uint8_t fresh = 1;  // entered at the present height, not looked at yet
+};
+static_assert(sizeof(EdgeState) <= Sweep::kRoomBytes && alignof(EdgeState) <= 8);
+// Each edge's state as it starts: a sweep made with it gives every room a
+// copy as it makes the record, with no pass over the records later.
+constexpr EdgeState kBlankState{};
+
 class MergedPairing final : public SweepListener {
  public:
-  MergedPairing(const Sweep& sweep, bool nonzero, const TrapezoidSink& sink)
-      : sweep_(sweep), nonzero_(nonzero), sink_(sink), state_(sweep.edges().size()) {
-    FetchAlongside(state_.data(), sizeof(EdgeState), kPartners);
+  MergedPairing(Sweep& sweep, bool nonzero, const TrapezoidSink& sink)
+      : sweep_(sweep), nonzero_(nonzero), sink_(sink), state_{&sweep} {
+    if (!sweep.RoomsStartAs(&kBlankState)) {
+      const auto edges = static_cast<int32_t>(sweep.edges().size());
+      for (int32_t id = 0; id < edges; ++id) new (sweep.Room(id)) EdgeState;
+    }
+    FetchLinked(kPartners);
   }
 
   bool Span(double, double) override { return true; }
@@ -272,8 +293,8 @@ class MergedPairing final : public SweepListener {
     Mark(right);
     const double from = state_[left].openedAt;
     if (y > from) {
-      const SweepEdge& l = sweep_.edges()[left];
-      const SweepEdge& r = sweep_.edges()[right];
+      const SweepEdge l = sweep_.edges()[left];
+      const SweepEdge r = sweep_.edges()[right];
       sink_({{XAt(l, from), from}, {XAt(l, y), y}, {XAt(r, y), y}, {XAt(r, from), from}});
     }
     state_[left].partner = -1;
@@ -342,19 +363,14 @@ class MergedPairing final : public SweepListener {
   const Sweep& sweep_;
   bool nonzero_;
   const TrapezoidSink& sink_;
-  // What the form keeps of each edge, side by side: an event reads them
-  // together.
-  // 24 bytes: the winding after an edge is a sum of fewer steps than there
-  // are edges, so it fits the edge ids' width.
-  struct EdgeState {
-    double openedAt = 0;
-    int32_t winding = 0;
-    int32_t partner = -1;      // right edge of the open trapezoid it bounds on the left
-    int32_t leftPartner = -1;  // and the reverse
-    uint8_t dirty = 0;
-    uint8_t fresh = 1;  // entered at the present height, not looked at yet
+  // The states by edge id, as a vector of them reads.
+  struct States {
+    Sweep* sweep;
+    EdgeState& operator[](int32_t id) const {
+      return *std::launder(static_cast<EdgeState*>(sweep->Room(id)));
+    }
   };
-  std::vector<EdgeState> state_;
+  States state_;
   static constexpr int kPartners[2] = {offsetof(EdgeState, partner),
                                        offsetof(EdgeState, leftPartner)};
   // The edge that left at the present height, while it is the only one:
@@ -381,7 +397,7 @@ void MergedTrapezoids(Sweep& sweep, bool nonzero, const TrapezoidSink& sink) {
 
 void MergedTrapezoids(const std::vector<Segment>& segments, bool nonzero,
                       const TrapezoidSink& sink) {
-  Sweep sweep(segments);
+  Sweep sweep(segments, &kBlankState);
   MergedTrapezoids(sweep, nonzero, sink);
 }
 
@@ -406,14 +422,14 @@ Form FillTrapezoids(Sweep& sweep, bool nonzero, uint64_t budget, const Trapezoid
 
 Form FillTrapezoids(const std::vector<Segment>& segments, bool nonzero, uint64_t budget,
                     const TrapezoidSink& sink, const std::function<void(size_t)>& expect) {
-  Sweep sweep(segments);
+  Sweep sweep(segments, &kBlankState);
   return FillTrapezoids(sweep, nonzero, budget, sink, expect);
 }
 
 Form FillTrapezoids(const std::vector<FigureView>& figures, bool swapped, bool nonzero,
                     uint64_t budget, const TrapezoidSink& sink,
                     const std::function<void(size_t)>& expect) {
-  Sweep sweep(figures, swapped);
+  Sweep sweep(figures, swapped, &kBlankState);
   return FillTrapezoids(sweep, nonzero, budget, sink, expect);
 }
 

@@ -72,7 +72,7 @@ bool LaterCrossing(double ya, int32_t aa, int32_t ab, double yb, int32_t ba, int
 
 }  // namespace
 
-Sweep::Sweep(const std::vector<Segment>& segments) {
+Sweep::Sweep(const std::vector<Segment>& segments, const void* blankRoom) : blankRoom_(blankRoom) {
   Build([&segments](auto&& visit) {
     for (const Segment& g : segments) {
       visit(static_cast<int64_t>(g.s.x), static_cast<int64_t>(g.s.y), static_cast<int64_t>(g.e.x),
@@ -81,7 +81,8 @@ Sweep::Sweep(const std::vector<Segment>& segments) {
   });
 }
 
-Sweep::Sweep(const std::vector<FigureView>& figures, bool swapped) {
+Sweep::Sweep(const std::vector<FigureView>& figures, bool swapped, const void* blankRoom)
+    : blankRoom_(blankRoom) {
   if (swapped ? BuildFromVertices<true>(figures) : BuildFromVertices<false>(figures)) return;
   auto each = [&figures](auto exchanged, auto&& visit) {
     for (const FigureView& f : figures) {
@@ -111,21 +112,54 @@ Sweep::Sweep(const std::vector<FigureView>& figures, bool swapped) {
 
 // The record of edge `id` from the segment (sx, sy) to (ex, ey), not
 // horizontal, made after those of the segments before it.
-inline void Sweep::AddEdge(size_t id, int64_t sx, int64_t sy, int64_t ex, int64_t ey) {
-  SweepEdge edge = sy < ey ? SweepEdge{sx, sy, ex, ey, 0.0, 1} : SweepEdge{ex, ey, sx, sy, 0.0, -1};
-  edge.slope = (static_cast<double>(edge.x1) - static_cast<double>(edge.x0)) /
-               (static_cast<double>(edge.y1) - static_cast<double>(edge.y0));
+// Inline by force: once per edge, in both builds.
+__attribute__((always_inline)) inline void Sweep::AddEdge(size_t id, int64_t sx, int64_t sy,
+                                                          int64_t ex, int64_t ey) {
+  const bool up = sy < ey;
+  const int64_t x0 = up ? sx : ex, y0 = up ? sy : ey, x1 = up ? ex : sx, y1 = up ? ey : sy;
+  EdgeRecord& r = records_[id];
+  r.slope = (static_cast<double>(x1) - static_cast<double>(x0)) /
+            (static_cast<double>(y1) - static_cast<double>(y0));
+  r.step = up ? 1 : -1;
+  r.gone = -1;
+  r.node = -1;
+  r.leftBeside = -1;
+  if (blankRoom_ != nullptr) std::memcpy(r.room, blankRoom_, kRoomBytes);
   // The edge before or after it (in the segments' order, the one before
   // first) that ends where it starts: it often takes its place.
-  int32_t gone = -1;
-  if (id > 0) {
-    EdgeRecord& before = records_[id - 1];
-    if (before.edge.y1 == edge.y0 && before.edge.x1 == edge.x0) gone = static_cast<int32_t>(id - 1);
-    if (before.gone < 0 && edge.y1 == before.edge.y0 && edge.x1 == before.edge.x0) {
-      before.gone = static_cast<int32_t>(id);
+  bool afterBefore = false, beforeAfter = false;
+  if (narrow_) {
+    r.x0 = static_cast<uint32_t>(x0 - originX_);
+    r.y0 = static_cast<uint32_t>(y0 - originY_);
+    r.x1 = static_cast<uint32_t>(x1 - originX_);
+    r.y1 = static_cast<uint32_t>(y1 - originY_);
+    if (id > 0) {
+      const EdgeRecord& b = records_[id - 1];
+      afterBefore = b.y1 == r.y0 && b.x1 == r.x0;
+      beforeAfter = r.y1 == b.y0 && r.x1 == b.x0;
+    }
+  } else {
+    wide_[id] = {x0, y0, x1, y1, r.slope, r.step};
+    if (id > 0) {
+      const SweepEdge& b = wide_[id - 1];
+      afterBefore = b.y1 == y0 && b.x1 == x0;
+      beforeAfter = y1 == b.y0 && x1 == b.x0;
     }
   }
-  records_[id] = {edge, gone};
+  if (afterBefore) r.gone = static_cast<int32_t>(id - 1);
+  if (beforeAfter && records_[id - 1].gone < 0) records_[id - 1].gone = static_cast<int32_t>(id);
+}
+
+void Sweep::MakeRoom(size_t edges, int64_t lowX, int64_t lowY, int64_t highX, int64_t highY) {
+  records_.resize(edges);
+  originX_ = lowX;
+  originY_ = lowY;
+  constexpr uint64_t kNarrow = uint64_t{1} << 32;
+  if (static_cast<uint64_t>(highX) - static_cast<uint64_t>(lowX) >= kNarrow ||
+      static_cast<uint64_t>(highY) - static_cast<uint64_t>(lowY) >= kNarrow) {
+    wide_.resize(edges);
+    narrow_ = false;
+  }
 }
 
 // The events of figures, from their vertices sorted by height rather than
@@ -147,15 +181,17 @@ template <bool kExchanged>
 bool Sweep::BuildFromVertices(const std::vector<FigureView>& figures) {
   auto xOf = [](const DevicePoint& p) { return static_cast<int64_t>(kExchanged ? p.y : p.x); };
   auto yOf = [](const DevicePoint& p) { return static_cast<int64_t>(kExchanged ? p.x : p.y); };
-  int64_t low = INT64_MAX, high = INT64_MIN;
+  int64_t low = INT64_MAX, high = INT64_MIN, left = INT64_MAX, right = INT64_MIN;
   size_t vertices = 0, edges = 0;
   for (const FigureView& f : figures) {
     if (f.count <= 0 || (f.count == 1 && !f.closed)) continue;  // no segment
     int64_t previous = yOf(f.points[f.closed ? f.count - 1 : 0]);
     for (int32_t k = 0; k < f.count; ++k) {
-      const int64_t y = yOf(f.points[k]);
+      const int64_t y = yOf(f.points[k]), x = xOf(f.points[k]);
       low = std::min(low, y);
       high = std::max(high, y);
+      left = std::min(left, x);
+      right = std::max(right, x);
       edges += (k > 0 || f.closed) && y != previous ? 1 : 0;
       previous = y;
     }
@@ -173,8 +209,7 @@ bool Sweep::BuildFromVertices(const std::vector<FigureView>& figures) {
   // Each vertex gives at most two events, or one word for its level alone:
   // the vertices' words are sorted in the upper half of the events' room
   // and read back from there while the events fill it from the start.
-  records_.resize(edges);
-  places_.assign(edges, Place{});
+  MakeRoom(edges, left, low, right, high);
   events_.resize(2 * vertices);
   uint64_t* const words = events_.data() + vertices;
   uint64_t* word = words;
@@ -328,11 +363,13 @@ bool Sweep::BuildFromVertices(const std::vector<FigureView>& figures) {
 // counts and the span of heights, once for the edges and their events.
 template <class ForEach>
 void Sweep::Build(ForEach&& forEach) {
-  int64_t low = INT64_MAX, high = INT64_MIN;
+  int64_t low = INT64_MAX, high = INT64_MIN, left = INT64_MAX, right = INT64_MIN;
   size_t segments = 0, edges = 0;
-  forEach([&](int64_t, int64_t sy, int64_t, int64_t ey) {
+  forEach([&](int64_t sx, int64_t sy, int64_t ex, int64_t ey) {
     low = std::min(low, std::min(sy, ey));
     high = std::max(high, std::max(sy, ey));
+    left = std::min(left, std::min(sx, ex));
+    right = std::max(right, std::max(sx, ex));
     ++segments;
     edges += sy != ey ? 1 : 0;  // a horizontal one is a level, never crossed by a slab
   });
@@ -351,8 +388,7 @@ void Sweep::Build(ForEach&& forEach) {
     keyBits_ = heightBits + 1;
     low_ = low;
   }
-  records_.resize(edges);
-  places_.assign(edges, Place{});
+  MakeRoom(edges, left, low, right, high);
   events_.resize(events);
   uint64_t* word = events_.data();
   // Heights too far apart for one word (beyond device coordinates): each
@@ -405,7 +441,7 @@ void Sweep::Build(ForEach&& forEach) {
 // other on the way when both lie in one gap; else those two places decide,
 // through the lowest node above both in the treap.
 bool Sweep::Before(int32_t a, int32_t b) const {
-  const int32_t na = places_[a].node, nb = places_[b].node;
+  const int32_t na = records_[a].node, nb = records_[b].node;
   if (na == nb) return false;
   int32_t sa = na, sb = nb;
   for (; sa >= 0 && !Sampled(sa); sa = nodes_[sa].next) {
@@ -474,7 +510,7 @@ void Sweep::RotateUp(int32_t n) {
 inline bool Sweep::Precedes(int32_t id, int32_t node, int64_t y) const {
   const Node& n = nodes_[node];
   const double gap =
-      static_cast<double>(records_[id].edge.x0) -
+      static_cast<double>(Edge(id).x0) -
       (static_cast<double>(n.x0) + n.slope * (static_cast<double>(y) - static_cast<double>(n.y0)));
   if (gap > kDecisiveGap) return false;
   if (gap < -kDecisiveGap) return true;
@@ -482,8 +518,8 @@ inline bool Sweep::Precedes(int32_t id, int32_t node, int64_t y) const {
 }
 
 bool Sweep::PrecedesExactly(int32_t id, int32_t other, int64_t y) const {
-  const SweepEdge& e = records_[id].edge;
-  const SweepEdge& a = records_[other].edge;
+  const SweepEdge e = Edge(id);
+  const SweepEdge a = Edge(other);
   // From one point (the other edge of a lowest vertex, mostly) only the
   // directions differ.
   if (a.y0 != y || a.x0 != e.x0) {
@@ -498,14 +534,14 @@ bool Sweep::PrecedesExactly(int32_t id, int32_t other, int64_t y) const {
 
 inline void Sweep::Hold(int32_t node, int32_t id) {
   Node& n = nodes_[node];
-  const SweepEdge& e = records_[id].edge;
+  const SweepEdge e = Edge(id);
   n.edge = id;
   n.x0 = e.x0;
   n.y0 = e.y0;
   n.x1 = e.x1;
   n.y1 = e.y1;
   n.slope = e.slope;
-  places_[id].node = node;
+  records_[id].node = node;
 }
 
 inline int32_t Sweep::NewNode(int32_t id) {
@@ -607,14 +643,14 @@ int32_t Sweep::Insert(int32_t id, int64_t y) {
 bool Sweep::InsertBeside(int32_t id, int64_t y) {
   const int32_t gone = records_[id].gone;
   if (gone >= 0 && !Active(gone)) {  // it has left: its end is this level
-    const int32_t before = places_[gone].leftBeside;
+    const int32_t before = records_[gone].leftBeside;
     if ((before < 0 || Active(before)) &&
-        InsertAfter(id, y, before < 0 ? -1 : places_[before].node, false)) {
+        InsertAfter(id, y, before < 0 ? -1 : records_[before].node, false)) {
       return true;
     }
   }
   if (lastEntered_ >= 0 && Active(lastEntered_)) {
-    const int32_t last = places_[lastEntered_].node;
+    const int32_t last = records_[lastEntered_].node;
     if (Precedes(id, last, y)) return InsertAfter(id, y, nodes_[last].prev, true);
     const int32_t succ = nodes_[last].next;
     if (succ < 0 || Precedes(id, succ, y)) return InsertAfter(id, y, last, true, true);
@@ -634,9 +670,9 @@ bool Sweep::InsertNearFigure(int32_t id, int64_t y) {
   int32_t finger = -1;
   for (int32_t d = 1; d <= kReach && finger < 0; ++d) {
     if (id >= d && Active(id - d)) {
-      finger = places_[id - d].node;
+      finger = records_[id - d].node;
     } else if (id + d < count && Active(id + d)) {
-      finger = places_[id + d].node;
+      finger = records_[id + d].node;
     }
   }
   if (finger < 0) return false;
@@ -690,7 +726,7 @@ void Sweep::Unhang(int32_t n) {
 }
 
 inline void Sweep::Erase(int32_t id) {
-  const int32_t n = places_[id].node;
+  const int32_t n = records_[id].node;
   if (Sampled(n)) Unhang(n);
   const int32_t prev = nodes_[n].prev, next = nodes_[n].next;
   if (prev >= 0) {
@@ -699,13 +735,13 @@ inline void Sweep::Erase(int32_t id) {
     head_ = next;
   }
   if (next >= 0) nodes_[next].prev = prev;
-  places_[id].node = -1;
+  records_[id].node = -1;
   freeNodes_.push_back(n);
   --activeCount_;
 }
 
 void Sweep::Exchange(int32_t a, int32_t b) {
-  const int32_t na = places_[a].node, nb = places_[b].node;
+  const int32_t na = records_[a].node, nb = records_[b].node;
   Hold(na, b);
   Hold(nb, a);
 }
@@ -727,8 +763,8 @@ inline void Sweep::Schedule(int32_t leftNode, int32_t rightNode) {
 }
 
 void Sweep::ScheduleMeeting(int32_t a, int32_t b, int64_t top, double gap) {
-  const SweepEdge& p = records_[a].edge;
-  const SweepEdge& q = records_[b].edge;
+  const SweepEdge p = Edge(a);
+  const SweepEdge q = Edge(b);
   const Wide dp = p.y1 - p.y0, dq = q.y1 - q.y0;
   if (gap <= kDecisiveGap && ScaledXAt(p, top) * dq <= ScaledXAt(q, top) * dp) return;
   const Wide dxp = p.x1 - p.x0, dxq = q.x1 - q.x0;
@@ -765,7 +801,7 @@ void Sweep::Cross(double y) {
     Exchange(c.a, c.b);
     touched_.push_back(c.a);
     touched_.push_back(c.b);
-    const int32_t nb = places_[c.b].node, na = places_[c.a].node;  // b now left of a
+    const int32_t nb = records_[c.b].node, na = records_[c.a].node;  // b now left of a
     const int32_t before = nodes_[nb].prev, after = nodes_[na].next;
     if (before >= 0) Schedule(before, nb);
     if (after >= 0) Schedule(na, after);
@@ -788,7 +824,10 @@ uint64_t Sweep::SlabCountBound(uint64_t cap) const {
 }
 
 void Sweep::Reset() {
-  places_.assign(records_.size(), Place{});
+  for (EdgeRecord& r : records_) {
+    r.node = r.leftBeside = -1;
+    if (blankRoom_ != nullptr) std::memcpy(r.room, blankRoom_, kRoomBytes);
+  }
   nodes_.clear();
   freeNodes_.clear();
   crossings_.clear();
@@ -799,10 +838,10 @@ void Sweep::Reset() {
   current_ = 0;
 }
 
-// The records of the edge of the event kFar ahead, and then the place in the
+// The record of the edge of the event kFar ahead, and then the place in the
 // order that the edge kNear ahead points to (its own, or that of the edge of
 // its figure that leaves where it enters) and, when it leaves, the records
-// of the edges that the listener's record of it names, fetched before the
+// of the edges that the listener's state of it names, fetched before the
 // sweep reaches them: the edges of consecutive events lie anywhere in
 // memory, and waiting for each in turn took more of the sweep than its work
 // (most of all when other programs share the cache).
@@ -811,31 +850,22 @@ inline void Sweep::FetchAhead(size_t k, const SweepListener& listener) const {
   const auto levelOnly = static_cast<uint64_t>(records_.size());
   if (k + kFar < events_.size()) {
     const uint64_t tag = events_[k + kFar] >> keyBits_;
-    if (tag != levelOnly) {
-      Fetch(&records_[tag]);
-      Fetch(&places_[tag]);
-      if (listener.alongside_ != nullptr) {
-        Fetch(listener.alongside_ + tag * listener.alongsideStride_);
-      }
-    }
+    if (tag != levelOnly) Fetch(&records_[tag]);
   }
   if (k + kNear < events_.size()) {
     const uint64_t tag = events_[k + kNear] >> keyBits_;
     if (tag != levelOnly) {
-      const int32_t gone = records_[tag].gone;
-      const int32_t own = places_[tag].node;
-      const int32_t near = own >= 0 ? own : gone >= 0 ? places_[gone].node : -1;
+      const EdgeRecord& r = records_[tag];
+      const int32_t own = r.node;
+      const int32_t near = own >= 0 ? own : r.gone >= 0 ? records_[r.gone].node : -1;
       if (near >= 0) Fetch(&nodes_[near]);
-      if (own >= 0 && listener.alongsideLinks_ != nullptr) {
-        // It leaves: the listener then reads the edges that its record names.
-        const char* record = listener.alongside_ + tag * listener.alongsideStride_;
+      if (own >= 0 && listener.links_ != nullptr) {
+        // It leaves: the listener then reads the edges that its state names.
         int32_t linked[2];
-        std::memcpy(&linked[0], record + listener.alongsideLinks_[0], sizeof linked[0]);
-        std::memcpy(&linked[1], record + listener.alongsideLinks_[1], sizeof linked[1]);
+        std::memcpy(&linked[0], r.room + listener.links_[0], sizeof linked[0]);
+        std::memcpy(&linked[1], r.room + listener.links_[1], sizeof linked[1]);
         for (const int32_t other : linked) {
-          if (other < 0) continue;
-          Fetch(&records_[static_cast<size_t>(other)]);
-          Fetch(listener.alongside_ + static_cast<size_t>(other) * listener.alongsideStride_);
+          if (other >= 0) Fetch(&records_[static_cast<size_t>(other)]);
         }
       }
     }
@@ -866,9 +896,9 @@ bool Sweep::Run(SweepListener& listener) {
         if (tag == levelOnly) continue;
         const auto id = static_cast<int32_t>(tag);
         listener.Leaving(id, y);
-        const Node& n = nodes_[places_[id].node];
+        const Node& n = nodes_[records_[id].node];
         const int32_t before = n.prev, after = n.next;  // places, which outlast the erasing
-        places_[id].leftBeside = before < 0 ? -1 : nodes_[before].edge;
+        records_[id].leftBeside = before < 0 ? -1 : nodes_[before].edge;
         if (after >= 0) touched_.push_back(nodes_[after].edge);
         Erase(id);
         if (before >= 0 && after >= 0) Schedule(before, after);
@@ -881,7 +911,7 @@ bool Sweep::Run(SweepListener& listener) {
         if (!InsertBeside(id, height)) Insert(id, height);
         lastEntered_ = id;
         touched_.push_back(id);
-        const int32_t place = places_[id].node;
+        const int32_t place = records_[id].node;
         const int32_t before = nodes_[place].prev, after = nodes_[place].next;
         if (before >= 0) Schedule(before, place);
         if (after >= 0) Schedule(place, after);

@@ -70,55 +70,69 @@ class SweepListener {
 
  protected:
   ~SweepListener() = default;
-  /// The listener's own record of each edge, at base + id · stride: the
-  /// sweep fetches it a few events before the edge enters or leaves; and,
-  /// a few events before an edge leaves, the records and edges of the two
-  /// edges that its record names (int32 ids at the offsets in `links`, -1
-  /// for none), when given.
-  void FetchAlongside(const void* base, size_t stride, const int* links = nullptr) {
-    alongside_ = static_cast<const char*>(base);
-    alongsideStride_ = stride;
-    alongsideLinks_ = links;
-  }
+  /// The listener keeps its own state of each edge in the edge's record
+  /// (Sweep::Room), which the sweep fetches a few events before the edge
+  /// enters or leaves; and, a few events before an edge leaves, the records
+  /// of the two edges that its state names (int32 ids at the offsets in
+  /// `links` within the room, -1 for none), when given.
+  void FetchLinked(const int* links) { links_ = links; }
 
  private:
   friend class Sweep;
-  const char* alongside_ = nullptr;
-  size_t alongsideStride_ = 0;
-  const int* alongsideLinks_ = nullptr;  // two offsets
+  const int* links_ = nullptr;  // two offsets
 };
 
 class Sweep {
-  // An edge, in a cache line of its own: an event, a crossing's test and
-  // a trapezoid's corners read it whole.
+ public:
+  /// The bytes of each edge's record that the listener has for itself.
+  static constexpr size_t kRoomBytes = 24;
+
+ private:
+  // Everything of an edge, in a cache line of its own: an event, a
+  // crossing's test, a trapezoid's corners and the listener read it whole.
+  // Its ends are held over the lowest x and y of all edges, in 32 bits
+  // each; where they span 2^32 or more, `wide_` holds the edges instead.
   struct alignas(64) EdgeRecord {
-    SweepEdge edge;
-    int32_t gone;  // the edge beside it in its figure that leaves at its lower end
+    uint32_t x0, y0, x1, y1;
+    double slope;
+    int32_t step;
+    int32_t gone;        // the edge beside it in its figure that leaves at its lower end
+    int32_t node;        // its place in the order while active, else -1
+    int32_t leftBeside;  // once it left: the edge then before it, or -1
+    alignas(8) unsigned char room[kRoomBytes];  // the listener's
   };
+  static_assert(sizeof(EdgeRecord) == 64);
   using Records = std::vector<EdgeRecord, Uninitialised<EdgeRecord>>;  // written whole at once
 
  public:
   /// Keeps the non-horizontal segments; their ids are their places in
   /// `edges()`, in the segments' order.
-  explicit Sweep(const std::vector<Segment>& segments);
+  /// When `blankRoom` is given, every edge's room (see Room) starts as a
+  /// copy of its kRoomBytes bytes, made with the record.
+  explicit Sweep(const std::vector<Segment>& segments, const void* blankRoom = nullptr);
   /// The same over the edges of figures of device points (each point to the
   /// next, the last to the first when closed), x and y exchanged when
   /// `swapped`: the edges of those segments, without making them.
-  Sweep(const std::vector<FigureView>& figures, bool swapped);
+  Sweep(const std::vector<FigureView>& figures, bool swapped, const void* blankRoom = nullptr);
 
-  /// The edges by id, as a vector of them reads.
+  /// The edges by id, as a vector of them reads (by value).
   class Edges {
    public:
-    const SweepEdge& operator[](size_t id) const { return (*records_)[id].edge; }
-    size_t size() const { return records_->size(); }
-    bool empty() const { return records_->empty(); }
+    SweepEdge operator[](size_t id) const { return sweep_->Edge(id); }
+    size_t size() const { return sweep_->records_.size(); }
+    bool empty() const { return sweep_->records_.empty(); }
 
    private:
     friend class Sweep;
-    explicit Edges(const Records& records) : records_(&records) {}
-    const Records* records_;
+    explicit Edges(const Sweep& sweep) : sweep_(&sweep) {}
+    const Sweep* sweep_;
   };
-  Edges edges() const { return Edges(records_); }
+  Edges edges() const { return Edges(*this); }
+
+  /// The listener's kRoomBytes in edge id's record, aligned for doubles.
+  void* Room(int32_t id) { return records_[static_cast<size_t>(id)].room; }
+  /// True when the rooms hold copies of `blank`, as made (and reset).
+  bool RoomsStartAs(const void* blank) const { return blank != nullptr && blank == blankRoom_; }
 
   /// Half the edges crossing each slab between consecutive levels, summed:
   /// the slab form's trapezoid count before crossings cut slabs. The sum
@@ -133,14 +147,14 @@ class Sweep {
   // The active order, valid during the listener's calls: -1 ends it.
   int32_t First() const { return head_ < 0 ? -1 : nodes_[head_].edge; }
   int32_t Next(int32_t id) const {
-    const int32_t n = nodes_[places_[id].node].next;
+    const int32_t n = nodes_[records_[id].node].next;
     return n < 0 ? -1 : nodes_[n].edge;
   }
   int32_t Prev(int32_t id) const {
-    const int32_t n = nodes_[places_[id].node].prev;
+    const int32_t n = nodes_[records_[id].node].prev;
     return n < 0 ? -1 : nodes_[n].edge;
   }
-  bool Active(int32_t id) const { return places_[id].node >= 0; }
+  bool Active(int32_t id) const { return records_[id].node >= 0; }
   int32_t ActiveCount() const { return activeCount_; }
   /// True when active edge a comes before active edge b in the order.
   bool Before(int32_t a, int32_t b) const;
@@ -159,14 +173,10 @@ class Sweep {
     int32_t prev = -1, next = -1;
     int32_t edge = -1;
   };
-  static uint32_t Priority(int32_t node) {
-    auto h = static_cast<uint32_t>(node);
-    h ^= h >> 16;
-    h *= 0x85EBCA6Bu;
-    h ^= h >> 13;
-    h *= 0xC2B2AE35u;
-    return h ^ (h >> 16);
-  }
+  // Fibonacci hashing: one product, and any run of indices spreads evenly
+  // over the priorities (about one in eight of them sampled). The treap's
+  // shape decides only how fast a place is found, never which.
+  static uint32_t Priority(int32_t node) { return static_cast<uint32_t>(node) * 0x9E3779B1u; }
   static bool Sampled(int32_t node) { return Priority(node) < (uint32_t{1} << 29); }
   struct Crossing {
     double y;
@@ -211,14 +221,21 @@ class Sweep {
                                 : rankHeights_[place];
   }
 
+  // The edge of a record, from its 32-bit ends or from `wide_`.
+  SweepEdge Edge(size_t id) const {
+    if (!narrow_) return wide_[id];
+    const EdgeRecord& r = records_[id];
+    return {originX_ + r.x0, originY_ + r.y0, originX_ + r.x1, originY_ + r.y1, r.slope, r.step};
+  }
+  // Room for the records of `edges` edges whose ends lie from (lowX, lowY)
+  // to (highX, highY).
+  void MakeRoom(size_t edges, int64_t lowX, int64_t lowY, int64_t highX, int64_t highY);
+
   Records records_;  // per edge
-  // Where each edge is: small, so that the edges of a figure near an edge
-  // (near it in id) are found active or not from one line.
-  struct Place {
-    int32_t node = -1;        // in the order while active
-    int32_t leftBeside = -1;  // once it left: the edge then before it, or -1
-  };
-  std::vector<Place> places_;  // per edge
+  std::vector<SweepEdge> wide_;  // per edge, only where the records cannot hold the ends
+  bool narrow_ = true;
+  int64_t originX_ = 0, originY_ = 0;
+  const void* blankRoom_ = nullptr;
   // The events in the sweep's order: edge << keyBits_ | height's place << 1
   // | entering (a level alone carries one past the edges).
   std::vector<uint64_t, Uninitialised<uint64_t>> events_;

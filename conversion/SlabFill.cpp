@@ -73,7 +73,7 @@ class SlabPairing final : public SweepListener {
     bool expectLeft = true;
     Point lLo{}, lHi{};
     for (const Crossing& c : crossings_) {
-      const SweepEdge& g = sweep_.edges()[c.id];
+      const SweepEdge g = sweep_.edges()[c.id];
       if (expectLeft) {
         lLo = {XAt(g, lo), lo};
         lHi = {XAt(g, hi), hi};

@@ -182,6 +182,44 @@ TEST(ScanLineForms, SlabFormStopsAtTheBudget) {
   EXPECT_LE(out.size(), bound / 2);
 }
 
+// Ends whose x spread over 2^32 units or more do not fit the sweep's 32-bit
+// records, which then keep them whole: figures with x scaled by 2^33 give
+// the same trapezoids, corner for corner and in the same order, with x
+// scaled alike (a power of two scales every rounded step exactly).
+TEST(ScanLineForms, WideEndsGiveTheScaledTrapezoids) {
+  triangle::families::Random random(37);
+  constexpr double kScale = 8589934592.0;  // 2^33
+  for (int trial = 0; trial < 100; ++trial) {
+    Figures small, wide;
+    for (int f = 0; f < 3; ++f) {
+      small.emplace_back();
+      wide.emplace_back();
+      const int n = 3 + static_cast<int>(random.Next() % 12);
+      for (int k = 0; k < n; ++k) {
+        const double x = double(random.Next() % 30), y = double(random.Next() % 20);
+        small.back().push_back({x, y});
+        wide.back().push_back({x * kScale, y});
+      }
+    }
+    for (bool nonzero : {false, true}) {
+      const auto slabs = Slabs(small, nonzero), wideSlabs = Slabs(wide, nonzero);
+      const auto merged = Merged(small, nonzero), wideMerged = Merged(wide, nonzero);
+      for (const auto& [mine, theirs] : {std::pair{&slabs, &wideSlabs}, {&merged, &wideMerged}}) {
+        ASSERT_EQ(mine->size(), theirs->size()) << "trial " << trial;
+        for (size_t i = 0; i < mine->size(); ++i) {
+          const Trapezoid& a = (*mine)[i];
+          const Trapezoid& b = (*theirs)[i];
+          const bool same = a.lLo.x * kScale == b.lLo.x && a.lHi.x * kScale == b.lHi.x &&
+                            a.rHi.x * kScale == b.rHi.x && a.rLo.x * kScale == b.rLo.x &&
+                            a.lLo.y == b.lLo.y && a.lHi.y == b.lHi.y && a.rHi.y == b.rHi.y &&
+                            a.rLo.y == b.rLo.y;
+          ASSERT_TRUE(same) << "trial " << trial << ", trapezoid " << i;
+        }
+      }
+    }
+  }
+}
+
 // Figures of device points go to the fill without a copy as segments: the
 // same trapezoids, corner for corner and in the same order, and the same
 // form as the segments that they stand for (each point to the next, the

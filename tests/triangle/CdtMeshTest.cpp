@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/triangle/PolygonFamilies.h"
+#include "triangle/cdt/Cdt.h"
 #include "triangle/cdt/Mesh.h"
 
 namespace tarvo::triangle {
@@ -139,6 +140,39 @@ TEST(CdtMeshTest, LinksAfterTheRecoveryJoinEachEdgeWithItsTwin) {
     mesh.InsertAll(chosen, segments);
     mesh.RecoverAll(segments);
     EXPECT_EQ(CheckLinks(mesh, segments.size()), "") << c.name;
+  }
+}
+
+// The inside does not depend on the order in which the segments come: two
+// triangles turning opposite ways, each a ring of its own, give their two
+// triangles with the segments ring after ring, interleaved (the second
+// ring's segments amid the first's), or started mid-ring; so does one
+// ring of four.
+TEST(CdtMeshTest, InsideOfSegmentsInAnyOrder) {
+  const std::vector<Vect2D> points = {Vect2D(0, 0),  Vect2D(4, 0),  Vect2D(0, 4),   // turns left
+                                      Vect2D(10, 0), Vect2D(10, 4), Vect2D(14, 0),  // turns right
+                                      Vect2D(20, 0), Vect2D(24, 0), Vect2D(24, 4), Vect2D(20, 4)};
+  using Segments = std::vector<IndexedEdge>;
+  const struct {
+    const char* name;
+    Segments segments;
+    size_t triangles;
+    double area;
+  } cases[] = {
+      {"ring after ring", {{0, 1}, {1, 2}, {2, 0}, {3, 4}, {4, 5}, {5, 3}}, 2, 16},
+      {"interleaved", {{0, 1}, {3, 4}, {4, 5}, {5, 3}, {1, 2}, {2, 0}}, 2, 16},
+      {"started mid-ring", {{1, 2}, {2, 0}, {0, 1}, {4, 5}, {5, 3}, {3, 4}}, 2, 16},
+      {"one ring, started mid-ring", {{8, 9}, {9, 6}, {6, 7}, {7, 8}}, 2, 16},
+  };
+  for (const auto& c : cases) {
+    const std::vector<IndexTriple> inside = cdt::TriangulateSegments(points, c.segments);
+    EXPECT_EQ(inside.size(), c.triangles) << c.name;
+    double area = 0;
+    for (const IndexTriple& t : inside) {
+      const Vect2D &a = points[t.a], &b = points[t.b], &p = points[t.c];
+      area += 0.5 * ((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x));
+    }
+    EXPECT_EQ(area, c.area) << c.name;
   }
 }
 

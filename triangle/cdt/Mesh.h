@@ -108,24 +108,15 @@ class Mesh {
   // two sides again; the new edge a-b is fixed.
   void RetriangulateAlong(int32_t a, int32_t b);
 
-  // What Interior reads of the segments (see Interior.cpp): each vertex's
-  // outgoing segment's end (-1 none, -2 several), the rings of the list,
-  // and whether one ring passes once through every vertex, and its turn.
-  struct SegmentEnds {
-    std::vector<int32_t> to;
-    std::vector<int32_t> ringOf;  // each vertex's outgoing segment's ring; empty when simple
-    int32_t rings = 0;
-    bool simple = false;
-    bool counterClockwise = false;
-  };
-  SegmentEnds EndsOf(const std::vector<IndexedEdge>& segments) const;
-  // Labels every triangle: boxLabel at a box corner, what edgeLabel(u, w)
-  // says for a constraint edge u -> w (unknown where it cannot tell), or
-  // else a neighbour's label, its low bit flipped across a constraint.
-  // False where some triangles are cut off from every label.
-  template <typename Label, typename EdgeLabel>
-  bool LabelTriangles(std::vector<Label>& label, Label boxLabel, Label unknown,
-                      const std::vector<int32_t>& to, EdgeLabel&& edgeLabel) const;
+  // Whether one ring passes once through every vertex (see Interior.cpp);
+  // then to holds each vertex's outgoing segment's end, and which way the
+  // ring turns.
+  bool OneSimpleRing(const std::vector<IndexedEdge>& segments, std::vector<int32_t>& to,
+                     bool& counterClockwise) const;
+  // Each triangle's side of that ring (1 inside); false where some are cut
+  // off from every constraint.
+  bool SidesOfOneRing(const std::vector<int32_t>& to, bool counterClockwise,
+                      std::vector<uint8_t>& side) const;
 
   std::vector<Vect2D> points_;
   std::vector<Triangle> tris_;
