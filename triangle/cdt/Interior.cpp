@@ -93,6 +93,14 @@ constexpr uint8_t kVisiting = 0xFE;
 
 bool Mesh::OneSimpleRing(const std::vector<IndexedEdge>& segments, std::vector<int32_t>& to,
                          bool& counterClockwise) const {
+  // Outlines list ring after ring: where a segment before the last closes
+  // the first loop, there are several (or the list is in another order,
+  // which the union-find takes alike), and no table is made.
+  if (segments.empty() || segments[0].from == segments[0].to) return false;
+  const int32_t first = segments[0].from;
+  for (size_t i = 0; i + 1 < segments.size(); ++i) {
+    if (segments[i].to == first) return false;
+  }
   to.assign(static_cast<size_t>(box_), -1);
   int32_t outgoing = 0;
   for (const IndexedEdge& s : segments) {
@@ -101,11 +109,9 @@ bool Mesh::OneSimpleRing(const std::vector<IndexedEdge>& segments, std::vector<i
     to[s.from] = s.to;
     ++outgoing;
   }
-  if (segments.empty() || segments[0].from == segments[0].to) return false;
   // Followed from the first vertex, the ring must come back to it after
   // passing every vertex; then its lexicographically lowest vertex is
   // convex and turns the ring's way.
-  const int32_t first = segments[0].from;
   int32_t v = first, before = -1, low = -1, lowBefore = -1, steps = 0;
   do {
     if (low < 0 || P(v).x < P(low).x || (P(v).x == P(low).x && P(v).y < P(low).y)) {

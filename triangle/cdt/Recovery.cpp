@@ -289,6 +289,16 @@ void Mesh::RetriangulateAlong(int32_t a, int32_t b) {
   // triangles across the rim.
   constexpr size_t kShortChain = 16;
   const auto revisits = [](const std::vector<int32_t>& chain) {
+    // Vertices that differ in their low six bits differ: only where two
+    // share them (rare along a ring's run of indices) are pairs compared.
+    uint64_t seen = 0;
+    bool shared = false;
+    for (const int32_t v : chain) {
+      const uint64_t bit = uint64_t{1} << (v & 63);
+      shared |= (seen & bit) != 0;
+      seen |= bit;
+    }
+    if (!shared) return false;
     for (size_t i = 1; i < chain.size(); ++i) {
       for (size_t j = 0; j < i; ++j) {
         if (chain[i] == chain[j]) return true;
@@ -338,13 +348,7 @@ void Mesh::RetriangulateAlong(int32_t a, int32_t b) {
   // range holds one edge only links it: the edge runs p1 -> p0 in the
   // parent. A rim edge gets back what lay across it; an inner edge meets
   // its twin from the other visit.
-  const auto linkEdge = [&](int side, uint32_t lo, int32_t parent, int slot) {
-    if (!folds) {
-      const RimEdge& rim = rim_[side][lo];
-      Link(parent, slot, rim.across);
-      SetFixed(parent, slot, rim.fixed);
-      return;
-    }
+  const auto linkFolded = [&](int side, uint32_t lo, int32_t parent, int slot) {
     const int32_t p0 = seq_[side][lo], p1 = seq_[side][lo + 1];
     EdgeTable::Entry* e = table.Find(EdgeTable::Key(p1, p0));
     if (e != nullptr && e->kind == EdgeTable::kRim) {
@@ -360,6 +364,16 @@ void Mesh::RetriangulateAlong(int32_t a, int32_t b) {
       return;
     }
     table.Put(EdgeTable::Key(p1, p0), Ref(parent, slot), 0, EdgeTable::kPending);
+  };
+  const auto linkEdge = [&](int side, uint32_t lo, int32_t parent, int slot)
+                            __attribute__((always_inline)) {
+    if (folds) {
+      linkFolded(side, lo, parent, slot);
+      return;
+    }
+    const RimEdge& rim = rim_[side][lo];
+    Link(parent, slot, rim.across);
+    SetFixed(parent, slot, rim.fixed);
   };
   // The triangles are taken in the order of a walk down the jobs, the part
   // at the range's start first. A job of one edge is linked at once, and
