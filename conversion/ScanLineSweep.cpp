@@ -495,12 +495,17 @@ void Sweep::RotateUp(int32_t n) {
   }
   up.parent = n;
   x.parent = g;
-  if (g < 0) {
-    root_ = n;
-  } else if (nodes_[g].left == p) {
-    nodes_[g].left = n;
+  ReplaceChild(g, p, n);
+}
+
+// Where parent (-1: the root) held child `from`, it holds `to`.
+inline void Sweep::ReplaceChild(int32_t parent, int32_t from, int32_t to) {
+  if (parent < 0) {
+    root_ = to;
+  } else if (nodes_[parent].left == from) {
+    nodes_[parent].left = to;
   } else {
-    nodes_[g].right = n;
+    nodes_[parent].right = to;
   }
 }
 
@@ -718,13 +723,7 @@ void Sweep::Unhang(int32_t n) {
   const int32_t child = nodes_[n].left >= 0 ? nodes_[n].left : nodes_[n].right;
   const int32_t parent = nodes_[n].parent;
   if (child >= 0) nodes_[child].parent = parent;
-  if (parent < 0) {
-    root_ = child;
-  } else if (nodes_[parent].left == n) {
-    nodes_[parent].left = child;
-  } else {
-    nodes_[parent].right = child;
-  }
+  ReplaceChild(parent, n, child);
 }
 
 inline void Sweep::Erase(int32_t id) {

@@ -205,6 +205,7 @@ class Sweep {
   bool TreeBefore(int32_t na, int32_t nb) const;
   void Erase(int32_t id);
   void RotateUp(int32_t n);
+  void ReplaceChild(int32_t parent, int32_t from, int32_t to);
   void Exchange(int32_t a, int32_t b);
   void Schedule(int32_t leftNode, int32_t rightNode);
   void ScheduleMeeting(int32_t a, int32_t b, int64_t top, double gap);
