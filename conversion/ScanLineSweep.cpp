@@ -244,6 +244,12 @@ bool Sweep::BuildFromVertices(const std::vector<FigureView>& figures) {
     if (f.closed && yOf(f.points[last]) != yOf(f.points[0])) closing.emplace_back(first, next - 1);
   }
 
+  // The closing edge of the figure whose first edge is `first`.
+  const auto closingEdge = [&closing](uint64_t first) {
+    return std::lower_bound(closing.begin(), closing.end(), std::make_pair(first, uint64_t{0}))
+        ->second;
+  };
+
   // Ties in their figures' order, which is that of the ids.
   const uint64_t heightMask = (uint64_t{1} << heightBits) - 1;
   const uint64_t* sorted = words;
@@ -277,11 +283,7 @@ bool Sweep::BuildFromVertices(const std::vector<FigureView>& figures) {
       uint64_t events[2];
       int count = 0;
       if ((flags & kBeforeIsEdge) != 0) {
-        const uint64_t id = (flags & kBeforeCloses) == 0
-                                ? after - 1
-                                : std::lower_bound(closing.begin(), closing.end(),
-                                                   std::make_pair(after, uint64_t{0}))
-                                      ->second;
+        const uint64_t id = (flags & kBeforeCloses) == 0 ? after - 1 : closingEdge(after);
         events[count++] = id << keyBits_ | key | ((flags & kBeforeEnters) != 0 ? 1 : 0);
       }
       if ((flags & kAfterIsEdge) != 0) {
@@ -321,9 +323,7 @@ bool Sweep::BuildFromVertices(const std::vector<FigureView>& figures) {
       const uint64_t after = *w >> idShift;
       if ((flags & kBeforeIsEdge) != 0) {
         if ((flags & kBeforeCloses) != 0) {
-          const uint64_t id = std::lower_bound(closing.begin(), closing.end(),
-                                               std::make_pair(after, uint64_t{0}))
-                                  ->second;
+          const uint64_t id = closingEdge(after);
           // One of an earlier figure still waiting has the lower id.
           if ((flags & kBeforeEnters) != 0) {
             if (closingEnters != levelOnly) entering.push_back(closingEnters << keyBits_ | key | 1);
